@@ -2,13 +2,15 @@
 
 #include <cstdint>
 
-// The values of a device context: background, stretch and fill modes, region kinds, and a
-// font's text metrics in pixels.
+// The values of a device context: background, stretch and fill modes, arc directions, region
+// kinds, and a font's text metrics in pixels.
 
 inline constexpr int TRANSPARENT = 1;
 inline constexpr int OPAQUE = 2;
 inline constexpr int ALTERNATE = 1;
 inline constexpr int WINDING = 2;
+inline constexpr int AD_COUNTERCLOCKWISE = 1;
+inline constexpr int AD_CLOCKWISE = 2;
 inline constexpr int COLORONCOLOR = 3;
 inline constexpr int HALFTONE = 4;
 inline constexpr int RGN_AND = 1;

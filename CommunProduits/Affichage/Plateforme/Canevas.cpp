@@ -413,7 +413,11 @@ void DessinerSecteur(TCanvas& ACanvas, TFormeCourbe AForme, int32_t ALeft, int32
   const TRect boite = Normaliser(ALeft, ATop, ARight, ABottom);
   const double debut = AngleRadial(boite, AX3, AY3);
   double etendue = AngleRadial(boite, AX4, AY4) - debut;
-  while (etendue <= 0) etendue += 360;
+  // Two radials that meet give the whole turn, either way.
+  if (ACanvas.Etat().SensArcs == AD_CLOCKWISE)
+    while (etendue >= 0) etendue -= 360;
+  else
+    while (etendue <= 0) etendue += 360;
   DessinerCourbe(ACanvas, AForme, boite, debut, etendue);
 }
 
@@ -789,6 +793,13 @@ int SetPolyFillMode(HDC ADc, int AMode) {
   if (!ADc || (AMode != ALTERNATE && AMode != WINDING)) return 0;
   return std::exchange(ADc->Etat().ModeRemplissage, AMode);
 }
+
+int SetArcDirection(HDC ADc, int ADirection) {
+  if (!ADc || (ADirection != AD_COUNTERCLOCKWISE && ADirection != AD_CLOCKWISE)) return 0;
+  return std::exchange(ADc->Etat().SensArcs, ADirection);
+}
+
+int GetArcDirection(HDC ADc) { return ADc ? ADc->Etat().SensArcs : 0; }
 
 bool GetTextMetrics(HDC ADc, TTextMetric* AMetriques) {
   if (!ADc || !AMetriques) return false;

@@ -63,7 +63,8 @@ class TCanvas {
   virtual void Ellipse(int32_t ALeft, int32_t ATop, int32_t ARight, int32_t ABottom);
   virtual void RoundRect(int32_t ALeft, int32_t ATop, int32_t ARight, int32_t ABottom,
                          int32_t ALargeurCoin, int32_t AHauteurCoin);
-  // Counter-clockwise from the radial through (X3, Y3) to the one through (X4, Y4).
+  // From the radial through (X3, Y3) to the one through (X4, Y4), counter-clockwise unless
+  // SetArcDirection chose AD_CLOCKWISE.
   virtual void Arc(int32_t ALeft, int32_t ATop, int32_t ARight, int32_t ABottom, int32_t AX3,
                    int32_t AY3, int32_t AX4, int32_t AY4);
   virtual void Chord(int32_t ALeft, int32_t ATop, int32_t ARight, int32_t ABottom, int32_t AX3,
@@ -161,6 +162,10 @@ TColor SetBkColor(HDC ADc, TColor AColor);
 TColor SetTextColor(HDC ADc, TColor AColor);
 int SetStretchBltMode(HDC ADc, int AMode);
 int SetPolyFillMode(HDC ADc, int AMode);
+// AD_COUNTERCLOCKWISE or AD_CLOCKWISE, read by Arc, Chord and Pie; the previous one, 0 for a
+// null canvas or another value.
+int SetArcDirection(HDC ADc, int ADirection);
+int GetArcDirection(HDC ADc);
 bool GetTextMetrics(HDC ADc, TTextMetric* AMetriques);
 
 // AlphaBlend's blend function: a constant alpha, and AC_SRC_ALPHA when the source's own

@@ -37,6 +37,9 @@ void InstallerSubstitutions() {
     QFont::insertSubstitution("Calibri", "Carlito");
     // The rich edits' face: its emoji come from the system's fallback fonts.
     QFont::insertSubstitution("Segoe UI Emoji", "Liberation Sans");
+    // The icon font has no letters: a text written in it, such as a chart's labels, takes them
+    // from the default face rather than from whatever face the system falls back on.
+    QFont::insertSubstitution("Plim-Font", "Liberation Sans");
     if (!QFontDatabase::isSmoothlyScalable("Small Fonts"))
       QFont::insertSubstitution("Small Fonts", "Liberation Sans");
   });

@@ -60,6 +60,7 @@ struct TEtatGdi {
   TColor CouleurTexte = clWindowText;
   int ModeEtirement = COLORONCOLOR;
   int ModeRemplissage = ALTERNATE;
+  int SensArcs = AD_COUNTERCLOCKWISE;
   TCheminGdi Chemin;
   // The advanced mode's world transform, applied before the origins.
   int ModeGraphique = 1;  // GM_COMPATIBLE

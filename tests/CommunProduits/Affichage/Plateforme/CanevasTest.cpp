@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <functional>
+#include <numbers>
 #include <string>
 #include <thread>
 #include <vector>
@@ -175,6 +177,87 @@ TEST(Canevas, HatchesAlignOnTheDeviceOrigin) {
       if ((x >= 3 && y >= 3) || (x < 3 && y < 3))
         EXPECT_EQ(decalee.Bitmap.GetCanvas()->GetPixel(x - 2, y - 1), entiere.Canvas.GetPixel(x, y))
             << x << "," << y;
+}
+
+// Sectors of a 41x41 circle between the radials right (0 degrees) and up (90), drawn each way:
+// each row probes a point at an angle and a share of the radius, as trigonometry places it.
+TEST(Canevas, ArcDirectionTurnsSectorsEitherWay) {
+  enum class Forme { Camembert, Corde, Arc };
+  struct Cas {
+    Forme Trace;
+    int Sens;
+    bool DepuisLaDroite;  // else from up to right
+    double Angle;
+    double Rayon;
+    bool Touche;
+  };
+  const Cas cas[] = {
+      {Forme::Camembert, AD_COUNTERCLOCKWISE, true, 45, 0.5, true},
+      {Forme::Camembert, AD_COUNTERCLOCKWISE, true, 135, 0.5, false},
+      {Forme::Camembert, AD_COUNTERCLOCKWISE, true, 270, 0.5, false},
+      {Forme::Camembert, AD_CLOCKWISE, true, 45, 0.5, false},
+      {Forme::Camembert, AD_CLOCKWISE, true, 135, 0.5, true},
+      {Forme::Camembert, AD_CLOCKWISE, true, 270, 0.5, true},
+      {Forme::Camembert, AD_COUNTERCLOCKWISE, false, 45, 0.5, false},
+      {Forme::Camembert, AD_COUNTERCLOCKWISE, false, 200, 0.5, true},
+      {Forme::Camembert, AD_CLOCKWISE, false, 45, 0.5, true},
+      {Forme::Camembert, AD_CLOCKWISE, false, 200, 0.5, false},
+      {Forme::Corde, AD_COUNTERCLOCKWISE, true, 45, 0.85, true},
+      {Forme::Corde, AD_COUNTERCLOCKWISE, true, 45, 0.5, false},
+      {Forme::Corde, AD_CLOCKWISE, true, 45, 0.85, false},
+      {Forme::Corde, AD_CLOCKWISE, true, 45, 0.5, true},
+      {Forme::Corde, AD_CLOCKWISE, true, 225, 0.5, true},
+      {Forme::Arc, AD_COUNTERCLOCKWISE, true, 45, 1, true},
+      {Forme::Arc, AD_COUNTERCLOCKWISE, true, 225, 1, false},
+      {Forme::Arc, AD_CLOCKWISE, true, 45, 1, false},
+      {Forme::Arc, AD_CLOCKWISE, true, 225, 1, true},
+  };
+  for (const Cas& c : cas) {
+    TBitmap feuille;
+    feuille.SetSize(41, 41);
+    TCanvas& canvas = *feuille.GetCanvas();
+    canvas.GetBrush()->SetColor(clRed);
+    EXPECT_EQ(SetArcDirection(canvas.GetHandle(), c.Sens), AD_COUNTERCLOCKWISE);
+    const TPoint droite{40, 20}, haut{20, 0};
+    const TPoint debut = c.DepuisLaDroite ? droite : haut;
+    const TPoint fin = c.DepuisLaDroite ? haut : droite;
+    switch (c.Trace) {
+      case Forme::Camembert:
+        canvas.Pie(0, 0, 41, 41, debut.X, debut.Y, fin.X, fin.Y);
+        break;
+      case Forme::Corde:
+        canvas.Chord(0, 0, 41, 41, debut.X, debut.Y, fin.X, fin.Y);
+        break;
+      case Forme::Arc:
+        canvas.Arc(0, 0, 41, 41, debut.X, debut.Y, fin.X, fin.Y);
+        break;
+    }
+    const double radians = c.Angle * std::numbers::pi / 180;
+    const double rayon = 20 * c.Rayon;
+    const int x = static_cast<int>(std::lround(20 + rayon * std::cos(radians)));
+    const int y = static_cast<int>(std::lround(20 - rayon * std::sin(radians)));
+    // An arc's outline is looked for around its point, a fill at the point.
+    bool touche = false;
+    const int marge = c.Trace == Forme::Arc ? 2 : 0;
+    for (int dy = -marge; dy <= marge; ++dy)
+      for (int dx = -marge; dx <= marge; ++dx)
+        touche = touche || canvas.GetPixel(x + dx, y + dy) != clWhite;
+    EXPECT_EQ(touche, c.Touche) << static_cast<int>(c.Trace) << " sens " << c.Sens << " angle "
+                                << c.Angle << " rayon " << c.Rayon;
+  }
+}
+
+TEST(Canevas, ArcDirectionIsPartOfTheSavedState) {
+  TFeuilleGrille feuille;
+  const HDC dc = feuille.Canvas.GetHandle();
+  EXPECT_EQ(GetArcDirection(dc), AD_COUNTERCLOCKWISE);
+  EXPECT_EQ(SetArcDirection(dc, 3), 0);
+  EXPECT_EQ(SetArcDirection(nullptr, AD_CLOCKWISE), 0);
+  EXPECT_EQ(SetArcDirection(dc, AD_CLOCKWISE), AD_COUNTERCLOCKWISE);
+  const int niveau = SaveDC(dc);
+  SetArcDirection(dc, AD_COUNTERCLOCKWISE);
+  EXPECT_TRUE(RestoreDC(dc, niveau));
+  EXPECT_EQ(GetArcDirection(dc), AD_CLOCKWISE);
 }
 
 TEST(Canevas, ClippingOriginsAndSavedStates) {
