@@ -123,7 +123,7 @@ bool CalculerFonctionsStats(TXiStatsData& AStats, TypeDrawCell AGenre, int32_t A
   int32_t nombre = 0;
   for (const uint32_t numero : AStats.GetNumerosArticles()) {
     const TLigneData& ligne = *AStats.Contenu(numero);
-    if (ligne.FType != AGenre || (AColonne > 0 && ligne.FColonne != AColonne) ||
+    if (ligne.FType != AGenre || (AColonne >= 0 && ligne.FColonne != AColonne) ||
         (ANiveau >= 0 && ligne.FLevel != ANiveau))
       continue;
     modele = &ligne.FValue;

@@ -65,8 +65,9 @@ class TXiStatsData final : public TXiTableAffListe<TLigneData> {
   std::array<int32_t, dwSplittedCell + 1> FNombreParType{};
 };
 
-// The five functions of the lines of kind AGenre, of column AColonne (every column when <= 0) and
-// of level ANiveau (every level when < 0), visited in creation order; NaN values do not count.
+// The five functions of the lines of kind AGenre, of column AColonne (every column when < 0: 0 is
+// the list's first column) and of level ANiveau (every level when < 0), visited in creation order;
+// NaN values do not count.
 // False, with five zero numbers, for a kind outside the statistic kinds or when nothing counted.
 bool CalculerFonctionsStats(TXiStatsData& AStats, TypeDrawCell AGenre, int32_t AColonne,
                             int32_t ANiveau, TFuncResult& AResultats);

@@ -52,7 +52,7 @@ struct TFonctionsStat {
   bool Compte = false;
 };
 
-TFonctionsStat FonctionsStat(const TCellulesStat& ACellules, TypeDrawCell AGenre, int32_t ACol = 0,
+TFonctionsStat FonctionsStat(const TCellulesStat& ACellules, TypeDrawCell AGenre, int32_t ACol = -1,
                              int32_t ANiveau = -1) {
   TXiStatsData* table = Creer<TXiStatsData>();
   for (const TypeInfosCell& cellule : ACellules) table->AjouterLigne(cellule);
@@ -189,9 +189,10 @@ TEST_F(StatsListe, ColumnAndLevelFiltersAndTiesKeepTheFirstCell) {
                                NombreStat(9, 1, 1)};
   EXPECT_EQ(FonctionsStat(cellules, dwNombre).R[ftCnt].FValue, 4);
   EXPECT_EQ(FonctionsStat(cellules, dwNombre, 2).R[ftSum].FValue, 13);
-  EXPECT_EQ(FonctionsStat(cellules, dwNombre, 0, 1).R[ftSum].FValue, 13);
+  EXPECT_EQ(FonctionsStat(cellules, dwNombre, -1, 1).R[ftSum].FValue, 13);
   EXPECT_EQ(FonctionsStat(cellules, dwNombre, 1, 0).R[ftSum].FValue, 4);
   EXPECT_FALSE(FonctionsStat(cellules, dwNombre, 3).Compte);
+  EXPECT_FALSE(FonctionsStat(cellules, dwNombre, 0).Compte) << "column 0 is a column of its own";
   const TFonctionsStat toutes = FonctionsStat(cellules, dwNombre);
   EXPECT_EQ(toutes.R[ftMin].FCellPos.X, 1);
   EXPECT_EQ(toutes.R[ftMax].FCellPos.X, 2);
