@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "CommunProduits/Affichage/Controles/ConteneursSkinnes.h"
+#include "CommunProduits/Affichage/Statistiques/FicheCP_FonctionsStats.h"
 #include "CommunProduits/Affichage/Statistiques/FicheCP_GenerationGraphiquePointHisto.h"
 #include "CommunProduits/Affichage/Statistiques/FicheCP_GenerationStatistiquesListe.h"
 #include "CommunProduits/Affichage/Widgets/PanneauTitre.h"
@@ -71,6 +72,7 @@ void TFormSkinListeStats::DoCreate() {
   SetClientHeight(376);
   if (const IPtr<IDataAccess> acces = Supports<IDataAccess>(FSource)) {
     FCellules = &acces->GetCellules();
+    AjouterPage<TFormFonctionsStats>(TSFunc, FPageFonctions);
     AjouterPage<TFormGenerationStatistiquesListe>(TSPie, FPageCamembert);
     AjouterPage<TFormGenerationGraphiquePointHisto>(TSHistoBase, FPagePointHisto);
   }

@@ -103,6 +103,10 @@ TEST_F(FenetreStatistiquesSouris, TheWindowFollowsTheMouseSelectionsUntilItIsClo
   Relacher({2, 7});
   EXPECT_FALSE(fiche->NoticeAffichee());
   EXPECT_EQ(Titre(*fiche), "Plage de sélection de B2 à C7");
+  // Whole numbers and decimals: the grouped calculations have data.
+  ASSERT_EQ(fiche->GetPages().size(), 3u);
+  EXPECT_TRUE(fiche->GetPages()[0]->AvecDonnees());
+  EXPECT_TRUE(fiche->AvecDonnees());
 
   // Another range, dragged backwards: the names follow the selection's order.
   Presser({3, 9}, {3, 4});

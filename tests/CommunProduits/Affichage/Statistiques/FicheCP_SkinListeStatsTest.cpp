@@ -10,6 +10,9 @@
 #include "CommunProduits/Affichage/Controles/ConteneursSkinnes.h"
 #include "CommunProduits/Affichage/Listes/GenStatsObjectListe.h"
 #include "CommunProduits/Affichage/Listes/HoteSkinListe.h"
+#include "CommunProduits/Affichage/Statistiques/FicheCP_FonctionsStats.h"
+#include "CommunProduits/Affichage/Statistiques/FicheCP_GenerationGraphiquePointHisto.h"
+#include "CommunProduits/Affichage/Statistiques/FicheCP_GenerationStatistiquesListe.h"
 #include "CommunProduits/Affichage/Statistiques/InstanciateurStatistiquesListe.h"
 #include "CommunProduits/Affichage/Widgets/PanneauTitre.h"
 #include "tests/Support/Affichage/BoucleFichesEssai.h"
@@ -113,20 +116,19 @@ TEST_F(FicheSkinListeStats, ThreeSheetsEachHoldingItsPageOverTheWholeSheet) {
   for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(EnUtf8(pages.GetPages(i)->GetCaption()), titres[i]);
   EXPECT_EQ(pages.GetActivePage(), fiche->TSHistoBase);
   EXPECT_EQ(Titre(*fiche), "Sélectionner des cellules");
-  // Each page in its own sheet, in sheet order, the point and histogram page in the last.
-  int32_t feuillePrecedente = -1;
-  for (IFicheStats* interface : fiche->GetPages()) {
-    auto* page = dynamic_cast<TControl*>(interface);
+  const std::vector<TTabSheet*> feuilles{fiche->TSFunc, fiche->TSPie, fiche->TSHistoBase};
+  ASSERT_EQ(fiche->GetPages().size(), feuilles.size());
+  EXPECT_NE(dynamic_cast<TFormFonctionsStats*>(fiche->GetPages()[0]), nullptr);
+  EXPECT_NE(dynamic_cast<TFormGenerationStatistiquesListe*>(fiche->GetPages()[1]), nullptr);
+  EXPECT_NE(dynamic_cast<TFormGenerationGraphiquePointHisto*>(fiche->GetPages()[2]), nullptr);
+  for (size_t i = 0; i < feuilles.size(); ++i) {
+    auto* page = dynamic_cast<TControl*>(fiche->GetPages()[i]);
     ASSERT_NE(page, nullptr);
-    auto* feuille = dynamic_cast<TTabSheet*>(page->GetParent());
-    ASSERT_NE(feuille, nullptr);
-    EXPECT_GT(feuille->GetPageIndex(), feuillePrecedente);
-    feuillePrecedente = feuille->GetPageIndex();
-    EXPECT_EQ(page->GetAlign(), alClient);
-    EXPECT_TRUE(page->GetVisible());
-    EXPECT_EQ(page->GetOwner(), fiche);
+    EXPECT_EQ(page->GetParent(), feuilles[i]) << i;
+    EXPECT_EQ(page->GetAlign(), alClient) << i;
+    EXPECT_TRUE(page->GetVisible()) << i;
+    EXPECT_EQ(page->GetOwner(), fiche) << i;
   }
-  EXPECT_EQ(feuillePrecedente, fiche->TSHistoBase->GetPageIndex());
 }
 
 TEST_F(FicheSkinListeStats, ASourceWithoutDataGivesEmptySheetsAndOpensOnThePie) {
@@ -159,6 +161,19 @@ TEST_F(FicheSkinListeStats, TheTitleNamesTheFirstCellOffTheCornerAndTheLast) {
   EXPECT_EQ(Titre(*fiche), "Plage de sélection de B2 à C7");
   fiche->Reinitialiser();
   EXPECT_EQ(Titre(*fiche), "Sélectionner des cellules");
+}
+
+TEST_F(FicheSkinListeStats, ShownWithNumbersSelectedItOpensOnTheGroupedCalculations) {
+  TFormSkinListeStats* fiche = Creer(FSource);
+  std::vector<TypeInfosCell> cellules;
+  for (int32_t ligne = 1; ligne <= 4; ++ligne) cellules.push_back(Nombre(ligne, {1, ligne}));
+  FSource->SetCellules(0, &cellules);
+  fiche->Show();
+  EXPECT_EQ(Titre(*fiche), "Plage de sélection de B1 à B4") << "refreshed once placed";
+  EXPECT_TRUE(fiche->GetPages()[0]->AvecDonnees());
+  EXPECT_FALSE(fiche->GetPages()[2]->AvecDonnees());
+  EXPECT_TRUE(fiche->AvecDonnees());
+  EXPECT_EQ(fiche->PageCtrlStats->GetActivePage(), fiche->TSFunc);
 }
 
 TEST_F(FicheSkinListeStats, TheBusyNoticeShowsWhileSelectingAndGoesAtTheNextRefresh) {
