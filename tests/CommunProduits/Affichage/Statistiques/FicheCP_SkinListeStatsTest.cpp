@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "CommunProduits/Affichage/Controles/ConteneursSkinnes.h"
+#include "CommunProduits/Affichage/Listes/AscenseursListe.h"
+#include "CommunProduits/Affichage/Listes/BoutonImageListe.h"
 #include "CommunProduits/Affichage/Listes/GenStatsObjectListe.h"
 #include "CommunProduits/Affichage/Listes/HoteSkinListe.h"
 #include "CommunProduits/Affichage/Statistiques/FicheCP_FonctionsStats.h"
@@ -72,6 +74,7 @@ class FicheSkinListeStats : public TBoucleFichesEssai {
   }
   void TearDown() override {
     Application()->DestroyComponents();
+    DefinirInstanciateursServicesListe(nullptr);
     FSource = nullptr;
     Detruire(FTemoin);
   }
@@ -202,6 +205,22 @@ TEST_F(FicheSkinListeStats, TheWindowAndItsPagesAreFreedOnceWithTheirOwner) {
   std::sort(attendus.begin(), attendus.end());
   std::sort(FTemoin->Liberes.begin(), FTemoin->Liberes.end());
   EXPECT_EQ(FTemoin->Liberes, attendus);
+}
+
+TEST_F(FicheSkinListeStats, TheDemoPagesStatisticsButtonOpensAndClosesTheWindow) {
+  TKzSkinListeBoutonImage* bouton = FListe->GetAscenseurV()->GetBoutonInterne(bStat);
+  ASSERT_NE(bouton, nullptr);
+  bouton->Click();
+  EXPECT_FALSE(FListe->GetModeTableur()) << "no list-services factory yet";
+  DefinirInstanciateursServicesListe(CreerServicesListeStatistiques());
+  bouton->Click();
+  EXPECT_TRUE(FListe->GetModeTableur());
+  auto* fiche = dynamic_cast<TFormSkinListeStats*>(FListe->GetFicheStatistiques());
+  ASSERT_NE(fiche, nullptr);
+  EXPECT_TRUE(fiche->GetVisible());
+  bouton->Click();
+  EXPECT_FALSE(FListe->GetModeTableur());
+  EXPECT_EQ(FListe->GetFicheStatistiques(), nullptr);
 }
 
 }  // namespace
