@@ -87,6 +87,8 @@ void TKzPieGraph::SurNotificationValeur(TGraphValue* AValue, TCollectionNotifica
 void TKzPieGraph::ComputeTotal() {
   FTotal = 0;
   for (TGraphValue* valeur : *FSerie) FTotal += valeur->ValDoubleNoNan();
+  // An infinite value (or a sum past the largest double) has no share to draw: as an empty pie.
+  if (!std::isfinite(FTotal)) FTotal = 0;
   if (FTotal == 0) return;
   for (TGraphValue* valeur : *FSerie) valeur->ValPerCent = valeur->ValDoubleNoNan() * 100 / FTotal;
 }
@@ -807,8 +809,6 @@ void TKzPieGraph::SurMolette(int16_t ADelta, TPoint AEcran) {
     FStartAtAngle += kPasMolette;
     if (FStartAtAngle >= 360) FStartAtAngle = kPasMolette;
   }
-  // The slices turn under the pointer: the hit test runs on the new angles.
-  Repaint();
   const TPoint point = ScreenToClient(AEcran);
   FHoverValue = GetValueAt(point.X, point.Y);
   Repaint();
@@ -1028,6 +1028,9 @@ void TKzPieLegend::Dessiner(int32_t AWidth, int32_t) {
         std::max(largeurTitre, (FColumns & colPercent) ? contenu + m.LargeurParts + g : contenu);
   }
   const int32_t y0 = y;
+  // A value without a row this time must not answer where its row was.
+  if (!FMeasuring)
+    for (TGraphValue* valeur : serie) valeur->ValPieInfo.ValLgdRect = {};
   const bool nullesEnPlace = DrawNullValues && KeepNullValuesPosition;
   for (TGraphValue* valeur : serie)
     if (!valeur->ValPieInfo.ValGrouped && (nullesEnPlace || !EstValeurNulle(*valeur)))
@@ -1117,8 +1120,7 @@ void TKzPieLegend::DessinerLigne(const TMesures& AMesures, TGraphValue& AValue, 
   }
   police.SetStyle(AGras ? fsBold : 0);
   canvas.GetBrush()->SetStyle(bsClear);
-  const bool estValeur = FGraph->GetSerie().IndexOf(&AValue) >= 0;
-  const String nom = estValeur ? TexteNom(AValue) : AValue.ValName;
+  const String nom = TexteNom(AValue);
   canvas.TextOut(x, y, nom);
   TRect rect{0, y, x + canvas.TextWidth(nom), y};
   if (AColonnes) {

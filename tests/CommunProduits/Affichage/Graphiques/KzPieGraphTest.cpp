@@ -104,6 +104,11 @@ TEST_F(KzPieGraph, AZeroTotalDrawsTheOutlineAndHitsNothing) {
   const TPoint c = FPie->GetCenter();
   EXPECT_EQ(FPie->GetValueAt(c.X + 5, c.Y + 5), nullptr);
   EXPECT_EQ(Pixel({c.X + 5, c.Y + 5}), FPie->GetColor());
+  // An infinite value has no share either.
+  Remplir({{u"c", 3}, {u"d", HUGE_VAL}});
+  Dessiner();
+  EXPECT_EQ(FPie->GetTotal(), 0);
+  EXPECT_EQ(FPie->GetValueAt(c.X + 5, c.Y + 5), nullptr);
 }
 
 TEST_F(KzPieGraph, SettingsReadBackAsTheyAreStored) {
