@@ -5,6 +5,7 @@
 #include "CommunProduits/Affichage/Graphiques/KzPieGraph.h"
 #include "CommunProduits/Affichage/Noyau/Messages.h"
 #include "CommunProduits/Affichage/Plateforme/Entrees.h"
+#include "CommunProduits/Affichage/Plateforme/Indications.h"
 #include "tests/CommunProduits/Affichage/Graphiques/CamembertEssai.h"
 
 namespace {
@@ -114,6 +115,21 @@ TEST_F(KzPieLegend, HoveringARowExplodesItsSlice) {
   Survoler({b.Left + 3, b.Top + 2});
   FLegende->Perform(CM_MOUSELEAVE);
   EXPECT_EQ(FPie->GetHoverValue(), nullptr);
+}
+
+TEST_F(KzPieLegend, ARowShowsTheSliceHintAndALegendThatGoesIsForgotten) {
+  Remplir({{u"a", 15}, {u"b", 45}});
+  Dessiner();
+  const TRect a = Valeur(0).ValPieInfo.ValLgdRect;
+  THintInfo info;
+  info.CursorPos = {a.Left + 3, a.Top + 2};
+  EXPECT_EQ(FLegende->Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&info)), 0);
+  EXPECT_EQ(info.HintStr, FPie->GetHintText(&Valeur(0)));
+  EXPECT_EQ(info.HintMaxWidth, 400);
+  EXPECT_EQ(info.ReshowTimeout, 1500);
+  Detruire(FLegende);
+  EXPECT_EQ(FPie->GetLegend(), nullptr);
+  Dessiner();
 }
 
 }  // namespace

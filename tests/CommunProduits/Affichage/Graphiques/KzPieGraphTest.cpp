@@ -84,6 +84,17 @@ TEST_F(KzPieGraph, EachSliceIsFilledInItsColourBothWaysPlainOrSmooth) {
     }
 }
 
+TEST_F(KzPieGraph, ASelectedLabelKeepsTheSelectionBrushWithContrastedText) {
+  Remplir({{u"a", 50}, {u"b", 50}});
+  FPie->SetContrastedText(true);
+  FPie->SelectValue(&Valeur(0), false);
+  Dessiner();
+  const TRect etiquette = Valeur(0).ValRect;
+  ASSERT_FALSE(IsRectEmpty(etiquette));
+  EXPECT_EQ(Pixel({etiquette.Left + 1, etiquette.Top + 1}), FPie->SelectedColor);
+  EXPECT_EQ(Pixel({Valeur(1).ValRect.Left + 1, Valeur(1).ValRect.Top + 1}), FPie->GetColor());
+}
+
 TEST_F(KzPieGraph, OneValueFillsTheCircleAndIsNotWidenedWhenHovered) {
   Remplir({{u"seule", 12}});
   Dessiner();
