@@ -58,7 +58,7 @@ BIBLIOTHEQUES = [
     ("CommunProduits/Affichage/Selection", "kz_affichage_selection",
      ["kz_affichage_listes", "kz_affichage_widgets_dialogues"]),
     ("CommunProduits/Affichage/Statistiques", "kz_affichage_statistiques",
-     ["kz_affichage_listes"]),
+     ["kz_affichage_listes", "kz_affichage_graphiques"]),
     ("console/coquille", "kz_console_coquille",
      ["kz_affichage_widgets_dialogues", "kz_affichage_listes", "kz_bureautique",
       "kz_servicesserveur"]),

@@ -50,22 +50,24 @@ String TGraphValue::ValDoubleToString() const {
                 {valeur});
 }
 
+int ComparerNomsAscii(StringView A, StringView B) {
+  const auto majuscule = [](char16_t C) -> int {
+    return C >= u'a' && C <= u'z' ? C - (u'a' - u'A') : C;
+  };
+  const size_t commun = std::min(A.size(), B.size());
+  for (size_t i = 0; i < commun; ++i) {
+    const int ecart = majuscule(A[i]) - majuscule(B[i]);
+    if (ecart != 0) return ecart;
+  }
+  return A.size() < B.size() ? -1 : (A.size() > B.size() ? 1 : 0);
+}
+
 int TValueComparer::Compare(const TGraphValue& ALeft, const TGraphValue& ARight) const {
   const double a = ALeft.ValDoubleNoNan();
   const double b = ARight.ValDoubleNoNan();
   const double tolerance = std::max(std::min(std::abs(a), std::abs(b)) * 1E-12, 1E-12);
   if (std::abs(a - b) > tolerance) return a < b ? -1 : 1;
-  const auto majusculeAscii = [](char16_t C) -> int {
-    return C >= u'a' && C <= u'z' ? C - (u'a' - u'A') : C;
-  };
-  const String& gauche = ALeft.ValName;
-  const String& droite = ARight.ValName;
-  const size_t commun = std::min(gauche.size(), droite.size());
-  for (size_t i = 0; i < commun; ++i) {
-    const int ecart = majusculeAscii(gauche[i]) - majusculeAscii(droite[i]);
-    if (ecart != 0) return ecart;
-  }
-  return gauche.size() < droite.size() ? -1 : (gauche.size() > droite.size() ? 1 : 0);
+  return ComparerNomsAscii(ALeft.ValName, ARight.ValName);
 }
 
 TSerie::TSerie() : TObjectsSorted(true) {}

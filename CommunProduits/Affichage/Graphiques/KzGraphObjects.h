@@ -213,7 +213,11 @@ class TGraphValue {
   int32_t ValTag = 0;
 };
 
-// Numbers first, within a relative tolerance, then names with only a to z folded.
+// Code unit by code unit with only a to z folded to upper case: the first difference decides, else
+// the shorter text comes first. The charts' order of names, accents apart.
+int ComparerNomsAscii(StringView A, StringView B);
+
+// Numbers first, within a relative tolerance, then names by ComparerNomsAscii.
 class TValueComparer final : public TComparateurObjets<TGraphValue> {
  public:
   int Compare(const TGraphValue& ALeft, const TGraphValue& ARight) const override;
