@@ -51,11 +51,12 @@ bool BornesConfondues(const TGraphValue& AValue) {
 
 bool AUneFraction(double AValeur) { return AValeur != std::trunc(AValeur); }
 
-}  // namespace
-
+// "%.1f" of a number with a fraction, else "%.0f", with the locale's decimal mark.
 String TexteNombreIndication(double AValeur) {
   return Format(ParametresRegionaux(), AUneFraction(AValeur) ? u"%.1f" : u"%.0f", {AValeur});
 }
+
+}  // namespace
 
 TKzPieGraph::TKzPieGraph(TCleComposant ACle, TComponent* AOwner)
     : TKzDoubleBufferedCtrl(ACle, AOwner),
@@ -897,8 +898,8 @@ bool EstValeurNulle(const TGraphValue& AValue) {
 }
 
 String TextePart(double APart) {
-  if (AUneFraction(APart)) return Format(ParametresRegionaux(), u"%.2f%%", {APart});
-  return Format(ParametresRegionaux(), u"%d%%", {static_cast<int64_t>(std::trunc(APart))});
+  // A whole number as "%.0f": the same digits as its integer, without a cast that could overflow.
+  return Format(ParametresRegionaux(), AUneFraction(APart) ? u"%.2f%%" : u"%.0f%%", {APart});
 }
 
 }  // namespace
@@ -970,9 +971,8 @@ String TKzPieLegend::TexteNom(TGraphValue& AValue) const {
 }
 
 String TKzPieLegend::TexteValeur(TGraphValue* AValue, double AValeur) const {
-  String texte = AUneFraction(AValeur) ? Format(ParametresRegionaux(), u"%.2f", {AValeur})
-                                       : Format(ParametresRegionaux(), u"%d",
-                                                {static_cast<int64_t>(std::trunc(AValeur))});
+  String texte =
+      Format(ParametresRegionaux(), AUneFraction(AValeur) ? u"%.2f" : u"%.0f", {AValeur});
   if (FGraph->OnFormatColValEvent) FGraph->OnFormatColValEvent(FGraph, AValue, texte);
   return texte;
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "CommunProduits/Affichage/Graphiques/KzPieGraph.h"
@@ -130,6 +131,18 @@ TEST_F(KzPieLegend, ARowShowsTheSliceHintAndALegendThatGoesIsForgotten) {
   Detruire(FLegende);
   EXPECT_EQ(FPie->GetLegend(), nullptr);
   Dessiner();
+}
+
+TEST_F(KzPieLegend, HugeAndInfiniteValuesAreWrittenNotCast) {
+  Remplir({{u"grand", 1e20}, {u"infini", HUGE_VAL}});
+  String textes;
+  FPie->OnFormatColValEvent = [&](TKzPieGraph*, TGraphValue*, String& AText) {
+    textes += AText + u";";
+  };
+  Dessiner();
+  // The platform's fixed format turns to an exponent past 18 digits.
+  EXPECT_NE(textes.find(u"1E20;INF;"), String::npos) << EnUtf8(textes);
+  EXPECT_GT(FLegende->GetSizes().cy, 0);
 }
 
 }  // namespace
