@@ -1,38 +1,75 @@
-// Sorting a series of 2,000 values with the charts' comparer, against std::sort of the same
-// numbers, timed in the same run; counter x_objectif: the series' time over the plain sort's.
+// The pie chart and its legend, each beside a small one in the same run; counter x_objectif: the
+// large one's time over the small one's. Painting a pie of 200 values with horizontal labels
+// beside a pie of 2 values; counter part_recherche: the share of the large pie's time spent placing
+// labels apart, measured against the same pie with angular labels, which are drawn without that
+// search. The legend's measuring and painting of 200 rows beside 2 rows.
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <memory>
-#include <vector>
-
-#include "CommunProduits/Affichage/Graphiques/KzGraphObjects.h"
+#include "CommunProduits/Affichage/Graphiques/KzPieGraph.h"
+#include "CommunProduits/Affichage/Plateforme/Application.h"
+#include "CommunProduits/Affichage/Plateforme/Fiches.h"
+#include "CommunProduits/Base/Format.h"
 #include "bench/BancAffichage.h"
 
 namespace {
 
-constexpr int kValeurs = 2000;
+constexpr int32_t kGrand = 200;
+constexpr int32_t kPetit = 2;
 
-double NombreDeRang(int ARang) { return (ARang * 7919) % kValeurs; }
-
-void BM_TrierSerie(benchmark::State& AEtat) {
-  double serie = 0;
-  double simple = 0;
-  for (auto _ : AEtat) {
-    TSerie valeurs(std::make_shared<TValueComparer>(), true);
-    std::vector<double> nombres;
-    for (int i = 0; i < kValeurs; ++i) {
-      valeurs.AddValue(u"v", NombreDeRang(i));
-      nombres.push_back(NombreDeRang(i));
-    }
-    serie += Chronometrer([&] { valeurs.Sort(); });
-    simple += Chronometrer([&] { std::sort(nombres.begin(), nombres.end()); });
-    benchmark::DoNotOptimize(nombres.data());
-  }
-  AEtat.counters["x_objectif"] = serie / simple;
+TKzPieGraph* CreerCamembert(TForm* AFiche, int32_t AValeurs) {
+  auto* pie = CreerComposant<TKzPieGraph>(AFiche);
+  pie->SetParent(AFiche);
+  pie->SetBounds(0, 0, 600, 600);
+  for (int32_t i = 0; i < AValeurs; ++i)
+    pie->GetSerie().AddValue(Format(u"Valeur %d", {i}), 1 + (i * 7919) % 13,
+                             static_cast<TColor>((i * 0x2F4B1D) & 0xFFFFFF));
+  pie->AssurerPret();
+  return pie;
 }
-BENCHMARK(BM_TrierSerie);
+
+void BM_CamembertEtiquettes(benchmark::State& AEtat) {
+  auto* fiche = CreerComposant<TForm>(nullptr);
+  fiche->SetBounds(0, 0, 620, 620);
+  TKzPieGraph* grand = CreerCamembert(fiche, kGrand);
+  TKzPieGraph* angulaire = CreerCamembert(fiche, kGrand);
+  angulaire->SetTextStyle(TKzPieGraph::tsAngular);
+  TKzPieGraph* petit = CreerCamembert(fiche, kPetit);
+  double tempsGrand = 0, tempsAngulaire = 0, tempsPetit = 0;
+  for (auto _ : AEtat) {
+    tempsGrand += Chronometrer([&] { grand->Repaint(); });
+    tempsAngulaire += Chronometrer([&] { angulaire->Repaint(); });
+    tempsPetit += Chronometrer([&] { petit->Repaint(); });
+  }
+  AEtat.counters["x_objectif"] = tempsGrand / tempsPetit;
+  AEtat.counters["part_recherche"] = (tempsGrand - tempsAngulaire) / tempsGrand;
+  Detruire(fiche);
+}
+BENCHMARK(BM_CamembertEtiquettes)->Unit(benchmark::kMillisecond);
+
+void BM_LegendeMesureEtPeinture(benchmark::State& AEtat) {
+  auto* fiche = CreerComposant<TForm>(nullptr);
+  fiche->SetBounds(0, 0, 620, 620);
+  const auto legende = [&](int32_t AValeurs) {
+    TKzPieGraph* pie = CreerCamembert(fiche, AValeurs);
+    auto* resultat = CreerComposant<TKzPieLegend>(fiche);
+    resultat->SetParent(fiche);
+    resultat->AssurerPret();
+    pie->SetLegend(resultat);
+    pie->Repaint();
+    return resultat;
+  };
+  TKzPieLegend* grande = legende(kGrand);
+  TKzPieLegend* petite = legende(kPetit);
+  double tempsGrande = 0, tempsPetite = 0;
+  for (auto _ : AEtat) {
+    tempsGrande += Chronometrer([&] { grande->Repaint(); });
+    tempsPetite += Chronometrer([&] { petite->Repaint(); });
+  }
+  AEtat.counters["x_objectif"] = tempsGrande / tempsPetite;
+  Detruire(fiche);
+}
+BENCHMARK(BM_LegendeMesureEtPeinture)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

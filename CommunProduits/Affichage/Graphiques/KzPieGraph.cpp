@@ -51,11 +51,12 @@ bool BornesConfondues(const TGraphValue& AValue) {
 
 bool AUneFraction(double AValeur) { return AValeur != std::trunc(AValeur); }
 
-}  // namespace
-
+// "%.1f" of a number with a fraction, else "%.0f", with the locale's decimal mark.
 String TexteNombreIndication(double AValeur) {
   return Format(ParametresRegionaux(), AUneFraction(AValeur) ? u"%.1f" : u"%.0f", {AValeur});
 }
+
+}  // namespace
 
 TKzPieGraph::TKzPieGraph(TCleComposant ACle, TComponent* AOwner)
     : TKzDoubleBufferedCtrl(ACle, AOwner),
@@ -87,6 +88,8 @@ void TKzPieGraph::SurNotificationValeur(TGraphValue* AValue, TCollectionNotifica
 void TKzPieGraph::ComputeTotal() {
   FTotal = 0;
   for (TGraphValue* valeur : *FSerie) FTotal += valeur->ValDoubleNoNan();
+  // An infinite value (or a sum past the largest double) has no share to draw: as an empty pie.
+  if (!std::isfinite(FTotal)) FTotal = 0;
   if (FTotal == 0) return;
   for (TGraphValue* valeur : *FSerie) valeur->ValPerCent = valeur->ValDoubleNoNan() * 100 / FTotal;
 }
@@ -807,8 +810,6 @@ void TKzPieGraph::SurMolette(int16_t ADelta, TPoint AEcran) {
     FStartAtAngle += kPasMolette;
     if (FStartAtAngle >= 360) FStartAtAngle = kPasMolette;
   }
-  // The slices turn under the pointer: the hit test runs on the new angles.
-  Repaint();
   const TPoint point = ScreenToClient(AEcran);
   FHoverValue = GetValueAt(point.X, point.Y);
   Repaint();
@@ -897,8 +898,8 @@ bool EstValeurNulle(const TGraphValue& AValue) {
 }
 
 String TextePart(double APart) {
-  if (AUneFraction(APart)) return Format(ParametresRegionaux(), u"%.2f%%", {APart});
-  return Format(ParametresRegionaux(), u"%d%%", {static_cast<int64_t>(std::trunc(APart))});
+  // A whole number as "%.0f": the same digits as its integer, without a cast that could overflow.
+  return Format(ParametresRegionaux(), AUneFraction(APart) ? u"%.2f%%" : u"%.0f%%", {APart});
 }
 
 }  // namespace
@@ -970,9 +971,8 @@ String TKzPieLegend::TexteNom(TGraphValue& AValue) const {
 }
 
 String TKzPieLegend::TexteValeur(TGraphValue* AValue, double AValeur) const {
-  String texte = AUneFraction(AValeur) ? Format(ParametresRegionaux(), u"%.2f", {AValeur})
-                                       : Format(ParametresRegionaux(), u"%d",
-                                                {static_cast<int64_t>(std::trunc(AValeur))});
+  String texte =
+      Format(ParametresRegionaux(), AUneFraction(AValeur) ? u"%.2f" : u"%.0f", {AValeur});
   if (FGraph->OnFormatColValEvent) FGraph->OnFormatColValEvent(FGraph, AValue, texte);
   return texte;
 }
@@ -1028,6 +1028,9 @@ void TKzPieLegend::Dessiner(int32_t AWidth, int32_t) {
         std::max(largeurTitre, (FColumns & colPercent) ? contenu + m.LargeurParts + g : contenu);
   }
   const int32_t y0 = y;
+  // A value without a row this time must not answer where its row was.
+  if (!FMeasuring)
+    for (TGraphValue* valeur : serie) valeur->ValPieInfo.ValLgdRect = {};
   const bool nullesEnPlace = DrawNullValues && KeepNullValuesPosition;
   for (TGraphValue* valeur : serie)
     if (!valeur->ValPieInfo.ValGrouped && (nullesEnPlace || !EstValeurNulle(*valeur)))
@@ -1117,8 +1120,7 @@ void TKzPieLegend::DessinerLigne(const TMesures& AMesures, TGraphValue& AValue, 
   }
   police.SetStyle(AGras ? fsBold : 0);
   canvas.GetBrush()->SetStyle(bsClear);
-  const bool estValeur = FGraph->GetSerie().IndexOf(&AValue) >= 0;
-  const String nom = estValeur ? TexteNom(AValue) : AValue.ValName;
+  const String nom = TexteNom(AValue);
   canvas.TextOut(x, y, nom);
   TRect rect{0, y, x + canvas.TextWidth(nom), y};
   if (AColonnes) {

@@ -127,8 +127,6 @@ class TKzPieGraph : public TKzDoubleBufferedCtrl {
   void Notification(TComponent* AComponent, TOperation AOperation) override;
 
  private:
-  struct TEtiquette;
-
   void Disposer();
   void Regrouper();
   void DessinerSecteurs();
@@ -247,6 +245,3 @@ class TKzPieLegend : public TKzDoubleBufferedCtrl {
   TSize FSizes;
   bool FMeasuring = false;
 };
-
-// "%.1f" of a number with a fraction, else "%.0f", with the locale's decimal mark.
-String TexteNombreIndication(double AValeur);

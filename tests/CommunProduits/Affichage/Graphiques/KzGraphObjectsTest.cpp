@@ -41,8 +41,8 @@ TEST(KzGraphObjects, ValueTextTakesTheLocaleMarkAndTheSecondNumberWhenBothAreSet
     const char16_t* Attendu;
   };
   const Cas cas[] = {
-      {kNaN, 0, u""},    {3.0, 0, u"3"},       {2.5, 0, u"2,50"}, {-0.125, 0, u"-0,13"},
-      {1, 4.25, u"4,25"}, {0, 4.25, u"0"},     {2.5, kNaN, u""},  {1E6, 0, u"1000000"},
+      {kNaN, 0, u""},     {3.0, 0, u"3"},  {2.5, 0, u"2,50"}, {-0.125, 0, u"-0,13"},
+      {1, 4.25, u"4,25"}, {0, 4.25, u"0"}, {2.5, kNaN, u""},  {1E6, 0, u"1000000"},
   };
   for (const Cas& c : cas) {
     TGraphValue valeur;
@@ -61,13 +61,19 @@ TEST(KzGraphObjects, ComparerTiesNumbersWithinToleranceThenFoldsOnlyAsciiLetters
     int Signe;
   };
   const Cas cas[] = {
-      {1.0, u"b", 1.0 + 1E-13, u"a", 1},   {1.0, u"a", 1.0 + 1E-11, u"b", -1},
-      {kNaN, u"x", 0, u"x", 0},            {kNaN, u"x", -1, u"x", 1},
-      {0, u"", 1E-13, u"", 0},             {0, u"", 1E-11, u"", -1},
+      {1.0, u"b", 1.0 + 1E-13, u"a", 1},
+      {1.0, u"a", 1.0 + 1E-11, u"b", -1},
+      {kNaN, u"x", 0, u"x", 0},
+      {kNaN, u"x", -1, u"x", 1},
+      {0, u"", 1E-13, u"", 0},
+      {0, u"", 1E-11, u"", -1},
       {1E20, u"b", 1E20 * (1 + 1E-13), u"a", 1},
-      {5, u"abc", 5, u"ABC", 0},           {5, u"ab", 5, u"abc", -1},
-      {5, u"abc", 5, u"ab", 1},            {5, u"\u00E9", 5, u"\u00C9", 1},
-      {5, u"Z", 5, u"a", 1},               {-3, u"z", 2, u"a", -1},
+      {5, u"abc", 5, u"ABC", 0},
+      {5, u"ab", 5, u"abc", -1},
+      {5, u"abc", 5, u"ab", 1},
+      {5, u"\u00E9", 5, u"\u00C9", 1},
+      {5, u"Z", 5, u"a", 1},
+      {-3, u"z", 2, u"a", -1},
   };
   const TValueComparer comparateur;
   for (const Cas& c : cas) {
@@ -247,8 +253,10 @@ TEST(KzGraphObjects, FlatValuesReachTheDoubleClickHeightAwayFromZero) {
   const int h144 = GetSystemMetricsForDpi(SM_CYDOUBLECLK, 144);
   ASSERT_GT(h96, 0);
   const Cas cas[] = {
-      {-4, {10, 50, 20, 50}, 96, 50, 50 + h96},  {4, {10, 50, 20, 50}, 96, 50 - h96, 50},
-      {kNaN, {10, 50, 20, 50}, 96, 50 - h96, 50}, {-4, {10, 50, 20, 50}, 144, 50, 50 + h144},
+      {-4, {10, 50, 20, 50}, 96, 50, 50 + h96},
+      {4, {10, 50, 20, 50}, 96, 50 - h96, 50},
+      {kNaN, {10, 50, 20, 50}, 96, 50 - h96, 50},
+      {-4, {10, 50, 20, 50}, 144, 50, 50 + h144},
       {4, {10, 50, 20, 50 + h96}, 96, 50 - h96, 50 + h96},
       {4, {10, 50, 20, 51 + h96}, 96, 50, 51 + h96},
   };

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "CommunProduits/Affichage/Graphiques/KzPieGraph.h"
 #include "CommunProduits/Affichage/Noyau/Messages.h"
 #include "CommunProduits/Affichage/Plateforme/Entrees.h"
+#include "CommunProduits/Affichage/Plateforme/Indications.h"
 #include "tests/CommunProduits/Affichage/Graphiques/CamembertEssai.h"
 
 namespace {
@@ -114,6 +116,33 @@ TEST_F(KzPieLegend, HoveringARowExplodesItsSlice) {
   Survoler({b.Left + 3, b.Top + 2});
   FLegende->Perform(CM_MOUSELEAVE);
   EXPECT_EQ(FPie->GetHoverValue(), nullptr);
+}
+
+TEST_F(KzPieLegend, ARowShowsTheSliceHintAndALegendThatGoesIsForgotten) {
+  Remplir({{u"a", 15}, {u"b", 45}});
+  Dessiner();
+  const TRect a = Valeur(0).ValPieInfo.ValLgdRect;
+  THintInfo info;
+  info.CursorPos = {a.Left + 3, a.Top + 2};
+  EXPECT_EQ(FLegende->Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&info)), 0);
+  EXPECT_EQ(info.HintStr, FPie->GetHintText(&Valeur(0)));
+  EXPECT_EQ(info.HintMaxWidth, 400);
+  EXPECT_EQ(info.ReshowTimeout, 1500);
+  Detruire(FLegende);
+  EXPECT_EQ(FPie->GetLegend(), nullptr);
+  Dessiner();
+}
+
+TEST_F(KzPieLegend, HugeAndInfiniteValuesAreWrittenNotCast) {
+  Remplir({{u"grand", 1e20}, {u"infini", HUGE_VAL}});
+  String textes;
+  FPie->OnFormatColValEvent = [&](TKzPieGraph*, TGraphValue*, String& AText) {
+    textes += AText + u";";
+  };
+  Dessiner();
+  // The platform's fixed format turns to an exponent past 18 digits.
+  EXPECT_NE(textes.find(u"1E20;INF;"), String::npos) << EnUtf8(textes);
+  EXPECT_GT(FLegende->GetSizes().cy, 0);
 }
 
 }  // namespace

@@ -84,6 +84,17 @@ TEST_F(KzPieGraph, EachSliceIsFilledInItsColourBothWaysPlainOrSmooth) {
     }
 }
 
+TEST_F(KzPieGraph, ASelectedLabelKeepsTheSelectionBrushWithContrastedText) {
+  Remplir({{u"a", 50}, {u"b", 50}});
+  FPie->SetContrastedText(true);
+  FPie->SelectValue(&Valeur(0), false);
+  Dessiner();
+  const TRect etiquette = Valeur(0).ValRect;
+  ASSERT_FALSE(IsRectEmpty(etiquette));
+  EXPECT_EQ(Pixel({etiquette.Left + 1, etiquette.Top + 1}), FPie->SelectedColor);
+  EXPECT_EQ(Pixel({Valeur(1).ValRect.Left + 1, Valeur(1).ValRect.Top + 1}), FPie->GetColor());
+}
+
 TEST_F(KzPieGraph, OneValueFillsTheCircleAndIsNotWidenedWhenHovered) {
   Remplir({{u"seule", 12}});
   Dessiner();
@@ -104,6 +115,11 @@ TEST_F(KzPieGraph, AZeroTotalDrawsTheOutlineAndHitsNothing) {
   const TPoint c = FPie->GetCenter();
   EXPECT_EQ(FPie->GetValueAt(c.X + 5, c.Y + 5), nullptr);
   EXPECT_EQ(Pixel({c.X + 5, c.Y + 5}), FPie->GetColor());
+  // An infinite value has no share either.
+  Remplir({{u"c", 3}, {u"d", HUGE_VAL}});
+  Dessiner();
+  EXPECT_EQ(FPie->GetTotal(), 0);
+  EXPECT_EQ(FPie->GetValueAt(c.X + 5, c.Y + 5), nullptr);
 }
 
 TEST_F(KzPieGraph, SettingsReadBackAsTheyAreStored) {
