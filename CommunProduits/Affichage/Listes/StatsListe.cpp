@@ -132,7 +132,7 @@ TGroupementStats DeciderGroupement(TXiStatsData& AStats, int32_t ANiveau, size_t
   TFuncResult resultats;
   TChampsDateTime mini, maxi;
   const auto extremes = [&](TypeDrawCell AGenre) {
-    return CalculerFonctionsStats(AStats, AGenre, 0, ANiveau, resultats) &&
+    return CalculerFonctionsStats(AStats, AGenre, -1, ANiveau, resultats) &&
            ChampsDateStats(resultats[ftMin].FValue, mini) &&
            ChampsDateStats(resultats[ftMax].FValue, maxi);
   };
@@ -145,7 +145,7 @@ TGroupementStats DeciderGroupement(TXiStatsData& AStats, int32_t ANiveau, size_t
     switch (genre) {
       case dwNombre:
       case dwValTexte: {
-        if (!CalculerFonctionsStats(AStats, genre, 0, ANiveau, resultats) ||
+        if (!CalculerFonctionsStats(AStats, genre, -1, ANiveau, resultats) ||
             ADistinctes < kValeursDistinctesIntervalles ||
             2.0 * static_cast<double>(ADistinctes) <= resultats[ftCnt].FValue)
           break;

@@ -114,8 +114,13 @@ TEST_F(TableurHoteListe, EnteringSavesTheOptionsAndLeavingGivesThemBack) {
   EXPECT_TRUE(fiche->GetVisible());
   EXPECT_EQ(FInstanciateur->Source, static_cast<IDataSourceListe*>(Hote().GetStatistiques()));
   EXPECT_TRUE(Hote().StatistiquesOuvertes());
-  // The bands: the row numbers' width ("  200") and 1.2 lines high; the grid moves past them.
-  EXPECT_GT(Hote().GetLargeurBandeTableur(), 0);
+  // The bands: two blanks and the row count (201 with the title row) on the grid's font, 1.2
+  // lines high; the grid moves past them.
+  TCanvas& canvas = *Grille().GetCanvasDessin();
+  canvas.GetFont()->Assign(*Grille().GetFont());
+  Grille().SetPoliceStandard();
+  EXPECT_EQ(Hote().GetLargeurBandeTableur(), canvas.TextWidth(u"  201"));
+  EXPECT_EQ(Hote().GetHauteurBandeTableur(), static_cast<int32_t>(canvas.TextHeight(u"0") * 1.2));
   EXPECT_EQ(Grille().GetLeft(), Hote().GetLargeurBandeTableur());
   EXPECT_EQ(Grille().GetTop(), Hote().GetHauteurBandeTableur());
   EXPECT_EQ(Hote().GetLargeurHorsColonnes(), largeurAvant - 1 + Hote().GetLargeurBandeTableur());
