@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "CommunProduits/Affichage/Controles/ConteneursSkinnes.h"
@@ -53,6 +56,29 @@ class TSourceSansDonnees final : public TImplemente<TObjetInterfacable, IDataSou
 
  protected:
   ~TSourceSansDonnees() override = default;
+};
+
+// A list-less source telling which page asks it: the grouped calculations read the level names
+// first when they compute, the distribution highlights the list's columns when it refreshes.
+class TSourceJournalEssai final : public TGenStatsObject {
+ public:
+  std::vector<std::string> Journal;
+
+  bool ChargerCellulesColonne(TAbstractInfoColonneBase*) override { return false; }
+  std::vector<TAbstractInfoColonneBase*> GetColonnes(String&, String&) override { return {}; }
+  String GetNomCellule(TPoint) override { return u"A1"; }
+  TAbstractInfoColonneBase* GetColonne(int32_t) override { return nullptr; }
+  std::array<String, 9> GetNomsNiveaux() override {
+    Journal.push_back("fonctions");
+    return {};
+  }
+  void RestaurerListe(TAbstractInfoColonneBase*, TAbstractInfoColonneBase*) override {
+    Journal.push_back("camembert");
+  }
+  void SurlignerCellules(std::span<const TListCoord>) override {}
+
+ protected:
+  ~TSourceJournalEssai() override = default;
 };
 
 TypeInfosCell Nombre(double AValeur, TPoint APosition) {
@@ -164,6 +190,17 @@ TEST_F(FicheSkinListeStats, TheTitleNamesTheFirstCellOffTheCornerAndTheLast) {
   EXPECT_EQ(Titre(*fiche), "Plage de sélection de B2 à C7");
   fiche->Reinitialiser();
   EXPECT_EQ(Titre(*fiche), "Sélectionner des cellules");
+}
+
+TEST_F(FicheSkinListeStats, ThePagesAreRefreshedInSheetOrder) {
+  const IPtr<TSourceJournalEssai> source = CreerReference<TSourceJournalEssai>();
+  TFormSkinListeStats* fiche = Creer(IPtr<IDataSourceListe>(source.get()));
+  const std::vector<TypeInfosCell> cellules{Nombre(1, {1, 1}), Nombre(2, {1, 2})};
+  source->SetCellules(0, &cellules);
+  source->Journal.clear();
+  fiche->Actualiser();
+  EXPECT_EQ(source->Journal, (std::vector<std::string>{"fonctions", "camembert"}));
+  EXPECT_EQ(Titre(*fiche), "Plage de sélection de A1 à A1");
 }
 
 TEST_F(FicheSkinListeStats, ShownWithNumbersSelectedItOpensOnTheGroupedCalculations) {
