@@ -1,6 +1,7 @@
 // The statistics window over the demo's list of 200 pupils: its factory's owner, its sheets and
-// pages, its title through the source's cell names, its busy notice, the sheet it opens on, and
-// the window and its pages freed once with their owner.
+// pages refreshed in sheet order, its title through the source's cell names, its busy notice, the
+// sheet it opens on, the demo page's statistics button, and the window and its pages freed once
+// with their owner.
 #include "CommunProduits/Affichage/Statistiques/FicheCP_SkinListeStats.h"
 
 #include <gtest/gtest.h>
