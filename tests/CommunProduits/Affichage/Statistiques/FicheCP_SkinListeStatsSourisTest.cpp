@@ -100,6 +100,8 @@ TEST_F(FenetreStatistiquesSouris, TheWindowFollowsTheMouseSelectionsUntilItIsClo
   Presser({1, 2}, {2, 7});
   EXPECT_TRUE(fiche->NoticeAffichee());
   EXPECT_EQ(EnUtf8(fiche->GetNotice()->GetCaption()), "En cours de sélection");
+  EXPECT_TRUE(EnregistrerCapturePng(
+      *fiche, String((DossierCaptures() / "fenetre-statistiques-selection.png").u16string())));
   Relacher({2, 7});
   EXPECT_FALSE(fiche->NoticeAffichee());
   EXPECT_EQ(Titre(*fiche), "Plage de sélection de B2 à C7");
