@@ -23,13 +23,14 @@ namespace {
 
 constexpr char16_t kDonneesSources[] = u"<Données sources>";
 
+}  // namespace
+
+// Outside the unnamed namespace: the page's nested table derives from a table of it.
 struct TLigneValeurListee {
   String FTexte;
   int32_t FNombre = 0;
   int32_t FRang = 0;
 };
-
-}  // namespace
 
 KZ_DECRIRE_ENREGISTREMENT(TLigneValeurListee, KZ_CHAMP(FTexte), KZ_CHAMP(FNombre), KZ_CHAMP(FRang))
 
