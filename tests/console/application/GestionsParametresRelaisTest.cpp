@@ -197,10 +197,9 @@ TEST_F(GestionsParametresRelaisEnProcessus, WithoutTheServiceRefreshesKeepTheCop
   EXPECT_TRUE(FConfirmations.Service->Messages.empty());
 }
 
-// The relay's program counts no session for a product client logged in through it to its main
-// server: it never refuses here, and the move goes without a question. The refusal's paths are
-// those of the scripted relay above.
-TEST_F(GestionsParametresRelais, APublicationChangeTheRelayAcceptsMovesItWithoutAQuestion) {
+// A product client logged in through the relay: the relay refuses the move until the user says
+// Yes; No leaves the relay where it was.
+TEST_F(GestionsParametresRelais, APortChangeWithAProductClientConnectedIsAskedNoKeepsYesMoves) {
   TRelaisAdministreEssai relais("parametres-relais-port");
   ASSERT_TRUE(ConnecterEtLoguer(relais));
   auto* conf = FServeur->GetObjet<TGestionASConfCommunication>();
@@ -216,8 +215,21 @@ TEST_F(GestionsParametresRelais, APublicationChangeTheRelayAcceptsMovesItWithout
   ASSERT_EQ(LigneClient(*client)["pret"], true);
   ASSERT_EQ(LigneClient(*client).value("ok", false), true);
   const uint16_t nouveauPort = PortsLibresEssai(1)[0];
+  // The stand-in opens the client's session at the relay before it answers the login.
+  auto& confirmations = *FConfirmations.Service;
   conf->SetPortTCP(nouveauPort);
-  EXPECT_TRUE(FConfirmations.Service->Messages.empty());
+  EXPECT_EQ(confirmations.Messages,
+            std::vector<std::string>{kMessageChangementPort +
+                                     "\r\nUn utilisateur est connecté.\r\n"
+                                     "Confirmez-vous l'arrêt du relais ?"});
+  conf->Actualiser();
+  EXPECT_EQ(conf->GetParametres().PortTCP, portInitial);
+  EXPECT_TRUE(conf->GetEtatCommunication().ActifTcp);
+
+  confirmations.Messages.clear();
+  confirmations.Oui = true;
+  conf->SetPortTCP(nouveauPort);
+  EXPECT_EQ(confirmations.Messages.size(), 1u);
   conf->Actualiser();
   EXPECT_EQ(conf->GetParametres().PortTCP, nouveauPort);
   EXPECT_TRUE(conf->GetEtatCommunication().ActifTcp);

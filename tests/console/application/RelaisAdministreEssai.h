@@ -22,6 +22,9 @@ struct TOptionsRelaisAdministre {
   bool AdministrationTcp = false;
   // The relay is given no main server: it waits for a console to connect it to one.
   bool SansServeurPrincipal = false;
+  // The relay's settings hold the stand-in's address and port but no account: a console connects
+  // it with a login of the stand-in. Implies SansServeurPrincipal.
+  bool AdresseServeurSansCompte = false;
   // The stand-in's user base holds no super administrator: the relay's user base is empty.
   bool BaseVide = false;
 };
@@ -52,8 +55,9 @@ class TRelaisAdministreEssai {
     FProcessus = std::make_unique<TTroisProcessusEssai>(
         TProgrammesTroisProcessus{KZ_SERVEUR_PRINCIPAL, kProgrammeRelais, KZ_CLIENT_APPELS},
         RacineTests() / AContexte, AContexte, noeuds, argumentsServeur,
-        !AOptions.SansServeurPrincipal);
+        !AOptions.SansServeurPrincipal && !AOptions.AdresseServeurSansCompte);
     if (!FProcessus->Erreur().empty()) return;
+    if (AOptions.AdresseServeurSansCompte && !DonnerAdresseServeur()) return;
     if (!TTroisProcessusEssai::Attendre([&] { return !SocketAdministration().empty(); }))
       FErreur = "le relais n'a pas déclaré sa socket d'administration";
     else if (AOptions.AdministrationTcp &&
@@ -89,6 +93,21 @@ class TRelaisAdministreEssai {
   TTroisProcessusEssai& Processus() { return *FProcessus; }
 
  private:
+  // The stand-in's address written while the relay is down: the relay reads it at its start and
+  // keeps it to itself while it runs.
+  bool DonnerAdresseServeur() {
+    if (!Tuer()) {
+      FErreur = "le relais ne s'est pas arrêté";
+      return false;
+    }
+    TypeVersion version;
+    const auto parametres = ParametresLienRelaisEssai(FichierParametresRelais(FContexte, version),
+                                                      version, FContexte, u"relais.essai");
+    parametres->SetAdresseIPServeur(u"127.0.0.1");
+    parametres->SetPortTCPServeur(FProcessus->PortServeur);
+    if (!Relancer()) FErreur = FProcessus->Erreur();
+    return FErreur.empty();
+  }
   static bool Connectable(uint16_t APort) {
     const int s = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     socklen_t longueur;

@@ -132,11 +132,13 @@ class TTroisProcessusEssai {
  private:
   bool LancerServeur(const std::vector<std::string>& AAutresArguments) {
     const std::filesystem::path comptes = FDossier / "comptes.json";
+    // The product clients' user genre is one the relay opens its client sessions for (1 or 2):
+    // the relay counts them as connected.
     std::ofstream(comptes) << nlohmann::json::array(
         {{{"login", "relais"}, {"motDePasse", kMotDePasseRelais}, {"genre", 1}, {"ident", 77}},
          {{"login", kLoginClientEssai},
           {"motDePasse", kMotDePasseClientEssai},
-          {"genre", 3},
+          {"genre", 2},
           {"ident", 501}}});
     std::vector<std::string> arguments{"--utilisateurs", "3",
                                        "--comptes",      comptes.string(),
