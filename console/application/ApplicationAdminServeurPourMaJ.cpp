@@ -163,12 +163,16 @@ void TGestionConnexionServeurAdministre::SignalerVersion(const TypeVersion& AVer
 void TGestionConnexionServeurAdministre::Deconnecter() {
   if (!FInterlocuteurLocal) return;
   if (FAbonneInterlocuteur) FInterlocuteurLocal->GetAbonnes()->Retirer(FAbonneInterlocuteur);
+  // The socket goes with its connector: a server that never answered keeps it open otherwise,
+  // and the program's end would wait for it.
   try {
-    FInterlocuteurLocal->Fermer();
+    FInterlocuteurLocal->ActiverConnecteur(false);
   } catch (const std::exception&) {
-    // A link already broken has nothing left to close.
+    // A link that cannot stop cleanly is closed all the same.
   }
+  FInterlocuteurLocal->Fermer();
   FInterlocuteurLocal = nullptr;
+  FConnecteur->Detacher();
 }
 
 TApplicationAdminServeurPourMaJ::TApplicationAdminServeurPourMaJ(

@@ -18,6 +18,7 @@
 
 #include "CommunProduits/Affichage/Plateforme/Application.h"
 #include "CommunProduits/Affichage/Plateforme/BouclePrincipaleQt.h"
+#include "CommunProduits/Application/DossierSpecial.h"
 #include "CommunProduits/Base/Exception.h"
 #include "CommunProduits/Execution/ServicesApplication.h"
 #include "CommunProduits/Plateforme/Processus.h"
@@ -368,6 +369,110 @@ TEST_F(ModeMajConsole, TheTraceNamesEachServerAndReportOnlyWithTheSwitch) {
   Arguments({CheminExecutable(), u"-maj"});
   Executer(kV1, 1, {Rapport(0, kV1Suivante)}, CreerReference<TClientSvcMajEnregistreur>());
   EXPECT_TRUE(Trace().empty());
+}
+
+// The program itself: "-maj -traces" under the test root, with the stand-in update service on the
+// root's socket offering a version above the build's. The stand-in starts once the relay is up:
+// the relay's own update client, which found no service, then waits 30 s before it tries again and
+// leaves the stand-in to the console meanwhile.
+class ModeMajConsoleProcessus : public ::testing::Test {
+ protected:
+  static constexpr int kDelaiMs = 60000;
+
+  ModeMajConsoleProcessus() {
+    const auto dossier =
+        CreerReference<IDossierSpecial, TDossierSpecial>(CreerInformationApplicationConsole());
+    FDossierConsole = EnUtf8(dossier->GetDossierApplication());
+  }
+  ~ModeMajConsoleProcessus() override { fs::remove(FichierTrace()); }
+
+  void LancerService() {
+    const IPtr<IInformationApplication> information = CreerInformationApplicationConsole();
+    std::vector<uint32_t> offerte = information->GetVersionApplication().Numeros;
+    offerte.resize(4, 0);
+    ++offerte[3];
+    const fs::path scenario = RacineTests() / "scenario-maj-console.json";
+    std::ofstream(scenario) << nlohmann::json{
+        {"tube", EnUtf8(String(kTubeServiceMiseAJour))},
+        {"derniereVersion", EnUtf8(TypeVersion(offerte).EnChaine())}}.dump();
+    FService.emplace(KZ_SERVICE_MAJ_FACTICE, std::vector<std::string>{scenario.string()});
+    ASSERT_TRUE(FService->Lance());
+    ASSERT_TRUE(FService->LireLigne(kDelaiMs));
+  }
+
+  // The console program's own settings file.
+  fs::path FichierParametres() const { return FDossierConsole / "AdminVevezoQov.xcfg"; }
+  fs::path FichierTrace() const {
+    return FDossierConsole / "Journaux" / "TracesMaj" / "MisesAJour.traces";
+  }
+  Lignes Trace() const {
+    Lignes lignes;
+    std::ifstream flux(FichierTrace(), std::ios::binary);
+    for (std::string ligne; std::getline(flux, ligne);)
+      if (ligne.size() > 27) lignes.push_back(ligne.substr(26, ligne.size() - 27));
+    return lignes;
+  }
+  TSortiesProcessus ExecuterMaj() {
+    const std::vector<String> arguments{DepuisUtf8(KZ_ADMINVEVEZOQOV), u"-maj", u"-traces",
+                                        u"-platform", u"offscreen"};
+    TSortiesProcessus sorties;
+    ExecuterProcessusCapture(arguments.front(), arguments, false, 1 << 16, sorties,
+                             {.Entree = std::nullopt, .Environnement = std::nullopt,
+                              .DelaiMs = kDelaiMs});
+    return sorties;
+  }
+  // The operations the stand-in received, its process ended.
+  Lignes AppelsService() {
+    Lignes appels;
+    FService->FermerEntree();
+    while (const std::optional<std::string> ligne = FService->LireLigne(kDelaiMs)) {
+      const nlohmann::json lue = nlohmann::json::parse(*ligne);
+      if (lue.contains("appel")) appels.push_back(lue["appel"]);
+    }
+    FService->AttendreFin(kDelaiMs);
+    return appels;
+  }
+
+  fs::path FDossierConsole;
+  std::optional<TProgrammeEnfantEssai> FService;
+};
+
+TEST_F(ModeMajConsoleProcessus, ARelayAtADistanceReportsItsVersionAndNothingIsInstalled) {
+  TOptionsRelaisAdministre options;
+  options.AdministrationTcp = true;
+  TRelaisAdministreEssai relais("maj-console", options);
+  ASSERT_EQ(relais.Erreur(), "");
+  LancerService();
+  const std::string port = std::to_string(relais.GetPortAdministration());
+  EcrireParametresConsoleEssai(
+      FichierParametres(), NoeudServeurs({relais.GetPortAdministration()}));
+  const TSortiesProcessus sorties = ExecuterMaj();
+  EXPECT_TRUE(sorties.Fin.Terminee);
+  EXPECT_EQ(sorties.Fin.CodeSortie, 0u) << sorties.Erreurs;
+  const Lignes trace = Trace();
+  ASSERT_GT(trace.size(), 2u);
+  EXPECT_EQ(Lignes(trace.begin() + 2, trace.end()),
+            (Lignes{"Demarrage connexion sur 127.0.0.1 (port " + port + ")",
+                    "Lancement de la mise à jour.",
+                    "Réception version " + EnUtf8(relais.GetVersionRelais().EnChaine()),
+                    "Trace désactivée."}));
+  for (const std::string& appel : AppelsService())
+    EXPECT_FALSE(appel.starts_with("InstallerVersion") || appel.starts_with("TelechargerVersion"))
+        << appel;
+}
+
+TEST_F(ModeMajConsoleProcessus, AnEmptyListEndsRightAfterTheStart) {
+  LancerService();
+  EcrireParametresConsoleEssai(FichierParametres(), NoeudServeurs({}));
+  const TSortiesProcessus sorties = ExecuterMaj();
+  EXPECT_TRUE(sorties.Fin.Terminee);
+  EXPECT_EQ(sorties.Fin.CodeSortie, 0u) << sorties.Erreurs;
+  const Lignes trace = Trace();
+  ASSERT_EQ(trace.size(), 3u);
+  EXPECT_TRUE(trace[1].starts_with("Lancement de la mise à jour de ")) << trace[1];
+  EXPECT_EQ(trace[2], "Trace désactivée.");
+  for (const std::string& appel : AppelsService())
+    EXPECT_FALSE(appel.starts_with("InstallerVersion")) << appel;
 }
 
 }  // namespace ApplicationAdminServeurPourMaJEssai
