@@ -1,7 +1,5 @@
 #include "console/application/ApplicationAdminServeurPourMaJ.h"
 
-#include <algorithm>
-
 #include "CommunProduits/Application/DossierSpecial.h"
 #include "CommunProduits/Application/ListePersistanceParametresApplicatif.h"
 #include "CommunProduits/Application/PersistanceParametresApplicatif.h"

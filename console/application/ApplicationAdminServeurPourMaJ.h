@@ -47,10 +47,6 @@ class TGestionConnexionServeurAdministre {
   void NotifierConnexion(IInformationApplication& AInformationPair);
   void NotifierErreur();
 
-  const TypeServeurAdministreADistance& GetServeurAdministreADistance() const {
-    return FServeurAdministreADistance;
-  }
-
  private:
   class TAbonneInterlocuteurClient;
 
