@@ -1,6 +1,7 @@
 #include "console/application/ApplicationAdminServeurPourMaJ.h"
 
 #include "CommunProduits/Application/DossierSpecial.h"
+#include "CommunProduits/Application/GestionTraitementDiffere.h"
 #include "CommunProduits/Application/ListePersistanceParametresApplicatif.h"
 #include "CommunProduits/Application/PersistanceParametresApplicatif.h"
 #include "CommunProduits/Application/UtilitaireInfoProtection.h"

@@ -14,6 +14,8 @@
 #include "CommunProduits/Application/ApplicationVeskVcl.h"
 #include "CommunProduits/Application/Diagnostics/TraceSimple.h"
 #include "CommunProduits/Application/TraitementDiffere.h"
+#include "CommunProduits/Communication/Connecteurs/InterfacesConnecteurs.h"
+#include "CommunProduits/Communication/Interlocuteurs/AbonneInterlocuteur.h"
 #include "CommunProduits/Communication/Interlocuteurs/InterfacesInterlocuteur.h"
 #include "CommunProduits/Execution/TimerBoucle.h"
 #include "CommunProduits/ServicesServeur/MiseAJour/ClientSvcMaj.h"

@@ -21,6 +21,7 @@
 #include "CommunProduits/Application/DossierSpecial.h"
 #include "CommunProduits/Base/Exception.h"
 #include "CommunProduits/Execution/ServicesApplication.h"
+#include "CommunProduits/Objets/Modele/SingletonDictionnaireExtensions.h"
 #include "CommunProduits/Plateforme/Processus.h"
 #include "CommunProduits/Plateforme/SourcesBouclePrincipale.h"
 #include "CommunProduits/ServicesServeur/MiseAJour/ClientBasNiveauSvcMaj.h"
