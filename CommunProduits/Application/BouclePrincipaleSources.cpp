@@ -142,6 +142,8 @@ void TBouclePrincipaleSources::Inactivite(const IPtr<IConditionFinDAttente>& ACo
   if (ServirAppelsThreadPrincipal()) fini = false;
   if (!fini || GetTerminaisonEnCours()) return;
   if (ACondition && ACondition->EstAtteinte(false, true)) return;
+  // The condition runs the main-loop services, which may have ended the loop.
+  if (GetTerminaisonEnCours()) return;
   std::optional<int64_t> echeance;
   int64_t prochaine;
   if (TTimerBoucle::ProchaineEcheance(prochaine)) echeance = prochaine;

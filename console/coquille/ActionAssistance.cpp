@@ -26,14 +26,16 @@ TActionQuestion::TActionQuestion(StringView ACaption, TypeCodeChar AImgAssistanc
                                  TypeLookBouton ALookBouton, StringView AUrl)
     : TActionAssistance(ACaption, AImgAssistance, ALookBouton), FUrl(AUrl) {}
 
-void TActionQuestion::Execute() {
+void OuvrirPageAssistance(StringView AUrl) {
   errno = 0;
-  if (OuvrirDansBureau(FUrl)) return;
+  if (OuvrirDansBureau(AUrl)) return;
   // An address the desktop's rule refuses sets no error: it names nothing to open.
   const uint32_t code = CodeErreurDepuisErrno(errno != 0 ? errno : ENOENT);
   throw Exception(Format(ChargerChaine(ActionAssistance_RS_LancementImpossible),
-                         {FUrl, code, MessageErreurSysteme(code)}));
+                         {String(AUrl), code, MessageErreurSysteme(code)}));
 }
+
+void TActionQuestion::Execute() { OuvrirPageAssistance(FUrl); }
 
 TActionFooter::TActionFooter(StringView ACaption, TypeCodeChar AImgAssistance,
                              TypeLookBouton ALookBouton, TypeCtrlFooter ACtrlFooter)

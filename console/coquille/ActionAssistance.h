@@ -53,8 +53,11 @@ class TActionAssistance {
   TypeLookBouton FLookBouton;
 };
 
-// A current question: its page opens on the desktop, which refuses anything but a web or mail
-// address; a refusal raises "Impossible de lancer %0:s (%1:d - %2:s).".
+// Opens an action's page on the desktop, which refuses anything but a web or mail address; a
+// refusal raises "Impossible de lancer %0:s (%1:d - %2:s).".
+void OuvrirPageAssistance(StringView AUrl);
+
+// A current question: its page opens on the desktop (OuvrirPageAssistance).
 class TActionQuestion : public TActionAssistance {
  public:
   TActionQuestion(StringView ACaption, TypeCodeChar AImgAssistance, TypeLookBouton ALookBouton,

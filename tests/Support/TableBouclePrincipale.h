@@ -105,6 +105,17 @@ TYPED_TEST_P(TableBouclePrincipale, MainLoopFalseMakesTheLoopPollUntilTrue) {
   EXPECT_EQ(this->FSources->Sommeils(), std::vector<int64_t>{0}) << "no timer: no limit";
 }
 
+TYPED_TEST_P(TableBouclePrincipale, AMainLoopServiceThatEndsTheLoopDoesNotPutItToSleep) {
+  this->Service("idle", dsiIdle);
+  AjouterScripte(this->FJournal, "fin", dsiBouclePrincApp, psiIndifferent, [this] {
+    this->FBoucle->Terminer();
+    return true;
+  });
+  this->Passe();
+  this->Passe();
+  EXPECT_EQ(this->FJournal, (typename TestFixture::Journal{"idle", "fin", "quitter"}));
+}
+
 TYPED_TEST_P(TableBouclePrincipale, QueuedThreadCallServedInStepSkipsItsMainLoopPass) {
   this->Service("idle", dsiIdle);
   this->Service("boucle", dsiBouclePrincApp);
@@ -170,6 +181,7 @@ TYPED_TEST_P(TableBouclePrincipale, SignalInsideNestedWaitEndsItAndQuitHookRunsO
 REGISTER_TYPED_TEST_SUITE_P(TableBouclePrincipale,
                             IdleFalseKeepsLoopAwakeAndMainLoopServicesOutOfThatStep,
                             MainLoopFalseMakesTheLoopPollUntilTrue,
+                            AMainLoopServiceThatEndsTheLoopDoesNotPutItToSleep,
                             QueuedThreadCallServedInStepSkipsItsMainLoopPass,
                             LateTimerFiresOnceAsOneMessageThenSleepsToItsNextDeadline,
                             WaitWithLimitChecksAtLeastEveryLimitWithoutMainLoopServices,

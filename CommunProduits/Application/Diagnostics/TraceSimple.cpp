@@ -12,14 +12,16 @@
 // The process-wide list of traces, in creation order.
 class TListeTracesSimples : public TClasseNonInstanciable {
  public:
+  // Never destroyed, as the list: the late finalisation runs from the program's module object,
+  // which a first trace made after its construction would otherwise outlive.
   static std::mutex& Verrou() {
-    static std::mutex verrou;
-    return verrou;
+    static auto* verrou = new std::mutex;
+    return *verrou;
   }
   // Guarded by Verrou().
   static std::vector<std::unique_ptr<TTraceSimple>>& Traces() {
-    static std::vector<std::unique_ptr<TTraceSimple>> traces;
-    return traces;
+    static auto* traces = new std::vector<std::unique_ptr<TTraceSimple>>;
+    return *traces;
   }
   static TTraceSimple* Chercher(StringView ANomTrace) {
     for (const auto& trace : Traces())

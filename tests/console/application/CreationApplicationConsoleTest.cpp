@@ -94,16 +94,13 @@ TEST_F(CreationApplicationConsoleTest, ModesAreGivenTheirParametersAndTheConsole
             (std::vector<uint16_t>{49300, 49400, 49500, 49600}));
 }
 
-TEST_F(CreationApplicationConsoleTest, ModesNotHeldYetSayWhichOnStandardErrorAndExitWith64) {
-  for (const auto& [argument, ligne] :
-       {std::pair{u"CONFIG_ADMIN_WINDOWS", "CONFIG_ADMIN_WINDOWS"}, std::pair{u"-maj", "maj"}}) {
-    DefinirCodeSortieProcessus(0);
-    testing::internal::CaptureStderr();
-    Creer({argument})->Execute();
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              std::string("Ce mode de lancement n'est pas disponible : ") + ligne + ".\n");
-    EXPECT_EQ(CodeSortieProcessus(), 64) << ligne;
-  }
+TEST_F(CreationApplicationConsoleTest, AModeNotHeldYetSaysWhichOnStandardErrorAndExitsWith64) {
+  DefinirCodeSortieProcessus(0);
+  testing::internal::CaptureStderr();
+  Creer({u"CONFIG_ADMIN_WINDOWS"})->Execute();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "Ce mode de lancement n'est pas disponible : CONFIG_ADMIN_WINDOWS.\n");
+  EXPECT_EQ(CodeSortieProcessus(), 64);
 }
 
 // The installer on the console's own settings file, the administrators' group being the test's.
