@@ -2,18 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "CommunProduits/Application/MessageSimple.h"
-#include "CommunProduits/Objets/Modele/SingletonDictionnaireExtensions.h"
 #include "CommunProduits/Serialisation/Resultats.h"
 #include "CommunProduits/ServicesServeur/MiseAJour/ErreursSvcMaj.h"
 #include "console/coquille/FrameAfficHtml.h"
 #include "tests/console/coquille/FichesConsoleEssai.h"
+#include "tests/console/coquille/MessagesRepondusEssai.h"
 
 namespace {
 
@@ -112,43 +110,8 @@ class TClientBasNiveauEnregistreur final
   }
 };
 
-// The messages of a run: "?" before a question, "!" before a message, answered from the queue
-// (No once it is empty).
-class TMessagesRepondus final : public TImplemente<TObjetInterfacable, IGestionMessageSimple> {
- public:
-  TMessagesRepondus() : TImplemente(true) {}
-  int32_t AfficherMessage(bool, StringView AMessage, StringView, uint8_t AGenre, uint16_t, void*,
-                          bool, bool, uint8_t, uint8_t) override {
-    const bool question = AGenre == kGenreMessageConfirmation;
-    Messages.push_back((question ? "?" : "!") + EnUtf8(AMessage));
-    if (!question) return mrOk;
-    if (Reponses.empty()) return mrNo;
-    const bool oui = Reponses.front();
-    Reponses.pop_front();
-    return oui ? mrYes : mrNo;
-  }
-  int32_t AfficherMessageAvecDelai(StringView, StringView, int32_t, uint8_t, uint16_t, uint8_t,
-                                   uint8_t, uint8_t) override {
-    return 0;
-  }
-  bool GetOption() override { return false; }
-
-  std::vector<std::string> Messages;
-  std::deque<bool> Reponses;
-};
-
 class ClientSvcMajGraphique : public TFichesConsoleEssai {
  protected:
-  ClientSvcMajGraphique() {
-    TSingletonDictionnaireExtensions::AjouterExtension(
-        IPileGestionMessageSimple::IID,
-        CreerReference<IPileGestionMessageSimple, TPileGestionMessageSimple>(
-            IPtr<IGestionMessageSimple>(FMessages)));
-  }
-  ~ClientSvcMajGraphique() override {
-    TSingletonDictionnaireExtensions::SupprimerExtension(IPileGestionMessageSimple::IID);
-  }
-
   IPtr<TClientSvcMajGraphiqueSecondaire> Client() {
     return CreerReference<TClientSvcMajGraphiqueSecondaire>(
         IPtr<IClientBasNiveauSvcMaj>(FBasNiveau));
@@ -169,7 +132,8 @@ class ClientSvcMajGraphique : public TFichesConsoleEssai {
   }
 
   IPtr<TClientBasNiveauEnregistreur> FBasNiveau = CreerReference<TClientBasNiveauEnregistreur>();
-  IPtr<TMessagesRepondus> FMessages = CreerReference<TMessagesRepondus>();
+  TEnregistrementMessagesRepondus FEnregistrement;
+  IPtr<TMessagesRepondus> FMessages = FEnregistrement.Service;
 };
 
 using Lignes = std::vector<std::string>;
