@@ -2,14 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "CommunProduits/Affichage/Dialogues/BoiteDeDialogue.h"
 #include "CommunProduits/Serialisation/Resultats.h"
 #include "CommunProduits/ServicesServeur/MiseAJour/ErreursSvcMaj.h"
 #include "console/coquille/FrameAfficHtml.h"
+#include "tests/Support/RacineTests.h"
 #include "tests/console/coquille/FichesConsoleEssai.h"
 #include "tests/console/coquille/MessagesRepondusEssai.h"
 
@@ -527,4 +531,38 @@ TEST_F(ClientSvcMajGraphique, TheInvalidMimeErrorDialogHasOneCloseButtonAndResiz
   EXPECT_FALSE(Client()->LancerMajDerniereVersion(false));
   EXPECT_TRUE(EtapesFinies());
   FBasNiveau->Erreurs.clear();
+}
+
+// The path the service gives is run only when it names an executable regular file by an
+// absolute path; never through a shell.
+TEST_F(ClientSvcMajGraphique, ACompatibleVersionIsLaunchedOnlyFromAnAbsoluteExecutablePath) {
+  const std::filesystem::path dossier = RacineTests() / "version-compatible";
+  std::filesystem::create_directories(dossier);
+  std::ofstream(dossier / "lisezmoi.txt") << "texte";
+  for (const std::string& chemin :
+       {std::string("true"), (dossier / "absent").string(), dossier.string(),
+        (dossier / "lisezmoi.txt").string(), std::string("/bin/true; touch /tmp/x")}) {
+    SCOPED_TRACE(chemin);
+    try {
+      LancerVersionCompatible(DepuisUtf8(chemin));
+      ADD_FAILURE() << "launched";
+    } catch (const Exception& e) {
+      EXPECT_EQ(EnUtf8(e.Message()).rfind("Impossible de lancer " + chemin + " (", 0), 0u)
+          << EnUtf8(e.Message());
+    }
+  }
+  EXPECT_NO_THROW(LancerVersionCompatible(u"/bin/true"));
+
+  // Refused, nothing is installed; an installed compatible version is told, then launched.
+  FBasNiveau->Appels.clear();
+  FMessages->Reponses = {false};
+  EXPECT_FALSE(Client()->TraiterVersionMajeure({2027, 1}));
+  EXPECT_EQ(FBasNiveau->Appels, Lignes{"LaVersionEstInstallee"});
+  ASSERT_EQ(FMessages->Messages.size(), 1u);
+  EXPECT_EQ(FMessages->Messages[0],
+            "?" + kConnexion + "\r\nVoulez-vous installer la version compatible " +
+                EnUtf8(FBasNiveau->GetInformationApplication()->GetLibelleApplication()) +
+                " 2027.1.0.0 ?");
+  FBasNiveau->CheminInstalle = DepuisUtf8((dossier / "lisezmoi.txt").string());
+  EXPECT_THROW(Client()->TraiterVersionMajeure({2027, 1}), Exception);
 }
