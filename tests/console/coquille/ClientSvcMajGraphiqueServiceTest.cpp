@@ -30,7 +30,6 @@
 namespace {
 
 constexpr int kDelaiEnfantMs = 60000;
-constexpr int kLectureMs = 20;
 
 class ClientSvcMajGraphiqueService : public TFichesConsoleEssai {
  protected:
