@@ -5,7 +5,7 @@
 #include "CommunProduits/Application/MessageSimple.h"
 #include "CommunProduits/Base/Exception.h"
 #include "CommunProduits/Plateforme/Horloge.h"
-#include "console/coquille/SaisirMemo.h"
+#include "console/coquille/FicheMemo.h"
 
 TGestionRapportErreurAppGraphique::TGestionRapportErreurAppGraphique(
     IBouclePrincipale& ABoucle, const IPtr<IInformationApplication>& AInformationApplication,
@@ -54,10 +54,11 @@ void TGestionRapportErreurAppGraphique::TraiterException(TObject*,
 
 void TGestionRapportErreurAppGraphique::EnvoyerRapportClic(TObject* ASender) {
   String commentaire;
-  SaisirMemo(u"Envoi du rapport d'erreur", u"Complément d'informations", 0, commentaire, true,
-             u"Merci de saisir ici les circonstances d'utilisation ayant générées l'erreur "
-             u"(fonctionnalité utilisée, commande activée ...)",
-             true);
+  TFicheMemo::Saisir(u"Envoi du rapport d'erreur", u"Complément d'informations", 0, commentaire,
+                     true,
+                     u"Merci de saisir ici les circonstances d'utilisation ayant générées "
+                     u"l'erreur (fonctionnalité utilisée, commande activée ...)",
+                     true);
   IPtr<IInterface> fiche;
   if (auto* controle = dynamic_cast<TControl*>(ASender))
     if (TCustomForm* boite = GetParentForm(controle))

@@ -8,13 +8,12 @@
 #include <thread>
 #include <vector>
 
-#include "CommunProduits/Affichage/Plateforme/Memos.h"
 #include "CommunProduits/Affichage/Widgets/Dialogues/BoitesCasesACocher.h"
 #include "CommunProduits/Execution/ServicesApplication.h"
 #include "CommunProduits/Internet/ThreadConfigClientsHttp.h"
 #include "CommunProduits/Objets/Options/OptionsCommunProduits.h"
 #include "CommunProduits/Serialisation/Xml/XMLUtils.h"
-#include "console/coquille/SaisirMemo.h"
+#include "console/coquille/FicheMemo.h"
 #include "tests/CommunProduits/Affichage/Controles/MessagesSimplesEssai.h"
 #include "tests/Support/Affichage/ClavierEssai.h"
 #include "tests/Support/Affichage/EtapesModalesEssai.h"
@@ -65,23 +64,21 @@ class GestionRapportErreurAppGraphique : public TEtapesModalesEssai {
         if (boite->GetVisible()) return boite;
     return nullptr;
   }
-  // The comment typed in the memo dialog (the general dialog on screen), then its button pressed.
+  // The comment typed in the memo form on screen, then its button pressed (Valider for KzBOK).
   void Commenter(const QString& ATexte, TKzBDBouton ABouton) {
     Plus([] {});
     Plus([this, ATexte, ABouton] {
-      TKzBoiteDeDialogueGenerale* saisie = nullptr;
+      TFicheMemo* saisie = nullptr;
       for (int32_t i = 0; i < Screen()->GetFormCount() && !saisie; ++i)
         if (Screen()->GetForms(i)->GetVisible())
-          saisie = dynamic_cast<TKzBoiteDeDialogueGenerale*>(Screen()->GetForms(i));
+          saisie = dynamic_cast<TFicheMemo*>(Screen()->GetForms(i));
       ASSERT_TRUE(saisie);
       FTitreSaisie = saisie->GetCaption();
-      auto* panneau = static_cast<TComponent*>(saisie->GetControle());
-      FLibelleSaisie =
-          static_cast<TControl*>(panneau->FindComponent(kNomLibelleSaisie))->GetCaption();
-      auto* memo = static_cast<TMemo*>(panneau->FindComponent(kNomMemoSaisie));
-      EXPECT_EQ(GetFocus(), memo->GetHandle()) << "the memo takes the focus once shown";
-      Taper(*memo, ATexte);
-      Cliquer(*saisie->GetBouton(ABouton));
+      FLibelleSaisie = saisie->LabelMemo->GetCaption();
+      EXPECT_EQ(GetFocus(), saisie->MemoTexte->GetHandle())
+          << "the memo takes the focus once shown";
+      Taper(*saisie->MemoTexte, ATexte);
+      Cliquer(ABouton == KzBOK ? *saisie->BtnValider : *saisie->BtnAnnule);
     });
   }
   // The error box on screen read, then its button pressed.
