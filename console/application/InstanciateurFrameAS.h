@@ -19,7 +19,8 @@ class IInstanciateurFrameAS : public IInterface {
 class TInstanciateurFrameAS : public TImplemente<TObjetInterfacable, IInstanciateurFrameAS> {
  public:
   KZ_CLASSE(TInstanciateurFrameAS, TObjetInterfacable)
-  explicit TInstanciateurFrameAS(TEntiteAdministrable& AEntite) : FEntite(AEntite) {}
+  explicit TInstanciateurFrameAS(TEntiteAdministrable& AEntite)
+      : TImplemente(true), FEntite(AEntite) {}
 
   TEntiteAdministrable& GetEntite() const { return FEntite; }
 

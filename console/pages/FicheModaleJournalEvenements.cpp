@@ -1,10 +1,12 @@
 #include "console/pages/FicheModaleJournalEvenements.h"
 
+#include "CommunProduits/Affichage/Plateforme/Application.h"
 #include "CommunProduits/Base/ChainesRessources.h"
 #include "CommunProduits/Serialisation/Xml/XMLUtils.h"
-#include "console/coquille/SaisirMemo.h"
+#include "console/coquille/FicheMemo.h"
 
 KZ_CHAINE_RESSOURCE(FicheModaleJournalEvenements, Titre, u"Journal des événements");
+KZ_CHAINE_RESSOURCE(FicheModaleJournalEvenements, Fermer, u"Fermer");
 
 namespace {
 
@@ -38,6 +40,16 @@ void TFicheModaleJournalEvenements::Afficher(const IPtr<ISourceJournalEvenements
                                              const IPtr<IInformationApplication>&,
                                              const IPtr<ISessionsClientsHttp>&,
                                              const IPtr<IAttente>&) {
-  String texte = LignesJournal(ASource->GetJournal(String(ACategories), AIndiceJournal));
-  SaisirMemo(ChargerChaine(FicheModaleJournalEvenements_RS_Titre), {}, 0, texte, false, {}, true);
+  const String texte = LignesJournal(ASource->GetJournal(String(ACategories), AIndiceJournal));
+  auto* fiche = CreerComposant<TFicheMemo>(Application()->GetMainForm());
+  struct TLiberation {
+    TFicheMemo* Fiche;
+    ~TLiberation() { Detruire(Fiche); }
+  } liberation{fiche};
+  fiche->Preparer(ChargerChaine(FicheModaleJournalEvenements_RS_Titre), {}, 0, texte, false, {},
+                  true);
+  // Only read: one button closes it.
+  fiche->BtnValider->SetVisible(false);
+  fiche->BtnAnnule->SetCaption(ChargerChaine(FicheModaleJournalEvenements_RS_Fermer));
+  fiche->ShowModal();
 }
