@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "CommunProduits/Affichage/Controles/SaisieDuree.h"
+#include "CommunProduits/Affichage/Dessin/EchelleDPI.h"
 #include "CommunProduits/Affichage/Plateforme/Descriptions.h"
 #include "CommunProduits/Affichage/Plateforme/Raccourcis.h"
 #include "CommunProduits/Application/MessageSimple.h"
@@ -70,7 +71,9 @@ void TFrameConfigMaj::InitialiserFrame() {
   int32_t haut = 0;
   // Rows stacked from the top in creation order; a hidden row takes no room.
   const auto ligne = [&haut](TControl* AControle, int32_t AHauteur) {
-    AControle->SetBounds(8, haut, kLargeurConfigMaj - 16, AHauteur);
+    AControle->SetBounds(0, haut, kLargeurConfigMaj, AHauteur);
+    AControle->SetMargins({8, 0, 8, 0});
+    AControle->SetAlignWithMargins(true);
     AControle->SetAlign(alTop);
     haut += AHauteur;
   };
@@ -140,13 +143,12 @@ void TFrameConfigMaj::InitialiserFrame() {
     ABouton->SetParent(PanelBoutons);
     ABouton->SetCaption(ACaption);
     ABouton->SetTop(6);
-    ABouton->AjusterTaille();
     ABouton->OnClick = TNotifyEvent(this, AClic);
   };
   bouton(btnRechercherMaj, ChargerChaine(FrameConfigMaj_RS_RechercherMaj),
          &TFrameConfigMaj::btnRechercherMajClick);
   bouton(btnJournal, ChargerChaine(FrameConfigMaj_RS_VoirJournal), &TFrameConfigMaj::btnJournalClick);
-  btnJournal->SetLeft(btnRechercherMaj->GetLeft() + btnRechercherMaj->GetWidth() + 6);
+  PlacerBoutons();
 
   libelle(LabelMeilleureVersion);
   LabelMeilleureVersion->GetFont()->SetColor(clRed);
@@ -164,10 +166,22 @@ void TFrameConfigMaj::SurDonneesSkin(TObject*) {
   LabelMeilleureVersion->GetFont()->SetColor(clRed);
 }
 
+void TFrameConfigMaj::PlacerBoutons() {
+  // Measured once at 96 dpi, then scaled with the frame.
+  for (TKzButton* bouton : {btnRechercherMaj, btnJournal}) {
+    if (bouton->GetAutoSize()) bouton->AjusterTaille();
+    bouton->SetAutoSize(false);
+    bouton->SetLeft(0);
+  }
+  if (btnRechercherMaj->GetVisible())
+    btnJournal->SetLeft(btnRechercherMaj->GetWidth() + ValeurSelonDPI(6, GetFont()->GetPixelsPerInch()));
+}
+
 void TFrameConfigMaj::PlacerHeureMaj() {
   TControl* voisin = FAvance ? static_cast<TControl*>(rbMajHeureFixe) : cbMajHeureFixe;
   edHeureMaj->SetParent(voisin->GetParent());
-  edHeureMaj->SetLeft(voisin->GetLeft() + voisin->GetWidth() + kEcartHeureMaj);
+  edHeureMaj->SetLeft(voisin->GetLeft() + voisin->GetWidth() +
+                      ValeurSelonDPI(kEcartHeureMaj, GetFont()->GetPixelsPerInch()));
   edHeureMaj->SetTop(voisin->GetTop() + (voisin->GetHeight() - edHeureMaj->GetHeight()) / 2);
 }
 
@@ -178,10 +192,8 @@ void TFrameConfigMaj::Initialiser(const IPtr<IClientSvcMaj>& AClient) {
   FClient->Connecter();
   AfficherEtatService();
   AfficherParametres(FClient->GetParametres());
-  const bool recherche = FDerniereVersion || !FClient->GetVersionCible().Numeros.empty();
-  btnRechercherMaj->SetVisible(recherche);
-  btnJournal->SetLeft(recherche ? btnRechercherMaj->GetLeft() + btnRechercherMaj->GetWidth() + 6
-                                : btnRechercherMaj->GetLeft());
+  btnRechercherMaj->SetVisible(FDerniereVersion || !FClient->GetVersionCible().Numeros.empty());
+  PlacerBoutons();
   AfficherMeilleureVersion();
   Realign();
   PlacerHeureMaj();

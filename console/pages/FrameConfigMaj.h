@@ -68,6 +68,8 @@ class TFrameConfigMaj : public TKzSkinFrame {
   void SurDonneesSkin(TObject* ASender);
   // Beside the fixed-hour choice of the display shown.
   void PlacerHeureMaj();
+  // Sized to their captions from the left, the journal's after the search's when it shows.
+  void PlacerBoutons();
   void AfficherEtatService();
 
   IPtr<IClientSvcMaj> FClient;
