@@ -28,11 +28,12 @@
 #include "CommunProduits/ServicesServeur/GestionDonneesAnnexesSession.h"
 #include "console/application/AncienEditeurParametresEmails.h"
 #include "console/application/CalculateurStrategieApplicativeMethodeEnvoiCA.h"
-#include "console/application/ClientSvcMajGraphique.h"
 #include "console/application/FormePrincipaleAdminServeur.h"
 #include "console/application/InstanciateurProtectionEnvoiCasParCas.h"
 #include "console/application/MessagesEvenementsReseau.h"
 #include "console/application/SessionsClientsHttpAppGraphique.h"
+#include "console/coquille/ClientBasNiveauSvcMajGraphique.h"
+#include "console/coquille/ClientSvcMajGraphique.h"
 #include "console/coquille/GestionRapportErreurAppGraphique.h"
 #include "console/coquille/VerrouillageAdminAS.h"
 
@@ -105,7 +106,10 @@ void TApplicationAdminServeur::EnregistrerClientSvcMaj(
   creation.Parametres = TypeParamClientSvcMaj{{osmMajAutomatique}, 0, true};
   creation.TerminerApplication = [boucle = GetBouclePrincipale()] { boucle->Terminer(); };
   const TGUID guids[] = {IClientSvcMaj::IID, IClientSvcMajSecondaire::IID};
-  AjouterExtensions(guids, CreerClientSvcMajGraphiqueSecondaire(std::move(creation)));
+  AjouterExtensions(guids,
+                    CreerReference<IClientSvcMaj, TClientSvcMajGraphiqueSecondaire>(
+                        CreerReference<IClientBasNiveauSvcMaj, TClientBasNiveauSvcMajGraphique>(
+                            std::move(creation))));
 }
 
 void TApplicationAdminServeur::Initialiser() {
@@ -239,9 +243,9 @@ void TApplicationAdminServeur::Demarrer() {
   services.Information = information;
   services.MonsieurFiche = monsieurFiche;
   FFormePrincipale->DefinirServices(services);
-  AjouterExtension(IGestionMessagesEvenementsReseau::IID,
-                   CreerReference<IGestionMessagesEvenementsReseau,
-                                  TAfficheurMessagesEvenementsReseau>());
+  AjouterExtension(
+      IGestionMessagesEvenementsReseau::IID,
+      CreerReference<IGestionMessagesEvenementsReseau, TAfficheurMessagesEvenementsReseau>());
   TypePersonnalisationInstanciateurServeurs instanciateurServeurs;
   PersonnaliserInstanciateurServeurs(instanciateurServeurs, sessions, attente,
                                      listeADistance->GetActive(), FInfoProtection);

@@ -134,6 +134,7 @@ class TServiceSvcMajFactice final : public TImplemente<TServiceInvocable, IServi
   }
   void TelechargerVersion(uint32_t AIdProcessus, const TypeVersionV1& AVersion) override {
     FEtat.Appel(Ligne("TelechargerVersion", AIdProcessus, AVersion), "TelechargerVersion");
+    if (FEtat.Scenario.PendantTelechargement) FEtat.Scenario.PendantTelechargement();
   }
   int32_t NombreAutresClientsDeMemeExecutable(uint32_t AIdProcessus) override {
     FEtat.Appel(Ligne("NombreAutresClientsDeMemeExecutable", AIdProcessus),
@@ -204,8 +205,8 @@ class TServiceSvcMajMajeureFactice final
   String InstallerVersionMajeure(uint32_t AIdProcessus, const String& AMeilleurIDProduit,
                                  const String& ANomCommercial,
                                  const TypeVersion& AVersion) override {
-    FEtat.Appel(Ligne("InstallerVersionMajeure", AIdProcessus, AMeilleurIDProduit,
-                      ANomCommercial, AVersion),
+    FEtat.Appel(Ligne("InstallerVersionMajeure", AIdProcessus, AMeilleurIDProduit, ANomCommercial,
+                      AVersion),
                 "InstallerVersionMajeure");
     return FEtat.Scenario.ReponseMajeure;
   }
@@ -229,8 +230,9 @@ TServiceMajFactice::TServiceMajFactice(IPtr<IAttente> AAttente, StringView ANomT
   const auto fabrique =
       CreerReference<IFabriqueInvocateursInterlocuteurs, TFabriqueInvocateursInterlocuteurs>(
           kTypeClientTous, AAttente, nullptr);
-  FEtat->Connecteur = CreerReference<IConnecteurServiceCommunication, TConnecteurServeurTubesNommes>(
-      AAttente, ANomTube, fabrique, 3, 0x40080003, 4);
+  FEtat->Connecteur =
+      CreerReference<IConnecteurServiceCommunication, TConnecteurServeurTubesNommes>(
+          AAttente, ANomTube, fabrique, 3, 0x40080003, 4);
   FEtat->Interlocuteur = CreerReference<TInterlocuteurServiceCommunication>(
       3, FEtat->Connecteur, nullptr, false, nullptr, TFSSerialisationGeneriqueV1::Classe());
   TListeProxiesServicesInvocables& liste = FEtat->Interlocuteur->GetListeProxies();

@@ -32,6 +32,9 @@ struct TScenarioSvcMaj {
   String ReponseMajeure{};
   // By method name: what the method raises instead of answering.
   std::map<std::string, std::function<void()>> Erreurs{};
+  // Run once TelechargerVersion is recorded, before it answers: a caller may hold the download
+  // there until it releases it.
+  std::function<void()> PendantTelechargement{};
 };
 
 class TServiceMajFactice {

@@ -4,19 +4,34 @@
 //   service-maj-factice <scenario.json>
 //
 // The scenario: {"tube": <pipe name>, "delaiPret": ms, "avecMajeur": bool,
-//   "derniereVersion": "<n.n.n.n>" (the latest version it offers), "arretSurInstallation": bool,
+//   "derniereVersion": "<n.n.n.n>" (the latest version it offers), "versionDisponible": bool
+//   (already downloaded), "autresInstances": n (other processes of the client's executable),
+//   "telechargementRetenu": bool (TelechargerVersion answers only once released),
+//   "arretSurInstallation": bool,
 //   "erreurs": {<method>: {"classe": <error class>, "texte": s, "texte2": s, "nombre": n}}}.
 // Once it listens it writes {"chemin": <socket path>, "pid": <pid>}, then one line per call
-// received ({"appel": "..."}) and, once a client is ready, that client's description
-// ({"infoMaj": {...}}). Folders come from the root override (VEVEZOQOV_RACINE).
+// received ({"appel": "..."}), {"retenu": "TelechargerVersion"} while it holds a download and,
+// once a client is ready, that client's description ({"infoMaj": {...}}). Folders come from the
+// root override (VEVEZOQOV_RACINE).
+//
+// Its standard input takes one command a line:
+//   liberer  the held download answers;
+//   arret    the stop-for-update handshake with the last client: ArretPossiblePourMaj, then
+//            ArretPourMaj when the client allows it; writes {"arret": {"possible": bool,
+//            "raison": s, "relancer": bool}}, or {"arret": {"erreur": s}}.
 
+#include <poll.h>
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <deque>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
 #include "CommunProduits/Base/Exception.h"
@@ -68,11 +83,100 @@ void Ecrire(const nlohmann::json& ALigne) {
   std::fflush(stdout);
 }
 
+// The commands of the standard input, read without blocking; a partial line waits for its end.
+class TCommandesEntree {
+ public:
+  // Reads what has come; false once the input has ended.
+  bool Lire() {
+    for (;;) {
+      pollfd entree{STDIN_FILENO, POLLIN, 0};
+      if (FFermee || poll(&entree, 1, 0) <= 0) return !FFermee;
+      char tampon[256];
+      const ssize_t lus = read(STDIN_FILENO, tampon, sizeof tampon);
+      if (lus == 0 || (lus < 0 && errno != EINTR && errno != EAGAIN)) {
+        FFermee = true;
+        return false;
+      }
+      if (lus < 0) continue;
+      FPartielle.append(tampon, static_cast<size_t>(lus));
+      for (size_t fin; (fin = FPartielle.find('\n')) != std::string::npos;) {
+        FLignes.push_back(FPartielle.substr(0, fin));
+        FPartielle.erase(0, fin + 1);
+      }
+    }
+  }
+  // Takes the first waiting command equal to ACommande.
+  bool Prendre(const std::string& ACommande) {
+    const auto ligne = std::find(FLignes.begin(), FLignes.end(), ACommande);
+    if (ligne == FLignes.end()) return false;
+    FLignes.erase(ligne);
+    return true;
+  }
+  bool Vide() const { return FLignes.empty(); }
+  std::string Suivante() {
+    std::string ligne = std::move(FLignes.front());
+    FLignes.pop_front();
+    return ligne;
+  }
+
+ private:
+  std::deque<std::string> FLignes;
+  std::string FPartielle;
+  bool FFermee = false;
+};
+
+// What the stand-in says of itself as it serves: the calls, and the ready client's description.
+class TSortieServiceMaj {
+ public:
+  explicit TSortieServiceMaj(TServiceMajFactice& AService) : FService(AService) {}
+
+  void EcrireNouveautes() {
+    for (; FAppelsEcrits < FService.Appels().size(); ++FAppelsEcrits)
+      Ecrire({{"appel", FService.Appels()[FAppelsEcrits]}});
+    if (FInfoEcrite || !FService.ClientPret()) return;
+    FInfoEcrite = true;
+    const TypeInfoMajSvcMaj info = FService.AppelerGetInfoMaj();
+    Ecrire({{"infoMaj",
+             {{"IdProcessus", info.IdProcessus},
+              {"NomProduit", EnUtf8(info.NomProduit)},
+              {"NomComposant", EnUtf8(info.NomComposant)},
+              {"PaysDistrib", EnUtf8(info.PaysDistrib)},
+              {"NomExecutable", EnUtf8(info.NomExecutable)},
+              {"HeureMaj", info.HeureMaj}}}});
+  }
+  bool Nouveautes() const {
+    return FService.Appels().size() > FAppelsEcrits || (!FInfoEcrite && FService.ClientPret());
+  }
+
+ private:
+  TServiceMajFactice& FService;
+  size_t FAppelsEcrits = 0;
+  bool FInfoEcrite = false;
+};
+
+void ExecuterArret(TServiceMajFactice& AService) {
+  if (!AService.ClientConnecte()) {
+    Ecrire({{"arret", {{"erreur", "aucun client"}}}});
+    return;
+  }
+  try {
+    String raison;
+    const bool possible = AService.AppelerArretPossiblePourMaj(raison);
+    const bool relancer = possible && AService.AppelerArretPourMaj();
+    Ecrire(
+        {{"arret", {{"possible", possible}, {"raison", EnUtf8(raison)}, {"relancer", relancer}}}});
+  } catch (const std::exception& e) {
+    Ecrire({{"arret", {{"erreur", EnUtf8(MessageException(e))}}}});
+  }
+}
+
 int Servir(const nlohmann::json& AScenario) {
   TScenarioSvcMaj scenario;
   scenario.DelaiPretAServirMs = AScenario.value("delaiPret", 0);
   scenario.AvecServiceMajeur = AScenario.value("avecMajeur", true);
   scenario.ArretPourMajSurInstallation = AScenario.value("arretSurInstallation", false);
+  scenario.VersionDisponible = AScenario.value("versionDisponible", true);
+  scenario.NombreAutresClients = AScenario.value("autresInstances", 0);
   if (AScenario.contains("derniereVersion") &&
       !TypeVersion::TryDepuisChaine(DepuisUtf8(AScenario["derniereVersion"].get<std::string>()),
                                     scenario.DerniereVersion))
@@ -87,33 +191,32 @@ int Servir(const nlohmann::json& AScenario) {
   const String nom = DepuisUtf8(AScenario.value("tube", ""));
   String chemin;
   CheminSocketLocal(nom, chemin);
+  TCommandesEntree commandes;
+  bool fin = false;
+  const auto arretDemande = [&] {
+    fin = fin || GArretDemande || !commandes.Lire();
+    return fin;
+  };
+  std::optional<TSortieServiceMaj> sortie;
+  if (AScenario.value("telechargementRetenu", false))
+    scenario.PendantTelechargement = [&] {
+      sortie->EcrireNouveautes();
+      Ecrire({{"retenu", "TelechargerVersion"}});
+      AttendreQue(
+          attente, [&] { return arretDemande() || commandes.Prendre("liberer"); }, 100);
+    };
   TServiceMajFactice service(attente, nom, std::move(scenario));
+  sortie.emplace(service);
   Ecrire({{"chemin", EnUtf8(chemin)}, {"pid", getpid()}});
 
-  size_t appelsEcrits = 0;
-  bool infoEcrite = false;
-  bool fin = false;
   while (!fin) {
     AttendreQue(
-        attente,
-        [&] {
-          fin = fin || GArretDemande || EntreeStandardFermee();
-          return fin || service.Appels().size() > appelsEcrits ||
-                 (!infoEcrite && service.ClientPret());
-        },
-        100);
-    for (; appelsEcrits < service.Appels().size(); ++appelsEcrits)
-      Ecrire({{"appel", service.Appels()[appelsEcrits]}});
-    if (!infoEcrite && service.ClientPret()) {
-      infoEcrite = true;
-      const TypeInfoMajSvcMaj info = service.AppelerGetInfoMaj();
-      Ecrire({{"infoMaj",
-               {{"IdProcessus", info.IdProcessus},
-                {"NomProduit", EnUtf8(info.NomProduit)},
-                {"NomComposant", EnUtf8(info.NomComposant)},
-                {"PaysDistrib", EnUtf8(info.PaysDistrib)},
-                {"NomExecutable", EnUtf8(info.NomExecutable)},
-                {"HeureMaj", info.HeureMaj}}}});
+        attente, [&] { return arretDemande() || sortie->Nouveautes() || !commandes.Vide(); }, 100);
+    sortie->EcrireNouveautes();
+    while (!fin && !commandes.Vide()) {
+      const std::string commande = commandes.Suivante();
+      if (commande == "arret") ExecuterArret(service);
+      sortie->EcrireNouveautes();
     }
   }
   service.Arreter();

@@ -97,6 +97,8 @@ struct TypeCreationClientSvcMaj {
   std::function<String()> SourceNomServiceNT;
   // The socket's pipe name; the service's unless a test gives another.
   String NomTube = kTubeServiceMiseAJour;
+  // How the remote calls wait; null: the client class's own way.
+  IPtr<IGestionAttenteMaxInterlocuteur> GestionAttente;
 };
 
 class TClientBasNiveauSvcMaj : public TImplemente<TObjetInterfacable, IClientBasNiveauSvcMaj> {

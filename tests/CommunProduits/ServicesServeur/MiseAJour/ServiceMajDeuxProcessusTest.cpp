@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "CommunProduits/ServicesServeur/MiseAJour/ErreursSvcMaj.h"
 #include "tests/CommunProduits/ServicesServeur/MiseAJour/ClientSvcMajEssai.h"
@@ -90,6 +91,41 @@ TEST_F(ServiceMajDeuxProcessus, DescriptionAndServiceErrorCrossTheSocket) {
               u"insuffisante (12 Mo restants).");
   }
   EXPECT_EQ(Ligne("appel"), "VersionDisponible " + std::to_string(getpid()) + " 2026.2.7");
+
+  FClient->Arreter();
+  EXPECT_TRUE(FinNormale());
+}
+
+TEST_F(ServiceMajDeuxProcessus,
+       AHeldDownloadAnswersOnceReleasedAndTheStopHandshakeReachesTheClient) {
+  ASSERT_TRUE(Lancer(
+      {{"telechargementRetenu", true}, {"autresInstances", 2}, {"versionDisponible", false}}));
+  Creer()->Connecter();
+  ASSERT_TRUE(FClient->EstConnecte());
+  EXPECT_FALSE(FClient->VersionDisponible({2026, 2, 7}));
+  EXPECT_EQ(FClient->NombreAutresClientsDeMemeExecutable(), 2);
+
+  // The download waits in the client until the stand-in, holding it, is told to release it;
+  // the client's wait blocks this thread, so another one watches the stand-in meanwhile.
+  bool retenu = false;
+  std::thread lecteur([&] {
+    for (int tour = 0; tour < kToursMax && !retenu; ++tour)
+      while (const std::optional<std::string> ligne = FEnfant->LireLigne(kLectureMs))
+        if (nlohmann::json::parse(*ligne).contains("retenu")) {
+          retenu = FEnfant->Ecrire("liberer\n");
+          break;
+        }
+  });
+  FClient->TelechargerVersion({2026, 2, 7});
+  lecteur.join();
+  EXPECT_TRUE(retenu);
+
+  ASSERT_TRUE(FEnfant->Ecrire("arret\n"));
+  const std::optional<nlohmann::json> arret = Ligne("arret");
+  ASSERT_TRUE(arret);
+  EXPECT_EQ(*arret, nlohmann::json({{"possible", true}, {"raison", ""}, {"relancer", true}}));
+  EXPECT_TRUE(FClient->ArretPourMajDemande());
+  EXPECT_EQ(FTerminaisons, 1);
 
   FClient->Arreter();
   EXPECT_TRUE(FinNormale());
