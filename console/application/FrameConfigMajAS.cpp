@@ -1,5 +1,7 @@
 #include "console/application/FrameConfigMajAS.h"
 
+#include "console/coquille/ClientSvcMajGraphique.h"
+
 TFrameConfigMajAS::TFrameConfigMajAS(TCleComposant ACle, TComponent* AOwner,
                                      TGestionServeurAdministre& AServeur)
     : TImplemente(ACle, AOwner), FServeur(AServeur) {}
@@ -9,8 +11,8 @@ void TFrameConfigMajAS::InitialiserFrame() {
   FServeur.AjouterActualisable(IPtr<IActualisable>(this), false);
   Actualiser();
   SetAlign(alClient);
-  Initialiser(CreerReference<IClientSvcMaj, TClientSvcMajNonGraphique>(
-      IPtr<IClientBasNiveauSvcMaj>(this)));
+  Initialiser(
+      CreerReference<IClientSvcMaj, TClientSvcMajGraphique>(IPtr<IClientBasNiveauSvcMaj>(this)));
 }
 
 void TFrameConfigMajAS::AvantDestruction() {

@@ -8,10 +8,12 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "CommunProduits/Affichage/Plateforme/Fiches.h"
 #include "CommunProduits/Affichage/Plateforme/Images.h"
 #include "console/application/FrameConfigMajAS.h"
+#include "tests/CommunProduits/Affichage/Controles/MessagesSimplesEssai.h"
 #include "tests/Support/Affichage/EnvironnementAffichage.h"
 #include "tests/Support/ProgrammeEnfantEssai.h"
 #include "tests/Support/RacineTests.h"
@@ -41,7 +43,14 @@ class PageMiseAJourRelais : public RelaisLogueEssai {
 TEST_F(PageMiseAJourRelais, TheRelayOptionsAreShownChangedOnceAndSearchedThroughTheRelay) {
   std::filesystem::create_directories(RacineTests());
   const std::filesystem::path scenario = RacineTests() / "scenario-page-maj.json";
-  std::ofstream(scenario) << nlohmann::json{{"tube", EnUtf8(String(kTubeServiceMiseAJour))}}.dump();
+  // A release after the relay's build.
+  std::vector<uint32_t> suivante = VersionExecutable().Numeros;
+  suivante.resize(4);
+  ++suivante[3];
+  std::ofstream(scenario) << nlohmann::json{{"tube", EnUtf8(String(kTubeServiceMiseAJour))},
+                                            {"derniereVersion",
+                                             EnUtf8(TypeVersion(suivante).EnChaine())}}
+                                 .dump();
   TProgrammeEnfantEssai service(KZ_SERVICE_MAJ_FACTICE, {scenario.string()});
   ASSERT_TRUE(service.LireLigne(kDelaiMs));
   TRelaisAdministreEssai relais("page-mise-a-jour");
@@ -77,8 +86,17 @@ TEST_F(PageMiseAJourRelais, TheRelayOptionsAreShownChangedOnceAndSearchedThrough
   EXPECT_EQ(ParametresDuRelais(connecte), parametres) << "stored by the relay";
   EXPECT_EQ(page->GetParametres(), parametres);
 
+  // The stand-in holds the version already: the question of an install on the relay's machine,
+  // asked here and answered No.
+  TEnregistrementMessagesEssai messages;
   page->btnRechercherMajClick(nullptr);
   EXPECT_TRUE(AppelRecu(service, "ChercherDerniereVersion")) << "searched through the relay";
+  ASSERT_EQ(messages.Messages().size(), 1u);
+  EXPECT_NE(messages.Messages()[0].find(
+                "Une version plus récente est disponible. Voulez-vous l'installer ?"),
+            std::string::npos)
+      << messages.Messages()[0];
+  EXPECT_NE(page->LabelMeilleureVersion->GetCaption(), u"");
 
   fiche->Show();
   for (int i = 0; i < 3; ++i) Application()->ProcessMessages();
