@@ -84,8 +84,7 @@ bool TFrameConfigMajAS::MajProgrammee(TypeProduitMorvane& AProduit,
                                       TypeGenreApplicationVesk& AGenreApp, TypeVersion& AVersion,
                                       int32_t& ANbSecondesAvantMaj,
                                       TypeNatureDelaiAvantMaj& ANatureDelai) {
-  return FService->MajProgrammee(AProduit, AGenreApp, AVersion, ANbSecondesAvantMaj,
-                                 ANatureDelai);
+  return FService->MajProgrammee(AProduit, AGenreApp, AVersion, ANbSecondesAvantMaj, ANatureDelai);
 }
 
 TControl* TInstanciateurConfigMajAS::CreerFrame(TComponent* AOwner) {

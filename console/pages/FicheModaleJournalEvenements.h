@@ -17,8 +17,7 @@ class TFicheModaleJournalEvenements {
   // of the viewer to come, which sends the journal to the support.
   static void Afficher(const IPtr<ISourceJournalEvenements>& ASource, StringView ACategories,
                        int32_t AIndiceJournal, const IPtr<IInformationApplication>& AInformation,
-                       const IPtr<ISessionsClientsHttp>& ASessions,
-                       const IPtr<IAttente>& AAttente);
+                       const IPtr<ISessionsClientsHttp>& ASessions, const IPtr<IAttente>& AAttente);
   // The lines shown for a journal document: "date<TAB>categories<TAB>message", one per event.
   static String LignesJournal(const IDocumentXml& AJournal);
 };

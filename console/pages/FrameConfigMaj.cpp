@@ -48,7 +48,9 @@ constexpr int32_t kLargeurHeureMaj = 60;
 // The categories of the service's journal shown unless Shift and Ctrl are held.
 constexpr char16_t kCategorieHistoriqueMaj[] = u"HIST";
 
-bool ExactementMajCtrl() { return (EtatModificateurs() & (ssShift | ssCtrl | ssAlt)) == (ssShift | ssCtrl); }
+bool ExactementMajCtrl() {
+  return (EtatModificateurs() & (ssShift | ssCtrl | ssAlt)) == (ssShift | ssCtrl);
+}
 
 String HeureMajEnTexte(int32_t AMinutes) {
   return FormatDateTime(u"hh:nn", static_cast<double>(AMinutes) / kMinutesParJourMaj);
@@ -121,7 +123,8 @@ void TFrameConfigMaj::InitialiserFrame() {
     ARadio->OnClick = TNotifyEvent(this, &TFrameConfigMaj::SurModifMajAutomatique);
   };
   radio(rbMajHeureFixe, ChargerChaine(FrameConfigMaj_RS_MajHeureFixe), 24);
-  radio(rbMajDesQuePossible, ChargerChaine(FrameConfigMaj_RS_MajDesQuePossible), 24 + kHauteurLigneConfigMaj);
+  radio(rbMajDesQuePossible, ChargerChaine(FrameConfigMaj_RS_MajDesQuePossible),
+        24 + kHauteurLigneConfigMaj);
 
   panneau(PanelMajHeureFixe, kHauteurLigneConfigMaj + 4);
   caseACocher(cbMajHeureFixe, PanelMajHeureFixe, ChargerChaine(FrameConfigMaj_RS_MajHeureFixe));
@@ -147,7 +150,8 @@ void TFrameConfigMaj::InitialiserFrame() {
   };
   bouton(btnRechercherMaj, ChargerChaine(FrameConfigMaj_RS_RechercherMaj),
          &TFrameConfigMaj::btnRechercherMajClick);
-  bouton(btnJournal, ChargerChaine(FrameConfigMaj_RS_VoirJournal), &TFrameConfigMaj::btnJournalClick);
+  bouton(btnJournal, ChargerChaine(FrameConfigMaj_RS_VoirJournal),
+         &TFrameConfigMaj::btnJournalClick);
   PlacerBoutons();
 
   libelle(LabelMeilleureVersion);
@@ -174,7 +178,8 @@ void TFrameConfigMaj::PlacerBoutons() {
     bouton->SetLeft(0);
   }
   if (btnRechercherMaj->GetVisible())
-    btnJournal->SetLeft(btnRechercherMaj->GetWidth() + ValeurSelonDPI(6, GetFont()->GetPixelsPerInch()));
+    btnJournal->SetLeft(btnRechercherMaj->GetWidth() +
+                        ValeurSelonDPI(6, GetFont()->GetPixelsPerInch()));
 }
 
 void TFrameConfigMaj::PlacerHeureMaj() {
@@ -313,10 +318,9 @@ void TFrameConfigMaj::AfficherMeilleureVersion() {
   const TypeVersion cible = FClient->GetVersionCible();
   const IPtr<IInformationApplication> information = FClient->GetInformationApplication();
   if (information && cible > information->GetVersionApplication())
-    LabelMeilleureVersion->SetCaption(
-        Format(ChargerChaine(FrameConfigMaj_RS_MeilleureVersion),
-               {information->GetLibelleApplication() + u" " +
-                TypeVersion(cible, 4, true).EnChaine()}));
+    LabelMeilleureVersion->SetCaption(Format(
+        ChargerChaine(FrameConfigMaj_RS_MeilleureVersion),
+        {information->GetLibelleApplication() + u" " + TypeVersion(cible, 4, true).EnChaine()}));
   else
     LabelMeilleureVersion->SetCaption({});
 }
@@ -327,10 +331,9 @@ void TFrameConfigMaj::btnJournalClick(TObject*) {
   TSingletonDictionnaireExtensions::TryGet(sessions);
   IPtr<IAttente> attente;
   TSingletonDictionnaireExtensions::TryGet(attente);
-  TFicheModaleJournalEvenements::Afficher(As<ISourceJournalEvenements>(FClient),
-                                          tout ? String() : String(kCategorieHistoriqueMaj),
-                                          tout ? -1 : 0, FClient->GetInformationApplication(),
-                                          sessions, attente);
+  TFicheModaleJournalEvenements::Afficher(
+      As<ISourceJournalEvenements>(FClient), tout ? String() : String(kCategorieHistoriqueMaj),
+      tout ? -1 : 0, FClient->GetInformationApplication(), sessions, attente);
 }
 
 void TFrameConfigMaj::hlActionClick(TObject*) {

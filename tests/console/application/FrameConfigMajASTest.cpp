@@ -47,7 +47,9 @@ class TServiceASConfigMajEnregistreur final
   bool ServiceTelechargementAccessible() override {
     return Noter("ServiceTelechargementAccessible"), true;
   }
-  bool DroitDEcrireDans(const String& A) override { return Noter("DroitDEcrireDans " + EnUtf8(A)), true; }
+  bool DroitDEcrireDans(const String& A) override {
+    return Noter("DroitDEcrireDans " + EnUtf8(A)), true;
+  }
   String GetJournal(const String& ACategories, int32_t AIndice) override {
     Noter("GetJournal " + EnUtf8(ACategories) + " " + std::to_string(AIndice));
     return u"<ROOT/>";
@@ -111,14 +113,20 @@ TEST_F(FrameConfigMajAS, EachLowLevelOperationIsOneRemoteCallOrTheCachedOrFixedA
     std::vector<std::string> Distants;
   } cas[] = {
       {"GetParametres",
-       [](IClientBasNiveauSvcMaj& C) { EXPECT_EQ(C.GetParametres().HeureMaj, 390); }, {}},
+       [](IClientBasNiveauSvcMaj& C) { EXPECT_EQ(C.GetParametres().HeureMaj, 390); },
+       {}},
       {"EstConnecte", [](IClientBasNiveauSvcMaj& C) { EXPECT_TRUE(C.EstConnecte()); }, {}},
       {"GetVersionCible",
-       [](IClientBasNiveauSvcMaj& C) { EXPECT_EQ(C.GetVersionCible(), (TypeVersion{2026, 2, 7})); },
+       [](IClientBasNiveauSvcMaj& C) {
+         EXPECT_EQ(C.GetVersionCible(), (TypeVersion{2026, 2, 7}));
+       },
        {}},
-      {"EstLanceEnModeMaj", [](IClientBasNiveauSvcMaj& C) { EXPECT_FALSE(C.EstLanceEnModeMaj()); }, {}},
+      {"EstLanceEnModeMaj",
+       [](IClientBasNiveauSvcMaj& C) { EXPECT_FALSE(C.EstLanceEnModeMaj()); },
+       {}},
       {"ArretPourMajDemande",
-       [](IClientBasNiveauSvcMaj& C) { EXPECT_FALSE(C.ArretPourMajDemande()); }, {}},
+       [](IClientBasNiveauSvcMaj& C) { EXPECT_FALSE(C.ArretPourMajDemande()); },
+       {}},
       {"MajProgrammeeAutorisee",
        [](IClientBasNiveauSvcMaj& C) {
          C.SetNotificationMajProgrammee(true);
@@ -126,14 +134,22 @@ TEST_F(FrameConfigMajAS, EachLowLevelOperationIsOneRemoteCallOrTheCachedOrFixedA
        },
        {}},
       {"InstallerVersionAEchoue",
-       [](IClientBasNiveauSvcMaj& C) { EXPECT_FALSE(C.InstallerVersionAEchoue({2026, 3}, 1)); }, {}},
+       [](IClientBasNiveauSvcMaj& C) {
+         EXPECT_FALSE(C.InstallerVersionAEchoue({2026, 3}, 1));
+       },
+       {}},
       {"major versions",
        [](IClientBasNiveauSvcMaj& C) {
          EXPECT_EQ(C.LaVersionEstInstallee({2027}), u"");
          EXPECT_EQ(C.InstallerVersionMajeure({2027}), u"");
        },
        {}},
-      {"Demarrer, Arreter", [](IClientBasNiveauSvcMaj& C) { C.Demarrer(); C.Arreter(); }, {}},
+      {"Demarrer, Arreter",
+       [](IClientBasNiveauSvcMaj& C) {
+         C.Demarrer();
+         C.Arreter();
+       },
+       {}},
       {"SetParametres",
        [](IClientBasNiveauSvcMaj& C) {
          C.SetParametres({{osmMajAutomatique}, 60, false});
@@ -147,21 +163,33 @@ TEST_F(FrameConfigMajAS, EachLowLevelOperationIsOneRemoteCallOrTheCachedOrFixedA
        },
        {"SetMeilleureVersion 2026.3"}},
       {"ChercherDerniereVersion",
-       [](IClientBasNiveauSvcMaj& C) { EXPECT_EQ(C.ChercherDerniereVersion(true), (TypeVersion{2026, 3})); },
+       [](IClientBasNiveauSvcMaj& C) {
+         EXPECT_EQ(C.ChercherDerniereVersion(true), (TypeVersion{2026, 3}));
+       },
        {"ChercherDerniereVersionEx 1"}},
-      {"VersionDisponible", [](IClientBasNiveauSvcMaj& C) { EXPECT_TRUE(C.VersionDisponible({2026, 3})); },
+      {"VersionDisponible",
+       [](IClientBasNiveauSvcMaj& C) {
+         EXPECT_TRUE(C.VersionDisponible({2026, 3}));
+       },
        {"VersionDisponible"}},
-      {"TelechargerVersion", [](IClientBasNiveauSvcMaj& C) { C.TelechargerVersion({2026, 3}); },
+      {"TelechargerVersion",
+       [](IClientBasNiveauSvcMaj& C) {
+         C.TelechargerVersion({2026, 3});
+       },
        {"TelechargerVersion"}},
       {"NombreAutresClientsDeMemeExecutable",
        [](IClientBasNiveauSvcMaj& C) { EXPECT_EQ(C.NombreAutresClientsDeMemeExecutable(), 2); },
        {"NombreAutresClientsDeMemeExecutable"}},
-      {"InstallerVersion", [](IClientBasNiveauSvcMaj& C) { C.InstallerVersion({2026, 3}); },
+      {"InstallerVersion",
+       [](IClientBasNiveauSvcMaj& C) {
+         C.InstallerVersion({2026, 3});
+       },
        {"InstallerVersion"}},
       {"DroitDEcrireDans",
        [](IClientBasNiveauSvcMaj& C) { EXPECT_TRUE(C.DroitDEcrireDans(u"/opt/vevezoqov")); },
        {"DroitDEcrireDans /opt/vevezoqov"}},
-      {"GetJournal", [](IClientBasNiveauSvcMaj& C) { EXPECT_EQ(C.GetJournal(u"HIST", 0), u"<ROOT/>"); },
+      {"GetJournal",
+       [](IClientBasNiveauSvcMaj& C) { EXPECT_EQ(C.GetJournal(u"HIST", 0), u"<ROOT/>"); },
        {"GetJournal HIST 0"}},
       {"ArretPossiblePourMaj",
        [](IClientBasNiveauSvcMaj& C) {
@@ -170,7 +198,9 @@ TEST_F(FrameConfigMajAS, EachLowLevelOperationIsOneRemoteCallOrTheCachedOrFixedA
          EXPECT_EQ(raison, u"Des utilisateurs sont connectés.");
        },
        {"ArretPossiblePourDemandeMaj"}},
-      {"Connecter", [](IClientBasNiveauSvcMaj& C) { C.Connecter(); }, {"AttendreConnexionServiceMaj"}},
+      {"Connecter",
+       [](IClientBasNiveauSvcMaj& C) { C.Connecter(); },
+       {"AttendreConnexionServiceMaj"}},
       {"MajProgrammee",
        [](IClientBasNiveauSvcMaj& C) {
          TypeProduitMorvane produit{};

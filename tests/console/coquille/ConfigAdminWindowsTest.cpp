@@ -14,12 +14,12 @@ namespace {
 class ConfigAdminWindows : public ::testing::Test {
  protected:
   ConfigAdminWindows() {
-    DefinirEntreeConfigAdminWindows(
-        [this](TControl*, const TypeParamConfigAdminWindows& AParametres,
-               const IPtr<IConfigClientsHttp>& AConfiguration) {
-          EXPECT_EQ(AConfiguration, nullptr);
-          FDemandes.push_back(AParametres);
-        });
+    DefinirEntreeConfigAdminWindows([this](TControl*,
+                                           const TypeParamConfigAdminWindows& AParametres,
+                                           const IPtr<IConfigClientsHttp>& AConfiguration) {
+      EXPECT_EQ(AConfiguration, nullptr);
+      FDemandes.push_back(AParametres);
+    });
   }
   ~ConfigAdminWindows() override { DefinirEntreeConfigAdminWindows(nullptr); }
 
@@ -33,9 +33,11 @@ TEST_F(ConfigAdminWindows, EachServiceEntryHandsTheToolItsActionOnTheNamedServic
     bool Silencieux;
     bool SansMessage;
   } cas[] = {
-      {[] { DemarrerServiceWindows(u"MajMorvaneService", false, true); }, GASW_Demarrage, false, true},
+      {[] { DemarrerServiceWindows(u"MajMorvaneService", false, true); }, GASW_Demarrage, false,
+       true},
       {[] { ArreterServiceWindows(u"MajMorvaneService", true, false); }, GASW_Arret, true, false},
-      {[] { SupprimerServiceWindows(u"MajMorvaneService", true, true); }, GASW_Suppression, true, true},
+      {[] { SupprimerServiceWindows(u"MajMorvaneService", true, true); }, GASW_Suppression, true,
+       true},
   };
   for (const TCas& c : cas) {
     FDemandes.clear();

@@ -43,7 +43,8 @@ class TClientSvcMajEnregistreur final
   bool LancerMaj() override {
     Appels.push_back("LancerMaj");
     if (!ErreurRecherche.empty()) throw Exception(ErreurRecherche);
-    if (AbandonRecherche) throw EAbort(u"La connexion avec le service de mise à jour n'est pas établie.");
+    if (AbandonRecherche)
+      throw EAbort(u"La connexion avec le service de mise à jour n'est pas établie.");
     VersionCible = VersionTrouvee;
     return false;
   }
@@ -56,7 +57,8 @@ class TClientSvcMajEnregistreur final
   IPtr<IClientBasNiveauSvcMaj> GetClientBasNiveau() override { return nullptr; }
 
   IDocumentXml GetJournal(const String& ACategories, int32_t AIndiceJournal) override {
-    Appels.push_back("GetJournal \"" + EnUtf8(ACategories) + "\" " + std::to_string(AIndiceJournal));
+    Appels.push_back("GetJournal \"" + EnUtf8(ACategories) + "\" " +
+                     std::to_string(AIndiceJournal));
     const std::string texte = EnUtf8(Journal);
     return TDocumentXml::Charger(
         std::span(reinterpret_cast<const uint8_t*>(texte.data()), texte.size()));

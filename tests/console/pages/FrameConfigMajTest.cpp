@@ -97,7 +97,8 @@ class FrameConfigMaj : public TFichesConsoleEssai {
   TFrameConfigMaj* FFrame = nullptr;
 };
 
-TEST_F(FrameConfigMaj, EachDisplayShowsItsChoicesAndSendsTheOptionsWithoutChangingTheLatestVersion) {
+TEST_F(FrameConfigMaj,
+       EachDisplayShowsItsChoicesAndSendsTheOptionsWithoutChangingTheLatestVersion) {
   struct TCas {
     bool Avance;
     TypeParamClientSvcMaj Entree;
@@ -108,37 +109,70 @@ TEST_F(FrameConfigMaj, EachDisplayShowsItsChoicesAndSendsTheOptionsWithoutChangi
     std::string Envoi;
     std::string ActifsApres;
   } cas[] = {
-      {false, {{osmMajAutomatique, osmMajHeureFixe, osmDerniereVersion}, 390, true},
-       "PanelMajHeureFixe cbMajDemarrage", "edHeureMaj", "cbMajHeureFixe",
+      {false,
+       {{osmMajAutomatique, osmMajHeureFixe, osmDerniereVersion}, 390, true},
+       "PanelMajHeureFixe cbMajDemarrage",
+       "edHeureMaj",
+       "cbMajHeureFixe",
        [](TFrameConfigMaj& F) { Basculer(*F.cbMajHeureFixe); },
-       "SetParametres [osmMajHeureFixe, osmDerniereVersion] 390 1", ""},
-      {false, {{osmMajAutomatique, osmMajHeureFixe, osmDerniereVersion}, 390, true},
-       "PanelMajHeureFixe cbMajDemarrage", "edHeureMaj", "cbMajDemarrage",
+       "SetParametres [osmMajHeureFixe, osmDerniereVersion] 390 1",
+       ""},
+      {false,
+       {{osmMajAutomatique, osmMajHeureFixe, osmDerniereVersion}, 390, true},
+       "PanelMajHeureFixe cbMajDemarrage",
+       "edHeureMaj",
+       "cbMajDemarrage",
        [](TFrameConfigMaj& F) { Basculer(*F.cbMajDemarrage); },
        "SetParametres [osmMajAutomatique, osmMajHeureFixe, osmDerniereVersion] 390 0",
        "edHeureMaj"},
-      {false, {{osmMajHeureFixe}, 120, false}, "PanelMajHeureFixe", "", "cbMajHeureFixe",
+      {false,
+       {{osmMajHeureFixe}, 120, false},
+       "PanelMajHeureFixe",
+       "",
+       "cbMajHeureFixe",
        [](TFrameConfigMaj& F) { Basculer(*F.cbMajHeureFixe); },
-       "SetParametres [osmMajAutomatique, osmMajHeureFixe] 120 0", "edHeureMaj"},
-      {false, {{osmMajAutomatique}, 0, false}, "cbMajDesQuePossible", "", "cbMajDesQuePossible",
-       [](TFrameConfigMaj& F) { Basculer(*F.cbMajDesQuePossible); }, "SetParametres [] 0 0", ""},
-      {false, {{osmMajAutomatique, osmDerniereVersion}, 0, true}, "cbMajDesQuePossible", "",
-       "cbMajDesQuePossible", [](TFrameConfigMaj& F) { Basculer(*F.cbMajDesQuePossible); },
-       "SetParametres [osmDerniereVersion] 0 1", ""},
-      {true, {{osmMajAutomatique, osmMajHeureFixe, osmDerniereVersion}, 390, true},
-       "gbMajAutomatique cbMajDemarrage", "rbMajHeureFixe rbMajDesQuePossible edHeureMaj",
+       "SetParametres [osmMajAutomatique, osmMajHeureFixe] 120 0",
+       "edHeureMaj"},
+      {false,
+       {{osmMajAutomatique}, 0, false},
+       "cbMajDesQuePossible",
+       "",
+       "cbMajDesQuePossible",
+       [](TFrameConfigMaj& F) { Basculer(*F.cbMajDesQuePossible); },
+       "SetParametres [] 0 0",
+       ""},
+      {false,
+       {{osmMajAutomatique, osmDerniereVersion}, 0, true},
+       "cbMajDesQuePossible",
+       "",
+       "cbMajDesQuePossible",
+       [](TFrameConfigMaj& F) { Basculer(*F.cbMajDesQuePossible); },
+       "SetParametres [osmDerniereVersion] 0 1",
+       ""},
+      {true,
+       {{osmMajAutomatique, osmMajHeureFixe, osmDerniereVersion}, 390, true},
+       "gbMajAutomatique cbMajDemarrage",
+       "rbMajHeureFixe rbMajDesQuePossible edHeureMaj",
        "rbMajDesQuePossible",
        [](TFrameConfigMaj& F) { CocherAvecEvenement(*F.rbMajDesQuePossible, cbChecked); },
        "SetParametres [osmMajAutomatique, osmDerniereVersion] 390 1",
        "rbMajHeureFixe rbMajDesQuePossible"},
-      {true, {{osmMajHeureFixe}, 60, false}, "gbMajAutomatique cbMajDemarrage", "",
-       "gbMajAutomatique", [](TFrameConfigMaj& F) { F.gbMajAutomatique->SetCBChecked(true); },
+      {true,
+       {{osmMajHeureFixe}, 60, false},
+       "gbMajAutomatique cbMajDemarrage",
+       "",
+       "gbMajAutomatique",
+       [](TFrameConfigMaj& F) { F.gbMajAutomatique->SetCBChecked(true); },
        "SetParametres [osmMajAutomatique, osmMajHeureFixe] 60 0",
        "rbMajHeureFixe rbMajDesQuePossible edHeureMaj"},
-      {true, {{osmMajAutomatique}, 60, false}, "gbMajAutomatique cbMajDemarrage",
-       "rbMajHeureFixe rbMajDesQuePossible", "gbMajAutomatique",
+      {true,
+       {{osmMajAutomatique}, 60, false},
+       "gbMajAutomatique cbMajDemarrage",
+       "rbMajHeureFixe rbMajDesQuePossible",
+       "gbMajAutomatique",
        [](TFrameConfigMaj& F) { F.gbMajAutomatique->SetCBChecked(false); },
-       "SetParametres [] 60 0", ""},
+       "SetParametres [] 60 0",
+       ""},
   };
   for (const TCas& c : cas) {
     SCOPED_TRACE(std::string(c.Avance ? "advanced, " : "simple, ") +
@@ -177,9 +211,9 @@ TEST_F(FrameConfigMaj, TheHourReadsAsATimeOfDayAndIsSentToTheNearestMinute) {
     FClient->Appels.clear();
     frame.HeureSaisie(c.Heure);
     EXPECT_EQ(EnUtf8(frame.edHeureMaj->GetCaption()), c.Texte);
-    EXPECT_EQ(FClient->Appels, std::vector<std::string>{
-                                   "SetParametres [osmMajAutomatique, osmMajHeureFixe] " +
-                                   std::to_string(c.Minutes) + " 0"});
+    EXPECT_EQ(FClient->Appels,
+              std::vector<std::string>{"SetParametres [osmMajAutomatique, osmMajHeureFixe] " +
+                                       std::to_string(c.Minutes) + " 0"});
   }
   // Typed in the hour's own entry.
   FClient->Appels.clear();
@@ -232,7 +266,8 @@ TEST_F(FrameConfigMaj, TheServiceStateSaysWhetherTheClientReachesItAndTheInterne
       frame.gbMajAutomatique->SetCBChecked(true);
     else
       Basculer(*frame.cbMajDesQuePossible);
-    EXPECT_EQ(FClient->Appels, std::vector<std::string>{"SetParametres [osmMajAutomatique, osmDerniereVersion] 0 0"});
+    EXPECT_EQ(FClient->Appels, std::vector<std::string>{
+                                   "SetParametres [osmMajAutomatique, osmDerniereVersion] 0 0"});
     Detruire(FFiche);
   }
 }
@@ -302,15 +337,15 @@ TEST_F(FrameConfigMaj, TheJournalShowsTheHistoryOrEveryCategoryWithShiftAndCtrl)
 TEST_F(FrameConfigMaj, AStoppedUpdateServiceIsStartedThroughTheAdministrationTool) {
   TGestionnaireSystemdMemoire systemd;
   DefinirGestionnaireSystemd(&systemd);
-  ASSERT_TRUE(TServiceControlManager::InstallerServiceNT(kServiceMiseAJour, u"Service de mise à jour",
-                                                         u"", u"/usr/lib/morvane/svcmaj", u"", u"",
-                                                         u"", {}, true, false));
+  ASSERT_TRUE(TServiceControlManager::InstallerServiceNT(
+      kServiceMiseAJour, u"Service de mise à jour", u"", u"/usr/lib/morvane/svcmaj", u"", u"", u"",
+      {}, true, false));
   std::vector<TypeParamConfigAdminWindows> demandes;
-  DefinirEntreeConfigAdminWindows(
-      [&](TControl*, const TypeParamConfigAdminWindows& AParametres, const IPtr<IConfigClientsHttp>&) {
-        demandes.push_back(AParametres);
-        systemd.Unites.at(kServiceMiseAJour).EtatActif = u"active";
-      });
+  DefinirEntreeConfigAdminWindows([&](TControl*, const TypeParamConfigAdminWindows& AParametres,
+                                      const IPtr<IConfigClientsHttp>&) {
+    demandes.push_back(AParametres);
+    systemd.Unites.at(kServiceMiseAJour).EtatActif = u"active";
+  });
   TFrameConfigMaj& frame = Creer(false, {{osmDerniereVersion}, 0, false});
   EXPECT_EQ(frame.LabelConnecte->GetCaption(), u"Le service de mise à jour est arrêté.");
   EXPECT_EQ(frame.LabelConnecte->GetFont()->GetColor(), clRed);
@@ -340,7 +375,8 @@ TEST_F(FrameConfigMaj, BothDisplaysGrabbedAndTheActionOpensTheFrameInItsDialog) 
       Detruire(FFiche);
     }
 
-  TSingletonDictionnaireExtensions::AjouterExtension(IClientSvcMaj::IID, IPtr<IClientSvcMaj>(FClient));
+  TSingletonDictionnaireExtensions::AjouterExtension(IClientSvcMaj::IID,
+                                                     IPtr<IClientSvcMaj>(FClient));
   auto* action = CreerComposant<TAction_MiseAJour>(Application());
   EXPECT_EQ(action->GetCaption(), u"Mise à jour ...");
   Plus([] {
