@@ -1,6 +1,7 @@
 #include "console/application/GestionsParametresRelais.h"
 
 #include "CommunProduits/Serialisation/Descriptions/RegistreServicesInvocables.h"
+#include "CommunProduits/ServicesServeur/Administration/InterfaceServiceASConfigMaj.h"
 #include "CommunProduits/ServicesServeur/Administration/InterfaceServiceASOptionsDynamiquesServeur.h"
 #include "CommunProduits/ServicesServeur/ErreursServeur.h"
 #include "CommunProduits/ServicesServeur/InterfaceServiceInfosServeur.h"
@@ -41,6 +42,7 @@ void EnregistrerServicesParametresRelais() {
   TRegistreServicesInvocables::Enregistrer<IServiceASAdministrationDistance>();
   TRegistreServicesInvocables::Enregistrer<IServiceSecuriteServeurTCP>();
   TRegistreServicesInvocables::Enregistrer<IServiceASOptionsDynamiquesServeur>();
+  TRegistreServicesInvocables::Enregistrer<IServiceASConfigMaj>();
   TRegistreServicesInvocables::Enregistrer<IServiceInfosServeur>();
   TRegistreServicesInvocables::Enregistrer<INotifInfosClients>();
 }

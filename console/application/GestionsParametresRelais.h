@@ -10,6 +10,6 @@ inline constexpr int32_t kMasqueRolesCacheSecuriteRelais = kRoleAdministrationRe
 // refresh.
 void AttacherGestionsParametresRelais(TGestionServeurAdministreSignale& AEntite);
 
-// The services the settings managers and the connected-users action call, and the relay's
-// refusals they read, known to the remote-call layer. Once is enough; again changes nothing.
+// The services the settings managers, the update page and the connected-users action call, and
+// the relay's refusals they read, known to the remote-call layer. Once is enough; again changes nothing.
 void EnregistrerServicesParametresRelais();

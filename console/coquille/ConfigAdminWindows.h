@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+
+#include "CommunProduits/GestionServices/ParametresServicesNT.h"
 #include "CommunProduits/Http/ParamConfigAdminWindows.h"
 #include "CommunProduits/Internet/SessionsClientsHttp.h"
 
@@ -9,8 +12,27 @@ class TControl;
 // AProprietaire (may be null) owns its form; AConfiguration (may be empty) is the HTTP
 // configuration a copy to the system reads.
 //
-// For now it returns without acting: the caller then sees the situation unchanged, as after a
-// refused elevation.
+// For now it hands the record to the entry below, which does nothing unless a test replaced it:
+// the caller then sees the situation unchanged, as after a refused elevation.
 void OuvrirConfigAdminWindows(TControl* AProprietaire,
                               const TypeParamConfigAdminWindows& AParametres,
                               const IPtr<IConfigClientsHttp>& AConfiguration);
+
+using TEntreeConfigAdminWindows =
+    std::function<void(TControl* AProprietaire, const TypeParamConfigAdminWindows& AParametres,
+                       const IPtr<IConfigClientsHttp>& AConfiguration)>;
+// Replaces the entry (empty: the one doing nothing again). Main thread.
+void DefinirEntreeConfigAdminWindows(TEntreeConfigAdminWindows AEntree);
+
+// One service action through the tool, titled "Gestion des services Windows", owned by the main
+// form. Raises "Chemin de l'exécutable du service Windows non renseigné" for a creation without
+// an executable.
+void ExecuterActionServiceWindows(TypeGenreActionServiceWindows AAction,
+                                  IParametresServicesNT& AService, StringView ANomApplication,
+                                  bool AModeSilencieux, bool ASansMessageReussite);
+// The same for the service of that name alone.
+void DemarrerServiceWindows(StringView ANomService, bool AModeSilencieux,
+                            bool ASansMessageReussite);
+void ArreterServiceWindows(StringView ANomService, bool AModeSilencieux, bool ASansMessageReussite);
+void SupprimerServiceWindows(StringView ANomService, bool AModeSilencieux,
+                             bool ASansMessageReussite);

@@ -6,29 +6,9 @@
 // session must hold the permission to administer the application. Main thread.
 
 #include "CommunProduits/Serialisation/Descriptions/MacrosDeclaration.h"
+#include "CommunProduits/ServicesServeur/Administration/InterfaceServiceASConfigMaj.h"
 #include "CommunProduits/ServicesServeur/MiseAJour/ClientSvcMaj.h"
 #include "CommunProduits/ServicesServeur/ServiceInvocableAvecSession.h"
-
-KZ_INTERFACE_INVOCABLE(
-    IServiceASConfigMaj, "{142AC0E3-9632-46A9-A82F-A212121C106A}", IInterface,
-    (GetInformations, void, (Out, TypeParamClientSvcMaj, AParam), (Out, bool, AConnecte),
-     (Out, TypeVersion, AMeilleureVersion)),
-    (SetParam, void, (Const, TypeParamClientSvcMaj, AParam)),
-    (SetMeilleureVersion, void, (Const, TypeVersion, AVersion)),
-    (ChercherDerniereVersionEx, void, (Valeur, bool, AForcerInterrogation),
-     (Out, TypeVersion, AVersion)),
-    (VersionDisponible, bool, (Const, TypeVersion, AVersion)),
-    (TelechargerVersion, void, (Const, TypeVersion, AVersion)),
-    (NombreAutresClientsDeMemeExecutable, int32_t),
-    (InstallerVersion, void, (Const, TypeVersion, AVersion)),
-    (ServiceTelechargementAccessible, bool), (DroitDEcrireDans, bool, (Const, String, ACheminUnc)),
-    // The categories as one text, as the console's update page and the update service pass them.
-    (GetJournal, String, (Const, String, ACategories), (Valeur, int32_t, AIndiceJournal)),
-    (ArretPossiblePourDemandeMaj, bool, (Out, String, ARaisonRefus)), (Demarrer, void),
-    (AttendreConnexionServiceMaj, void),
-    (MajProgrammee, bool, (Out, TypeProduitMorvane, AProduit),
-     (Out, TypeGenreApplicationVesk, AGenreApp), (Out, TypeVersion, AVersion),
-     (Out, int32_t, ANbSecondesAvantMaj), (Out, TypeNatureDelaiAvantMaj, ANatureDelai)));
 
 class TServiceASConfigMaj final
     : public TImplemente<TServiceInvocableAvecSession, IServiceASConfigMaj> {
