@@ -61,7 +61,7 @@ BIBLIOTHEQUES = [
      ["kz_affichage_listes", "kz_affichage_graphiques"]),
     ("console/coquille", "kz_console_coquille",
      ["kz_affichage_widgets_dialogues", "kz_affichage_listes", "kz_bureautique",
-      "kz_servicesserveur"]),
+      "kz_servicesserveur", "kz_gestionservices"]),
     ("console/pages", "kz_console_pages", ["kz_console_coquille", "kz_affichage_selection"]),
     ("console/application", "kz_console_application", ["kz_console_pages", "kz_gestionservices"]),
     ("relay/base", "kz_relais_base", ["kz_application", "kz_xi"]),
