@@ -9,7 +9,9 @@
 
 #include "CommunProduits/Affichage/Controles/GestionSaisies.h"
 #include "CommunProduits/Affichage/Dialogues/BoiteDeDialogue.h"
+#include "CommunProduits/Affichage/Plateforme/Editions.h"
 #include "CommunProduits/Affichage/Plateforme/Entrees.h"
+#include "CommunProduits/Base/Format.h"
 #include "CommunProduits/GestionServices/GestionnaireSystemdMemoire.h"
 #include "CommunProduits/GestionServices/ServiceControlManager.h"
 #include "console/coquille/ConfigAdminWindows.h"
