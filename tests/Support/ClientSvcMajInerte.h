@@ -2,10 +2,12 @@
 
 #include "CommunProduits/ServicesServeur/MiseAJour/ClientSvcMaj.h"
 
-// An update client that is not connected and does nothing: a test overrides what it needs.
-class TClientSvcMajInerte : public TImplemente<TObjetInterfacable, IClientSvcMaj> {
+// An update client that is not connected and does nothing: a test overrides what it needs. The
+// interface may be IClientSvcMajSecondaire, whose own operations the test then gives.
+template <class TInterface = IClientSvcMaj>
+class TClientSvcMajInerteDe : public TImplemente<TObjetInterfacable, TInterface> {
  public:
-  TClientSvcMajInerte() : TImplemente(true) {}
+  TClientSvcMajInerteDe() : TImplemente<TObjetInterfacable, TInterface>(true) {}
   IPtr<IClientBasNiveauSvcMaj> GetClientBasNiveau() override { return nullptr; }
   bool EstConnecte() override { return false; }
   bool ServiceTelechargementAccessible() override { return false; }
@@ -25,3 +27,5 @@ class TClientSvcMajInerte : public TImplemente<TObjetInterfacable, IClientSvcMaj
   void AjouterAbonne(const IPtr<IAbonneClientSvcMaj>&) override {}
   void EnleverAbonne(const IPtr<IAbonneClientSvcMaj>&) override {}
 };
+
+using TClientSvcMajInerte = TClientSvcMajInerteDe<>;

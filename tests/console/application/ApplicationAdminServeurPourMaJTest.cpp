@@ -27,6 +27,7 @@
 #include "CommunProduits/ServicesServeur/MiseAJour/ClientBasNiveauSvcMaj.h"
 #include "tests/Support/Affichage/HorlogeBoucleEssai.h"
 #include "tests/Support/ArgumentsEssai.h"
+#include "tests/Support/ClientSvcMajInerte.h"
 #include "tests/Support/ProgrammeEnfantEssai.h"
 #include "tests/Support/RacineTests.h"
 #include "tests/console/application/ParametresConsoleEssai.h"
@@ -39,33 +40,15 @@ namespace fs = std::filesystem;
 using Lignes = std::vector<std::string>;
 
 // The update client of the mode: records each installation asked and answers what the case says.
-class TClientSvcMajEnregistreur final
-    : public TImplemente<TObjetInterfacable, IClientSvcMajSecondaire> {
+class TClientSvcMajEnregistreur final : public TClientSvcMajInerteDe<IClientSvcMajSecondaire> {
  public:
   KZ_CLASSE(TClientSvcMajEnregistreur, TObjetInterfacable)
-  TClientSvcMajEnregistreur() : TImplemente(true) {}
-
-  IPtr<IClientBasNiveauSvcMaj> GetClientBasNiveau() override { return nullptr; }
   bool EstConnecte() override { return true; }
   bool ServiceTelechargementAccessible() override { return true; }
-  TypeParamClientSvcMaj GetParametres() override { return {}; }
-  void SetParametres(const TypeParamClientSvcMaj&) override {}
-  IPtr<IInformationApplication> GetInformationApplication() override { return nullptr; }
-  TypeVersion GetVersionCible() override { return {}; }
-  void SetVersionCible(const TypeVersion&) override {}
-  void Demarrer() override {}
-  void Arreter() override {}
-  void Connecter() override {}
-  bool LancerMaj() override { return false; }
-  bool MajProgrammee(TypeProduitMorvane&, TypeGenreApplicationVesk&, TypeVersion&, int32_t&,
-                     TypeNatureDelaiAvantMaj&) override {
-    return false;
-  }
-  void AjouterAbonne(const IPtr<IAbonneClientSvcMaj>&) override {}
-  void EnleverAbonne(const IPtr<IAbonneClientSvcMaj>&) override {}
   bool MettreAJourVersVersion(const TypeVersion& AVersion, bool ASiTelechargee,
                               bool AAutomatique) override {
-    Installations.push_back(EnUtf8(AVersion.EnChaine()) + (ASiTelechargee ? " si telechargee" : "") +
+    Installations.push_back(EnUtf8(AVersion.EnChaine()) +
+                            (ASiTelechargee ? " si telechargee" : "") +
                             (AAutomatique ? " automatique" : ""));
     if (!Erreur.empty()) throw Exception(DepuisUtf8(Erreur));
     return Reponse;
@@ -89,8 +72,8 @@ IPtr<IInformationApplication> InformationPair(
 IPtr<IInformationApplication> InformationConsole(const TypeVersion& AVersion) {
   const IPtr<IInformationApplication> console = CreerInformationApplicationConsole();
   return CreerReference<IInformationApplication, TInformationApplication>(
-      console->GetNomApplication(), console->GetProduit(), console->GetGenreApplication(),
-      AVersion, console->GetPlateforme(), console->GetPaysDistribution(), uint8_t{0});
+      console->GetNomApplication(), console->GetProduit(), console->GetGenreApplication(), AVersion,
+      console->GetPlateforme(), console->GetPaysDistribution(), uint8_t{0});
 }
 
 // The list node with one server per port, all on the loopback.
@@ -177,8 +160,7 @@ class TModeMajEssai final : public TApplicationAdminServeurPourMaJ {
     Noter("demarre");
     for (const TypeEtape& etape : FEtapes) {
       TGestionConnexionServeurAdministre* connexion =
-          etape.Serveur < static_cast<int>(connexions.size()) ? connexions[etape.Serveur]
-                                                              : nullptr;
+          etape.Serveur < static_cast<int>(connexions.size()) ? connexions[etape.Serveur] : nullptr;
       switch (etape.Genre) {
         case TypeEtape::TGenre::Version:
           connexion->NotifierConnexion(*InformationPair(etape.Version));
@@ -357,15 +339,16 @@ TEST_F(ModeMajConsole, TheTraceNamesEachServerAndReportOnlyWithTheSwitch) {
   Lignes trace = Trace();
   ASSERT_GT(trace.size(), 2u);
   EXPECT_EQ(trace[0], "Trace activée (1).");
-  EXPECT_TRUE(trace[1].starts_with("Lancement de la mise à jour de QOV 2026.1.0.0 dans le contexte \"/"))
+  EXPECT_TRUE(
+      trace[1].starts_with("Lancement de la mise à jour de QOV 2026.1.0.0 dans le contexte \"/"))
       << trace[1];
-  EXPECT_EQ(Lignes(trace.begin() + 2, trace.end()),
-            (Lignes{"Demarrage connexion sur 127.0.0.1 (port " + port + ")",
-                    "Lancement de la mise à jour.",
-                    "Demarrage connexion sur 127.0.0.1 (port " + port + ")",
-                    "Lancement de la mise à jour.", "Réception version 2026.1.2.0",
-                    "Réception version ", "Meilleure version 2026.1.2.0",
-                    "Exception Service arrêté", "Trace désactivée."}));
+  EXPECT_EQ(
+      Lignes(trace.begin() + 2, trace.end()),
+      (Lignes{"Demarrage connexion sur 127.0.0.1 (port " + port + ")",
+              "Lancement de la mise à jour.",
+              "Demarrage connexion sur 127.0.0.1 (port " + port + ")",
+              "Lancement de la mise à jour.", "Réception version 2026.1.2.0", "Réception version ",
+              "Meilleure version 2026.1.2.0", "Exception Service arrêté", "Trace désactivée."}));
   fs::remove(*FichierTrace());
   Arguments({CheminExecutable(), u"-maj"});
   Executer(kV1, 1, {Rapport(0, kV1Suivante)}, CreerReference<TClientSvcMajEnregistreur>());
@@ -393,9 +376,10 @@ class ModeMajConsoleProcessus : public ::testing::Test {
     offerte.resize(4, 0);
     ++offerte[3];
     const fs::path scenario = RacineTests() / "scenario-maj-console.json";
-    std::ofstream(scenario) << nlohmann::json{
-        {"tube", EnUtf8(String(kTubeServiceMiseAJour))},
-        {"derniereVersion", EnUtf8(TypeVersion(offerte).EnChaine())}}.dump();
+    std::ofstream(scenario) << nlohmann::json{{"tube", EnUtf8(String(kTubeServiceMiseAJour))},
+                                              {"derniereVersion",
+                                               EnUtf8(TypeVersion(offerte).EnChaine())}}
+                                   .dump();
     FService.emplace(KZ_SERVICE_MAJ_FACTICE, std::vector<std::string>{scenario.string()});
     ASSERT_TRUE(FService->Lance());
     ASSERT_TRUE(FService->LireLigne(kDelaiMs));
@@ -417,9 +401,9 @@ class ModeMajConsoleProcessus : public ::testing::Test {
     const std::vector<String> arguments{DepuisUtf8(KZ_ADMINVEVEZOQOV), u"-maj", u"-traces",
                                         u"-platform", u"offscreen"};
     TSortiesProcessus sorties;
-    ExecuterProcessusCapture(arguments.front(), arguments, false, 1 << 16, sorties,
-                             {.Entree = std::nullopt, .Environnement = std::nullopt,
-                              .DelaiMs = kDelaiMs});
+    ExecuterProcessusCapture(
+        arguments.front(), arguments, false, 1 << 16, sorties,
+        {.Entree = std::nullopt, .Environnement = std::nullopt, .DelaiMs = kDelaiMs});
     return sorties;
   }
   // The operations the stand-in received, its process ended.
@@ -445,8 +429,8 @@ TEST_F(ModeMajConsoleProcessus, ARelayAtADistanceReportsItsVersionAndNothingIsIn
   ASSERT_EQ(relais.Erreur(), "");
   LancerService();
   const std::string port = std::to_string(relais.GetPortAdministration());
-  EcrireParametresConsoleEssai(
-      FichierParametres(), NoeudServeurs({relais.GetPortAdministration()}));
+  EcrireParametresConsoleEssai(FichierParametres(),
+                               NoeudServeurs({relais.GetPortAdministration()}));
   const TSortiesProcessus sorties = ExecuterMaj();
   EXPECT_TRUE(sorties.Fin.Terminee);
   EXPECT_EQ(sorties.Fin.CodeSortie, 0u) << sorties.Erreurs;
