@@ -179,6 +179,7 @@ void TApplicationAdminServeur::Initialiser() {
   creation.MessageConfirmationSuppressionServeurAvecSWin =
       FPersonnalisationAffichage.MessageConfirmationSuppressionServeurAvecSWin;
   creation.InfosADistance = infosADistance;
+  creation.Instanciateur = FPersonnalisationInstanciationServeursAdministres.Instanciateur;
   creation.ListeServeursADistance = listeADistance;
   creation.TraitementDiffere = traitementDiffere;
   creation.Information = information;

@@ -13,3 +13,7 @@ void TGestionServeursAdministres::Initialiser(
 }
 
 void TGestionServeursAdministres::Vider() {}
+
+void TGestionServeursAdministres::ChargerServeursLocaux(bool AAvecNotification) {
+  (void)AAvecNotification;
+}

@@ -7,6 +7,7 @@
 #include "CommunProduits/Application/TraitementDiffere.h"
 #include "CommunProduits/Execution/Attente.h"
 #include "CommunProduits/Serialisation/Json/RefJsonObject.h"
+#include "console/application/InstanciateurGestionServeurAdministre.h"
 #include "console/application/ListeServeursAdministresADistance.h"
 #include "console/coquille/ServeursAdministres.h"
 
@@ -30,6 +31,7 @@ struct TypeCreationGestionServeursAdministres {
   String MessageConfirmationSuppressionServeurSansSWin;
   String MessageConfirmationSuppressionServeurAvecSWin;
   TypeInfosAdministrationADistance InfosADistance;
+  IPtr<IInstanciateurGestionServeurAdministre> Instanciateur;
   IPtr<IListeServeursAdministresADistance> ListeServeursADistance;
   IPtr<IGestionTraitementDiffere> TraitementDiffere;
   IPtr<IInformationApplication> Information;
@@ -55,6 +57,9 @@ class TGestionServeursAdministres final
   void Initialiser(const IPtr<IInterface>& AEntiteInstanciateurServeurs);
   // Frees every managed server.
   void Vider();
+  // Reads this machine's relays from the managed-servers file again (local mode); with
+  // AAvecNotification the subscribers hear of the entities added and removed.
+  void ChargerServeursLocaux(bool AAvecNotification);
 
   const TypeCreationGestionServeursAdministres& GetCreation() const { return FCreation; }
 

@@ -5,6 +5,7 @@
 #include "CommunProduits/Affichage/Dessin/JeuxCouleurs.h"
 #include "CommunProduits/Http/ParamConfigAdminWindows.h"
 #include "CommunProduits/Objets/Modele/Interfaces.h"
+#include "console/application/InstanciateurGestionServeurAdministre.h"
 
 // What a product's console fills in at start (TApplicationAdminServeur::Personnaliser).
 
@@ -38,6 +39,8 @@ struct TypePersonnalisationAffichage {
 // How the managed servers are made. The factory of managed-server entities and their banner's
 // come with the relay's managed server; until then only the limit.
 struct TypePersonnalisationInstanciationServeursAdministres {
+  // Makes the managed-server entities of the product.
+  IPtr<IInstanciateurGestionServeurAdministre> Instanciateur;
   // 0: no server may be added.
   int32_t NombreMaximumServeurs = 0;
 };
