@@ -8,6 +8,7 @@
 #include "CommunProduits/Communication/Interlocuteurs/ConnexionInterlocuteurs.h"
 #include "CommunProduits/Communication/Interlocuteurs/MessagesInterlocuteur.h"
 #include "CommunProduits/Communication/Intermediaires/InterlocuteurServiceCommunication.h"
+#include "CommunProduits/Plateforme/Horloge.h"
 #include "tests/CommunProduits/Communication/Intermediaires/IntermediairesEssai.h"
 
 namespace IntermediairesEssai {
@@ -131,6 +132,10 @@ class TransmissionRelais : public ::testing::Test {
     ConnecteurR2->Tour();
   }
 
+  // The channels' inactivity follows this clock, so that a slow run sends no keep-alive among
+  // the frames counted.
+  THorlogeManuelle FHorloge{1000000, 0};
+  TSubstitutionHorloge FSubstitution{FHorloge};
   IPtr<TConnecteurEssai> ConnecteurC = CreerReference<TConnecteurEssai>();
   IPtr<TConnecteurEssai> ConnecteurR1 = CreerReference<TConnecteurEssai>();
   IPtr<TConnecteurEssai> ConnecteurR2 = CreerReference<TConnecteurEssai>();
