@@ -1,22 +1,29 @@
 // The console's update client against the stand-in update service in a process of its own, over
-// a real socket: what the user is asked and what the service is asked to do.
+// a real socket: what the user is asked, what the service is asked to do, and the wait window of
+// a download that lasts.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "CommunProduits/Affichage/Dialogues/MerePatience.h"
+#include "CommunProduits/Affichage/Dialogues/PatienceInterlocuteur.h"
 #include "CommunProduits/Affichage/Noyau/EvenementsApplication.h"
 #include "CommunProduits/Application/AttenteApplicationVcl.h"
 #include "CommunProduits/Communication/ModuleCommunication.h"
 #include "CommunProduits/Execution/ServicesApplication.h"
+#include "CommunProduits/Execution/TimerBoucle.h"
 #include "CommunProduits/Objets/Conteneurs/ModuleConteneurs.h"
 #include "CommunProduits/Objets/Modele/CycleDeVie.h"
+#include "CommunProduits/Plateforme/Horloge.h"
 #include "CommunProduits/Securite/ModuleSecurite.h"
 #include "CommunProduits/Serialisation/ModuleSerialisation.h"
 #include "CommunProduits/Serialisation/Options/ModuleOptions.h"
@@ -77,6 +84,7 @@ class ClientSvcMajGraphiqueService : public TFichesConsoleEssai {
     creation.Parametres = TypeParamClientSvcMaj{{osmMajAutomatique}, 0, true};
     creation.TerminerApplication = [] {};
     creation.NomTube = tube;
+    creation.GestionAttente = FPatience;
     FBasNiveau = CreerReference<TClientBasNiveauSvcMajGraphique>(std::move(creation));
     FBasNiveau->Connecter();
     ASSERT_TRUE(FBasNiveau->EstConnecte());
@@ -107,6 +115,8 @@ class ClientSvcMajGraphiqueService : public TFichesConsoleEssai {
   std::optional<TProgrammeEnfantEssai> FEnfant;
   IPtr<TClientBasNiveauSvcMajGraphique> FBasNiveau;
   IPtr<TClientSvcMajGraphiqueSecondaire> FClient;
+  // The wait handler the console's client makes itself when null.
+  IPtr<TPatienceInterlocuteur> FPatience;
   TEnregistrementMessagesRepondus FEnregistrement;
   IPtr<TMessagesRepondus> FMessages = FEnregistrement.Service;
   static inline int FNumero = 0;
@@ -186,4 +196,84 @@ TEST_F(ClientSvcMajGraphiqueService, TheSearchAsksThenHasTheServiceDownloadAndIn
     FEnfant->FermerEntree();
     FEnfant.reset();
   }
+}
+
+namespace {
+
+// The same with the production wait handler noting when its current wait began, for the wait
+// window of a held download.
+class ClientSvcMajGraphiqueServiceAttente : public ClientSvcMajGraphiqueService {
+ protected:
+  class TPatienceNotee final : public TPatienceInterlocuteur {
+   public:
+    KZ_CLASSE(TPatienceNotee, TPatienceInterlocuteur)
+    using TPatienceInterlocuteur::TPatienceInterlocuteur;
+    int64_t Debut = 0;
+
+   protected:
+    void DebutSurveillance() override {
+      TPatienceInterlocuteur::DebutSurveillance();
+      Debut = Horloge().Tick();
+    }
+  };
+  ClientSvcMajGraphiqueServiceAttente() { FPatience = FPatienceNotee; }
+
+  static bool FenetreAttenteVisible() {
+    const TKzMerePatience* fenetre = FicheOuverte<TKzMerePatience>();
+    return fenetre && fenetre->GetVisible();
+  }
+  // The idle check of the waiting calls after AMs more of AHorloge.
+  static void Inactivite(THorlogeManuelle& AHorloge, int64_t AMs) {
+    AHorloge.Avancer(AMs);
+    TTimerBoucle::DeclencherEchus();
+    Application()->ProcessMessages();
+    TServicesApplication::Invoquer(dsiIdle);
+  }
+
+  const IPtr<TPatienceNotee> FPatienceNotee{CreerReference<TPatienceNotee>(true)};
+};
+
+}  // namespace
+
+TEST_F(ClientSvcMajGraphiqueServiceAttente,
+       AHeldDownloadShowsTheWaitWindowPastItsDelayThenInstallsOnceReleased) {
+  Lancer({{"derniereVersion", "2026.3.0.1"},
+          {"versionDisponible", false},
+          {"telechargementRetenu", true}});
+  if (HasFatalFailure()) return;
+  FMessages->Reponses = {true};
+  bool retenu = false;
+  bool visibleAuDelai = true;
+  bool visibleApres = false;
+  // Once the download is asked, a step run inside its call's wait: when the stand-in holds the
+  // download, a clock of the test's takes over from the call's start to just past the window's
+  // delay, then the download is released.
+  FMessages->ApresReponse = [&] {
+    Plus([&] {
+      while (const std::optional<std::string> ligne = FEnfant->LireLigne(kDelaiEnfantMs))
+        if (nlohmann::json::parse(*ligne).contains("retenu")) {
+          retenu = true;
+          break;
+        }
+      if (!retenu) return;
+      {
+        THorlogeManuelle horloge{Horloge().Tick(), Horloge().UTCMs()};
+        const TSubstitutionHorloge substitution{horloge};
+        Inactivite(horloge,
+                   FPatienceNotee->Debut + TPatienceInterlocuteur::kDelaiFenetre - horloge.Tick());
+        visibleAuDelai = FenetreAttenteVisible();
+        Inactivite(horloge, 1);
+        visibleApres = FenetreAttenteVisible();
+      }
+      FEnfant->Ecrire("liberer\n");
+    });
+  };
+  EXPECT_FALSE(FClient->LancerMajDerniereVersion(false));
+  ASSERT_TRUE(retenu);
+  EXPECT_FALSE(visibleAuDelai) << "not at 3000 ms";
+  EXPECT_TRUE(visibleApres);
+  EXPECT_FALSE(FenetreAttenteVisible()) << "gone with the answer";
+  EXPECT_EQ(FMessages->Messages,
+            Lignes{"?Voulez-vous télécharger et installer une version plus récente ?"});
+  EXPECT_EQ(Operations(), (Lignes{"NombreAutresClientsDeMemeExecutable", "InstallerVersion"}));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@ class TMessagesRepondus final : public TImplemente<TObjetInterfacable, IGestionM
     if (Reponses.empty()) return mrNo;
     const bool oui = Reponses.front();
     Reponses.pop_front();
+    if (ApresReponse) ApresReponse();
     return oui ? mrYes : mrNo;
   }
   int32_t AfficherMessageAvecDelai(StringView, StringView, int32_t, uint8_t, uint16_t, uint8_t,
@@ -31,6 +33,8 @@ class TMessagesRepondus final : public TImplemente<TObjetInterfacable, IGestionM
 
   std::vector<std::string> Messages;
   std::deque<bool> Reponses;
+  // Run as each answer from the queue is given, when set.
+  std::function<void()> ApresReponse;
 };
 
 // Registers a service answering from its queue for its lifetime.
