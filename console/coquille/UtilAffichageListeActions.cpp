@@ -46,7 +46,9 @@ struct TypeConstruction {
   std::vector<THackedAction*> Categories;  // in creation order
 
   // The category sub-menus of ACategorie, found or made; the item that takes the action.
-  TMenuItem* Receveur(StringView ACategorie) {
+  // ANouvellePlace: a sub-menu was made at the parent's level.
+  TMenuItem* Receveur(StringView ACategorie, bool& ANouvellePlace) {
+    ANouvellePlace = false;
     TMenuItem* courant = &Parent;
     for (const auto& partie : TUtilAffichageListeActions::DecouperCategorie(ACategorie)) {
       TMenuItem* trouve = SousElementDeLegende(*courant, partie.FTitre);
@@ -58,6 +60,7 @@ struct TypeConstruction {
         trouve->SetAction(action);
         action->SetMenuItem(trouve);
         action->Update();
+        ANouvellePlace = ANouvellePlace || courant == &Parent;
         if (courant != &Parent)
           courant->Add(trouve);
         else if (Place >= Parent.GetCount() - 1)
@@ -176,7 +179,6 @@ int32_t TUtilAffichageListeActions::ConstruireMenu(TCustomActionList* AActions, 
   if (ASeparateur) construction.AjouterSeparateur();
 
   const int32_t total = AActions->GetActionCount();
-  TMenuItem* precedent = nullptr;
   for (int32_t i = 0; i < total; ++i) {
     TCustomAction* action = AActions->GetActions(i);
     auto* element = CreerComposant<TMenuItem>(construction.Proprietaire);
@@ -185,12 +187,14 @@ int32_t TUtilAffichageListeActions::ConstruireMenu(TCustomActionList* AActions, 
     if (element->ImageIndex >= 0 && !construction.Carte.empty())
       element->ImageIndex = Renumeroter(construction.Carte, element->ImageIndex);
     action->Update();
-    TMenuItem* receveur = construction.Receveur(action->Category);
-    if (receveur != precedent && receveur != AParent) {
+    // Only what went in at the parent's level takes a place: an action of a sub-menu made
+    // earlier adds none.
+    bool nouvellePlace = false;
+    TMenuItem* receveur = construction.Receveur(action->Category, nouvellePlace);
+    if (nouvellePlace) {
       ++construction.Place;
       ++construction.Nombre;
     }
-    precedent = receveur;
     receveur->Add(element);
     if (receveur == AParent) {
       ++construction.Place;
