@@ -115,12 +115,16 @@ int32_t TStructureMenu::AjouterActionMenu(StringView ASecteur, TCustomAction* AA
     rangSecteur[FRangSects[i]] = static_cast<int32_t>(i);
   auto place = FRangElems.size();
   const auto precedent = [&]() -> const TypeElement& { return FElements[FRangElems[place - 1]]; };
-  // After everything of the sector and its sub-sectors, before the sectors shown later.
-  while (place > 0 && rangSecteur[precedent().secteur] > rangSecteur[secteur] &&
-         !EstDans(precedent().secteur, secteur))
+  // After everything of the sector and its sub-sectors, before the sectors shown later and
+  // before the aLaFin elements of the sectors around it: those stay last of their sector
+  // whatever is added later inside it.
+  while (place > 0 && ((rangSecteur[precedent().secteur] > rangSecteur[secteur] &&
+                        !EstDans(precedent().secteur, secteur)) ||
+                       (precedent().position == aLaFin && precedent().secteur != secteur &&
+                        EstDans(secteur, precedent().secteur))))
     --place;
-  // Within the sector, the sub-sectors' elements count with its aLaFin ones, so that auDebut
-  // comes before all of them and aLaSuite before every aLaFin, whatever was added in between.
+  // Within the sector, the sub-sectors' elements count with its aLaFin ones: auDebut comes
+  // before all of them, aLaSuite after the sector's auDebut and aLaSuite ones.
   if (APosition == auDebut)
     while (place > 0 && EstDans(precedent().secteur, secteur)) --place;
   else if (APosition == aLaSuite)
