@@ -5,7 +5,9 @@
 // A server's message queue purged of 1,000 messages aged past the limit, against the same walk and
 // removal over a std::vector of as many records (aim: at most 2). The login to a live relay over
 // its local socket (its four calls and two ciphers, without the dialog) against a call without
-// argument on the same channel (aim: at most 10 calls).
+// argument on the same channel (aim: at most 10 calls). A structure menu of 1,000 actions in ten
+// sectors brought up to date again, every item already shown, against one of 100 (aim: at most
+// 15 times, so items are found in place rather than searched for).
 
 #include <benchmark/benchmark.h>
 
@@ -23,6 +25,7 @@
 
 #include "CommunProduits/Affichage/Noyau/EvenementsApplication.h"
 #include "CommunProduits/Affichage/Plateforme/BouclePrincipaleQt.h"
+#include "CommunProduits/Affichage/Plateforme/Menus.h"
 #include "CommunProduits/Application/AttenteApplicationVcl.h"
 #include "CommunProduits/Application/UtilitaireInfoProtection.h"
 #include "CommunProduits/Communication/Interlocuteurs/Interlocuteur.h"
@@ -42,6 +45,7 @@
 #include "console/application/EntiteAdministrable.h"
 #include "console/application/GestionServeurAdministreSignale.h"
 #include "console/application/MessagesServeur.h"
+#include "console/coquille/StructureMenu.h"
 #include "tests/console/application/ServeurAdministreMuetEssai.h"
 #include "tests/relay/application/TroisProcessusEssai.h"
 #include "tools/appels/BoucleAppels.h"
@@ -134,6 +138,43 @@ void BM_PurgeMessagesServeur(benchmark::State& AEtat) {
   console->SetActif(false);
 }
 BENCHMARK(BM_PurgeMessagesServeur);
+
+// A structure of AActions actions over ten sectors, every position used, shown once.
+class TStructureMenuBanc {
+ public:
+  explicit TStructureMenuBanc(int32_t AActions) {
+    std::vector<String> secteurs;
+    for (int32_t i = 0; i < 10; ++i) secteurs.push_back(u"Secteur " + String(1, u'0' + i));
+    FStructure.AjouterSecteurs(u"Menu", secteurs);
+    for (int32_t i = 0; i < AActions; ++i) {
+      auto* action = CreerComposant<TAction>(FProprietaire);
+      action->SetCaption(u"Action");
+      FStructure.AjouterActionMenu(secteurs[i % 10], action,
+                                   static_cast<TypePositionDansSecteur>(i % 3));
+    }
+    MettreAJour();
+  }
+  ~TStructureMenuBanc() { Detruire(FProprietaire); }
+
+  void MettreAJour() { FStructure.MettreAJourMenu(FMenu->GetItems(), u""); }
+
+ private:
+  TComponent* FProprietaire = CreerComposant<TComponent>(nullptr);
+  TPopupMenu* FMenu = CreerComposant<TPopupMenu>(FProprietaire);
+  TStructureMenu FStructure;
+};
+
+void BM_MettreAJourMenuStructure(benchmark::State& AEtat) {
+  TStructureMenuBanc grande(1000);
+  TStructureMenuBanc petite(100);
+  double grandes = 0, petites = 0;
+  for (auto _ : AEtat) {
+    grandes += Chronometrer([&] { grande.MettreAJour(); });
+    petites += Chronometrer([&] { petite.MettreAJour(); });
+  }
+  AEtat.counters["x_objectif"] = grandes / petites / 15;
+}
+BENCHMARK(BM_MettreAJourMenuStructure);
 
 // The machine and user folders of the relay and of the console under a root of the run's own.
 const std::filesystem::path& RacineBanc() {

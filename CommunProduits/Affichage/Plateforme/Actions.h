@@ -8,6 +8,7 @@
 #include "CommunProduits/Application/TraitementDiffere.h"
 
 class TCustomActionList;
+class TImageList;
 
 // What an action's clients (menu items) do when its properties change.
 class TClientAction {
@@ -108,7 +109,8 @@ class TCustomActionList : public TComponent {
   TCustomAction* GetActions(int32_t AIndex) const { return FActions.at(AIndex); }
   TActionListState GetState() const { return FState; }
   void SetState(TActionListState AState);
-  TComponent* Images = nullptr;
+  // Not owned: the images of the actions' ImageIndex.
+  TImageList* Images = nullptr;
   TActionEvent OnExecute;
   TActionEvent OnUpdate;
 

@@ -21,9 +21,9 @@ int32_t Echelle(int32_t AValeur, int32_t ADpi) { return MulDiv(AValeur, ADpi, 96
 // The check column: the check mark's, or wider for the menu's images.
 int32_t ColonneCoche(const TMenuItem& AElement, int32_t ADpi) {
   const TCustomStyleServices& style = StyleServices();
-  const TMenu* menu = AElement.GetMenu();
-  const int32_t largeur = std::max(style.GetElementSize(tmPopupCheckNormal, ADpi).cx,
-                                   menu && menu->Images ? menu->Images->GetWidth() : 0);
+  const TImageList* images = AElement.ImagesElement();
+  const int32_t largeur =
+      std::max(style.GetElementSize(tmPopupCheckNormal, ADpi).cx, images ? images->GetWidth() : 0);
   return largeur + 2 * style.GetElementMargins(tmPopupCheckNormal, ADpi);
 }
 
@@ -31,8 +31,7 @@ int32_t ColonneCoche(const TMenuItem& AElement, int32_t ADpi) {
 // is framed, since it shows no check mark. False when the item has neither.
 bool DessinerImage(TMenuItem& AElement, TCanvas& ACanvas, const TRect& AColonne,
                    TOwnerDrawState AEtat) {
-  const TMenu* menu = AElement.GetMenu();
-  const TImageList* images = menu ? menu->Images : nullptr;
+  const TImageList* images = AElement.ImagesElement();
   TBitmap* bitmap = AElement.Bitmap() ? AElement.GetBitmap() : nullptr;
   const bool deLaListe =
       images && AElement.ImageIndex >= 0 && AElement.ImageIndex < images->GetCount();
@@ -169,8 +168,8 @@ TSize MesurerElementMenu(TMenuItem& AElement, TCanvas& ACanvas, int32_t ADpi, bo
       largeur +=
           Echelle(kEcartRaccourci, ADpi) + ACanvas.TextWidth(ShortCutToText(AElement.ShortCut));
     const int32_t marges = 2 * style.GetElementMargins(tmPopupItemNormal, ADpi);
-    const TMenu* menu = AElement.GetMenu();
-    const int32_t image = menu && menu->Images ? menu->Images->GetHeight() : 0;
+    const TImageList* images = AElement.ImagesElement();
+    const int32_t image = images ? images->GetHeight() : 0;
     taille = {largeur, std::max({style.GetElementSize(tmPopupItemNormal, ADpi).cy,
                                  texte.Height() + marges, image + marges})};
   }

@@ -247,6 +247,16 @@ int32_t TImageList::AddMasked(TBitmap* AImage, TColor AMaskColor) {
   return GetCount() - 1;
 }
 
+int32_t TImageList::AddImage(const TImageList& ASource, int32_t AIndex) {
+  if (AIndex < 0 || AIndex >= ASource.GetCount()) return -1;
+  const QImage& image = ASource.FImages[AIndex]->Image;
+  FImages.push_back(std::make_unique<TSurface>(TSurface{
+      image.size() == QSize(FWidth, FHeight)
+          ? image.copy()
+          : image.scaled(FWidth, FHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)}));
+  return GetCount() - 1;
+}
+
 void TImageList::Draw(TCanvas* ACanvas, int32_t AX, int32_t AY, int32_t AIndex,
                       bool AEnabled) const {
   if (!ACanvas || !ACanvas->HandleAllocated() || AIndex < 0 || AIndex >= GetCount()) return;

@@ -180,6 +180,9 @@ class TImageList {
   int32_t Add(TBitmap* AImage, TBitmap* AMask);
   // Pixels of AMaskColor transparent.
   int32_t AddMasked(TBitmap* AImage, TColor AMaskColor);
+  // A copy of ASource's image AIndex, scaled to the list's size; -1, the list unchanged, when
+  // ASource has no such image.
+  int32_t AddImage(const TImageList& ASource, int32_t AIndex);
   void Clear();
   void Draw(TCanvas* ACanvas, int32_t AX, int32_t AY, int32_t AIndex, bool AEnabled = true) const;
 

@@ -97,18 +97,74 @@ void TMenuItem::SetAction(TCustomAction* AAction) {
   FAction = AAction;
   if (FAction) {
     FAction->AjouterClient(this);
-    ActionModifiee();
+    SuivreAction(true);
   }
 }
 
-void TMenuItem::ActionModifiee() {
+void TMenuItem::ActionModifiee() { SuivreAction(false); }
+
+void TMenuItem::SuivreAction(bool ATout) {
   Caption = FAction->GetCaption();
   Enabled = FAction->GetEnabled();
   FChecked = FAction->GetChecked();
   Visible = FAction->GetVisible();
   Hint = FAction->GetHint();
-  ImageIndex = FAction->GetImageIndex();
+  // An image renumbered on the item (a menu merging several lists) is not the action's any more.
+  if (ATout || ImageIndex == FImageAction) ImageIndex = FAction->GetImageIndex();
+  FImageAction = FAction->GetImageIndex();
   ShortCut = FAction->GetShortCut();
+}
+
+void TMenuItem::SetSubMenuImages(TImageList* AImages) {
+  if (AImages == FSubMenuImages) return;
+  FSubMenuImages = AImages;
+  FSubMenuImagesPossedees.reset();
+}
+
+void TMenuItem::SetSubMenuImagesPossedees(std::unique_ptr<TImageList> AImages) {
+  FSubMenuImages = AImages.get();
+  FSubMenuImagesPossedees = std::move(AImages);
+}
+
+const TImageList* TMenuItem::ImagesElement() const {
+  for (const TMenuItem* parent = FParent; parent; parent = parent->FParent)
+    if (parent->FSubMenuImages) return parent->FSubMenuImages;
+  const TMenu* menu = GetMenu();
+  return menu ? menu->Images : nullptr;
+}
+
+bool TMenuItem::ReductionLignesAutomatique() const {
+  for (const TMenuItem* element = this; element; element = element->FParent)
+    if (element->AutoLineReduction != maParent) return element->AutoLineReduction == maAutomatic;
+  const TMenu* menu = GetMenu();
+  return !menu || menu->AutoLineReduction != maManual;
+}
+
+bool TMenuItem::RethinkLines() {
+  if (!ReductionLignesAutomatique()) return false;
+  bool change = false;
+  const auto montrer = [&change](TMenuItem* ALigne, bool AVisible) {
+    if (ALigne->Visible == AVisible) return;
+    ALigne->Visible = AVisible;
+    change = true;
+  };
+  // A line is shown when a visible item comes before it since the last shown line, and one after.
+  TMenuItem* ligneEnAttente = nullptr;
+  bool elementAvant = false;
+  for (TMenuItem* element : FItems) {
+    if (element->IsLine()) {
+      if (elementAvant && !ligneEnAttente)
+        ligneEnAttente = element;
+      else
+        montrer(element, false);
+    } else if (element->Visible) {
+      if (ligneEnAttente) montrer(ligneEnAttente, true);
+      ligneEnAttente = nullptr;
+      elementAvant = true;
+    }
+  }
+  if (ligneEnAttente) montrer(ligneEnAttente, false);
+  return change;
 }
 
 void TMenuItem::Click() {

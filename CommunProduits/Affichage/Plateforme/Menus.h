@@ -92,7 +92,27 @@ class TMenuItem : public TComponent, public TClientAction {
   void Clear();
 
   TCustomAction* GetAction() const { return FAction; }
+  // Linking copies the action's properties; its later changes follow, but for an ImageIndex set
+  // on the item since, which stays.
   void SetAction(TCustomAction* AAction);
+
+  // The images of the sub-items and of theirs, before the menu's Images; null when none. Given
+  // not owned, or owned with SetSubMenuImagesPossedees; the owned list is freed when replaced.
+  TImageList* GetSubMenuImages() const { return FSubMenuImages; }
+  void SetSubMenuImages(TImageList* AImages);
+  void SetSubMenuImagesPossedees(std::unique_ptr<TImageList> AImages);
+  bool PossedeSubMenuImages() const { return FSubMenuImagesPossedees != nullptr; }
+  // The list ImageIndex is drawn from: the nearest parent's SubMenuImages, else the menu's Images.
+  const TImageList* ImagesElement() const;
+
+  // maParent: the parent item's, the menu's for the top-level items.
+  TMenuItemAutoFlag AutoLineReduction = maParent;
+  // AutoLineReduction resolved through the parents and the menu.
+  bool ReductionLignesAutomatique() const;
+  // With automatic line reduction, hides the separator lines that come first or last among the
+  // visible sub-items or right after another shown line, and shows the others; true when one
+  // changed.
+  bool RethinkLines();
 
   // The action's Execute, else AutoCheck toggles Checked and OnClick runs; a disabled item does
   // nothing.
@@ -110,7 +130,12 @@ class TMenuItem : public TComponent, public TClientAction {
   bool FChecked = false;
   TMenuItem* FParent = nullptr;
   std::vector<TMenuItem*> FItems;  // not owned
+  void SuivreAction(bool ATout);
+
   TCustomAction* FAction = nullptr;
+  int32_t FImageAction = -1;  // the action's ImageIndex when last followed
+  TImageList* FSubMenuImages = nullptr;
+  std::unique_ptr<TImageList> FSubMenuImagesPossedees;
   uint16_t FCommand = 0;
   TMenu* FMenu = nullptr;  // the menu whose root this item is
   std::unique_ptr<TBitmap> FBitmap;
@@ -142,6 +167,7 @@ class TMenu : public TComponent {
   TImageList* Images = nullptr;
   // maParent counts as maAutomatic.
   TMenuAutoFlag AutoHotkeys = maAutomatic;
+  TMenuAutoFlag AutoLineReduction = maAutomatic;
 
  protected:
   void AfterConstruction() override;
