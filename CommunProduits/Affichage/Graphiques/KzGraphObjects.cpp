@@ -251,9 +251,14 @@ bool CalcGraduations(const TSeries& ASeries, double& AMin, double& AMax,
       AMin = premier * pas;
     }
     haut = (n + premier - 1) * pas;
+    // The first line rounded down may leave more than one step above the top: as many lines as
+    // it takes, so that the scale never ends under the data.
     if (AMax > haut + pas / 5) {
-      n += 1;
-      AMax = (n + premier - 1) * pas;
+      while (AMax > haut) {
+        n += 1;
+        haut = (n + premier - 1) * pas;
+      }
+      AMax = haut;
     }
   }
   for (double j = premier; j <= premier + n - 1; ++j) {
