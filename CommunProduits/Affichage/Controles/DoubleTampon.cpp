@@ -289,7 +289,8 @@ void TKzDoubleBufferedCtrl::DessinerPolygone(std::span<const TPoint> APoints, bo
   TCanvas& canvas = *GetCanvasDessin();
   PreparerPinceau(AHachure);
   if (UtiliserGdiPlus()) {
-    GPRemplirPolygone(*FGraphics, canvas, APoints, AAlpha, AHachure ? kHachureDiagonale : kSansHachure);
+    GPRemplirPolygone(*FGraphics, canvas, APoints, AAlpha,
+                      AHachure ? kHachureDiagonale : kSansHachure);
     if (canvas.GetPen()->GetStyle() != psClear) {
       std::vector<TPoint> ferme(APoints.begin(), APoints.end());
       ferme.push_back(APoints.front());

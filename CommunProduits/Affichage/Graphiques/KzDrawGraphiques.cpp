@@ -41,7 +41,9 @@ TColor CouleurEffective(const TGraphValue& AValue) {
 // The font of the canvas put back at the end of a step.
 class TPoliceSauvee {
  public:
-  explicit TPoliceSauvee(TCanvas& ACanvas) : FCanvas(ACanvas) { FPolice.Assign(*ACanvas.GetFont()); }
+  explicit TPoliceSauvee(TCanvas& ACanvas) : FCanvas(ACanvas) {
+    FPolice.Assign(*ACanvas.GetFont());
+  }
   ~TPoliceSauvee() { FCanvas.GetFont()->Assign(FPolice); }
   TPoliceSauvee(const TPoliceSauvee&) = delete;
   TPoliceSauvee& operator=(const TPoliceSauvee&) = delete;
@@ -137,9 +139,7 @@ void TGraphStrings::AssignTo(TGraphStrings& ADest) const {
   ADest.FAbs0String = FAbs0String;
 }
 
-bool TGraphAxisOptions::EnChargement() const {
-  return FGraph->GetComponentState() & csLoading;
-}
+bool TGraphAxisOptions::EnChargement() const { return FGraph->GetComponentState() & csLoading; }
 
 void TGraphAxisOptions::Changer(bool& AChamp, bool AValeur) {
   AChamp = AValeur;
@@ -466,8 +466,7 @@ void TKzDrawGraphique::LayoutVertical() {
 void TKzDrawGraphique::LayoutHorizontal() {
   const TRect client = GetClientRect();
   const TGraphAxisOptions& axes = *FAxisOptions;
-  FPlotLeft =
-      FOrdLabelWidth + (FStrings->GetOrdString().empty() ? FTextHeight : 2 * FTextHeight);
+  FPlotLeft = FOrdLabelWidth + (FStrings->GetOrdString().empty() ? FTextHeight : 2 * FTextHeight);
   FPlotRect.Left = FPlotLeft;
   FPlotRect.Right = client.Right - FOuterMargin;
   if (FDrawOptions->GetShowLegend()) {
@@ -490,7 +489,8 @@ void TKzDrawGraphique::LayoutHorizontal() {
 int32_t TKzDrawGraphique::ColumnX(int32_t AColumn, bool AInWindow) const {
   if (FColumnCount <= 0 || FColumnWidth <= 0) return FPlotLeft;
   const int64_t colonne = AInWindow ? static_cast<int64_t>(AColumn) - FFirstVisible : AColumn;
-  return TronquerPixel(FPlotLeft + static_cast<double>(std::max<int64_t>(0, colonne)) * FColumnWidth);
+  return TronquerPixel(FPlotLeft +
+                       static_cast<double>(std::max<int64_t>(0, colonne)) * FColumnWidth);
 }
 
 int32_t TKzDrawGraphique::ValueY(double AValue, bool AClamp) const {
@@ -504,12 +504,12 @@ int32_t TKzDrawGraphique::ValueY(double AValue, bool AClamp) const {
   if (AValue < 0) {
     if (mn != 0 && FPlotRect.Bottom >= FZeroY)
       y = FZeroY + TronquerPixel(autourDeZero ? (bas - FZeroY) * AValue / mn
-                                         : (bas - FZeroY) * (AValue - mx) / (mn - mx));
+                                              : (bas - FZeroY) * (AValue - mx) / (mn - mx));
     if (AClamp) y = std::min(y, FPlotRect.Bottom);
   } else {
     if (mx != 0 && FZeroY >= FPlotRect.Top)
       y = FZeroY - TronquerPixel(autourDeZero ? (FZeroY - haut) * AValue / mx
-                                         : (FZeroY - haut) * (AValue - mn) / (mx - mn));
+                                              : (FZeroY - haut) * (AValue - mn) / (mx - mn));
     if (AClamp) y = std::max(y, FPlotRect.Top);
   }
   return y;
@@ -557,7 +557,8 @@ void TKzDrawGraphique::ComputeColumnWidth() {
     return;
   }
   FColumnWidth = static_cast<int32_t>(largeur);
-  if (largeur - 2 * espace < barres) FBarSizes->FBarSpace = static_cast<int32_t>((largeur - barres) / 2);
+  if (largeur - 2 * espace < barres)
+    FBarSizes->FBarSpace = static_cast<int32_t>((largeur - barres) / 2);
 }
 
 void TKzDrawGraphique::ComputeVisibleWindow() {
@@ -626,10 +627,10 @@ String TKzDrawGraphique::ValueText(TGraphValue& AValue, StringView AFormat,
     const TSerieKind genre = AValue.ValSerie ? AValue.ValSerie->Kind : skDots;
     const TGraphDrawOptions& options = *FDrawOptions;
     const bool montrer =
-        genre == skBars ? options.GetDrawValueBarStyle() == TGraphDrawOptions::dvsVertical ||
-                              APosition == tpHorizontal
-                        : genre == skDots &&
-                              options.GetDrawValueDotStyle() != TGraphDrawOptions::dvsNot;
+        genre == skBars
+            ? options.GetDrawValueBarStyle() == TGraphDrawOptions::dvsVertical ||
+                  APosition == tpHorizontal
+            : genre == skDots && options.GetDrawValueDotStyle() != TGraphDrawOptions::dvsNot;
     if (montrer) texte = TexteValeurGraphe(v, AFormat);
     if (options.GetDrawLabels() && !AValue.ValName.empty() &&
         (genre == skDots || APosition == tpVertical)) {
@@ -860,8 +861,7 @@ void TKzDrawGraphique::DrawAbscissaLabel(int32_t AAbs, StringView AText) {
     canvas.GetPen()->SetStyle(psSolid);
   } else {
     canvas.GetBrush()->SetStyle(abscisse.AbsLblBrushStyle);
-    RemplirTranslucide(canvas, kOpaciteEtiquette, cadre, couleurCadre,
-                       abscisse.AbsLblBrushColor);
+    RemplirTranslucide(canvas, kOpaciteEtiquette, cadre, couleurCadre, abscisse.AbsLblBrushColor);
   }
   canvas.GetBrush()->SetStyle(bsClear);
   canvas.GetFont()->SetColor(FColors->GetGraphTxtColor());
@@ -961,8 +961,8 @@ void TKzDrawGraphique::DrawValueText(TGraphValue& AValue) {
                                             : ValueText(AValue, u"%.1f", tpHorizontal);
   TColor couleur = AValue.ValTxtColor;
   if (couleur == clNone)
-    couleur = barre ? GetCouleurTexteContrastee(CouleurEffective(AValue))
-                    : FColors->GetGraphTxtColor();
+    couleur =
+        barre ? GetCouleurTexteContrastee(CouleurEffective(AValue)) : FColors->GetGraphTxtColor();
   const TSize taille = canvas.TextExtent(texte);
   const TRect& rect = AValue.ValRect;
   const int32_t x = rect.Left + (rect.Width() - taille.cx) / 2;
@@ -995,8 +995,8 @@ void TKzDrawGraphique::DrawVerticalValueText(TGraphValue& AValue, int32_t AOffse
   canvas.GetBrush()->SetStyle(bsClear);
   TColor couleur;
   if (AValue.ValSelected)
-    couleur = options.GetContrastedTxt() ? FColors->GetSelectedColor()
-                                         : FColors->GetSelectedTxtColor();
+    couleur =
+        options.GetContrastedTxt() ? FColors->GetSelectedColor() : FColors->GetSelectedTxtColor();
   else
     couleur = AValue.ValTxtColor != clNone ? AValue.ValTxtColor
                                            : GetCouleurTexteContrastee(CouleurEffective(AValue));
@@ -1245,8 +1245,8 @@ void TKzDrawGraphique::DrawBarsAndDots() {
     if (serie->ShowMedian) {
       std::sort(valeurs.begin(), valeurs.end());
       const size_t milieu = valeurs.size() / 2;
-      serie->Median = valeurs.size() % 2 == 1 ? valeurs[milieu]
-                                              : (valeurs[milieu - 1] + valeurs[milieu]) / 2;
+      serie->Median =
+          valeurs.size() % 2 == 1 ? valeurs[milieu] : (valeurs[milieu - 1] + valeurs[milieu]) / 2;
     }
   }
 

@@ -235,8 +235,10 @@ class TKzDrawGraphique : public TKzDoubleBufferedCtrl {
     static TAbscisse Default(StringView AText);
   };
   enum TypeTextPosition : uint8_t { tpHorizontal, tpVertical };
-  using TAbsTextEvent = std::function<void(TKzDrawGraphique* ASender, int32_t AAbs, String& ACaption)>;
-  using TOrdTextEvent = std::function<void(TKzDrawGraphique* ASender, double AOrd, String& ACaption)>;
+  using TAbsTextEvent =
+      std::function<void(TKzDrawGraphique* ASender, int32_t AAbs, String& ACaption)>;
+  using TOrdTextEvent =
+      std::function<void(TKzDrawGraphique* ASender, double AOrd, String& ACaption)>;
   using TValueTextEvent = std::function<void(TKzDrawGraphique* ASender, TGraphValue* AValue,
                                              TypeTextPosition ATextDrawing, String& ACaption)>;
   // ADefaultDraw false: the chart draws nothing more of the value.

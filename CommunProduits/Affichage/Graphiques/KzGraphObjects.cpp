@@ -49,8 +49,7 @@ double TGraphValue::ValDoubleNoNan() const { return std::isnan(ValDouble) ? 0 : 
 String TGraphValue::ValDoubleToString() const {
   const double valeur = ValDoubleBackup != 0 && ValDouble != 0 ? ValDoubleBackup : ValDouble;
   if (std::isnan(valeur)) return {};
-  return Format(ParametresRegionaux(), valeur == std::trunc(valeur) ? u"%.0f" : u"%.2f",
-                {valeur});
+  return Format(ParametresRegionaux(), valeur == std::trunc(valeur) ? u"%.0f" : u"%.2f", {valeur});
 }
 
 int ComparerNomsAscii(StringView A, StringView B) {

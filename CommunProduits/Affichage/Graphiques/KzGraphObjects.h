@@ -237,8 +237,7 @@ class TSerie : public TObjectsSorted<TGraphValue> {
   TSerie(TComparateur AComparer, bool AOwnsValues);
   ~TSerie() override;
 
-  TGraphValue* AddValue(const String& AName, double AValue, TColor AColor,
-                        TBrushStyle ABrushStyle);
+  TGraphValue* AddValue(const String& AName, double AValue, TColor AColor, TBrushStyle ABrushStyle);
   TGraphValue* AddValue(const String& AName, double AValue, TColor AColor);
   TGraphValue* AddValue(const String& AName, double AValue);
   // Copies the settings and a copy of each value, which still names its source series.

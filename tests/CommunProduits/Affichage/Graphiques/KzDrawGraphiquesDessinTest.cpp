@@ -89,9 +89,14 @@ class TCanevasEtapes final : public TCanvas {
 
  private:
   void Noter(TGenre AGenre, const TRect& ARect) {
-    Etapes.push_back({AGenre, ARect, {}, {}, GetBrush()->GetStyle() == bsClear ? clNone : GetBrush()->GetColor(),
+    Etapes.push_back({AGenre,
+                      ARect,
+                      {},
+                      {},
+                      GetBrush()->GetStyle() == bsClear ? clNone : GetBrush()->GetColor(),
                       GetPen()->GetStyle() == psClear ? clNone : GetPen()->GetColor(),
-                      GetFont()->GetColor(), GetFont()->GetOrientation()});
+                      GetFont()->GetColor(),
+                      GetFont()->GetOrientation()});
   }
 };
 
@@ -199,12 +204,13 @@ TEST_F(KzDrawGraphiqueDessin, DotsBreakAtAGap) {
   Options().SetDrawLabels(false);
   Enregistrer();
   std::vector<TRect> lignes;
-  for (const auto& e :
-       FCanevas.De(TCanevasEtapes::Ligne, kBleu, FGraphe->GetPlotRect().Right))
+  for (const auto& e : FCanevas.De(TCanevasEtapes::Ligne, kBleu, FGraphe->GetPlotRect().Right))
     if (e.Rect.Left != e.Rect.Right) lignes.push_back(e.Rect);
   ASSERT_EQ(lignes.size(), 2u);
-  const auto centre = [&](int32_t i) { const TRect r = (*points)[i]->ValRect;
-    return TPoint{r.Left + r.Width() / 2, r.Top + r.Height() / 2}; };
+  const auto centre = [&](int32_t i) {
+    const TRect r = (*points)[i]->ValRect;
+    return TPoint{r.Left + r.Width() / 2, r.Top + r.Height() / 2};
+  };
   EXPECT_EQ(lignes[0].Left, centre(0).X);
   EXPECT_EQ(lignes[0].Right, centre(1).X);
   EXPECT_EQ(lignes[1].Left, centre(3).X);
@@ -284,9 +290,9 @@ TEST_F(KzDrawGraphiqueDessin, MeanAndMedianSkipGaps) {
   EXPECT_EQ(paire->Mean, 0);
   const String quatre = Format(ParametresRegionaux(), u"%.1f", {4.0});
   const auto textes = FCanevas.TextesEnCouleur(kRouge);
-  EXPECT_EQ(std::count_if(textes.begin(), textes.end(),
-                          [&](const auto& e) { return e.Texte == quatre; }),
-            2);
+  EXPECT_EQ(
+      std::count_if(textes.begin(), textes.end(), [&](const auto& e) { return e.Texte == quatre; }),
+      2);
   // Each line in the series' colour with a black one under it, out to the label.
   const int32_t y = FGraphe->ValueY(4);
   int32_t couleur = 0, noire = 0;
@@ -337,9 +343,12 @@ TEST_F(KzDrawGraphiqueDessin, TextFit) {
   const struct {
     int32_t Largeur;
     const char16_t* Attendu;
-  } cas[] = {{points - 1, nullptr},         {points, nullptr},
-             {somme, u"Abscisses"},         {somme + 10, u"Abscisses"},
-             {somme - 1, u"Absciss..."},    {canvas.TextWidth(u"Abs..."), u"Abs..."},
+  } cas[] = {{points - 1, nullptr},
+             {points, nullptr},
+             {somme, u"Abscisses"},
+             {somme + 10, u"Abscisses"},
+             {somme - 1, u"Absciss..."},
+             {canvas.TextWidth(u"Abs..."), u"Abs..."},
              {canvas.TextWidth(u"A...") + 1, nullptr}};
   for (const auto& c : cas) {
     SCOPED_TRACE(c.Largeur);

@@ -26,19 +26,64 @@ TEST(CalcGraduations, ScaleTable) {
     std::vector<double> Pas;
   };
   const TCas cas[] = {
-      {"0 to 93 widened", {0, 93}, 0, 93, 5, true, true, 0, 100, {0, 20, 40, 60, 80, 100},
+      {"0 to 93 widened",
+       {0, 93},
+       0,
+       93,
+       5,
+       true,
+       true,
+       0,
+       100,
+       {0, 20, 40, 60, 80, 100},
        {100, 50, 25, 20}},
       {"whole range 3, never below 1", {0, 3}, 0, 3, 5, true, true, 0, 3, {0, 1, 2, 3}, {1, 0.5}},
-      {"fractions below 1", {0.5, 3.2}, 0.5, 3.2, 5, true, true, 0.5, 3.5,
-       {0.5, 1, 1.5, 2, 2.5, 3, 3.5}, {1, 0.5}},
+      {"fractions below 1",
+       {0.5, 3.2},
+       0.5,
+       3.2,
+       5,
+       true,
+       true,
+       0.5,
+       3.5,
+       {0.5, 1, 1.5, 2, 2.5, 3, 3.5},
+       {1, 0.5}},
       // Test A passes at once; the first line lies under the bottom and is not drawn.
-      {"kept bounds", {12, 47}, 12, 47, 5, false, true, 12, 47,
-       {10, 15, 20, 25, 30, 35, 40, 45}, {100, 50, 25, 20, 10, 5}},
+      {"kept bounds",
+       {12, 47},
+       12,
+       47,
+       5,
+       false,
+       true,
+       12,
+       47,
+       {10, 15, 20, 25, 30, 35, 40, 45},
+       {100, 50, 25, 20, 10, 5}},
       // Rounding the first line down leaves two steps to add at the top, not one.
-      {"negative span", {-37, 12}, -37, 12, 4, true, true, -40, 20,
-       {-40, -30, -20, -10, 0, 10, 20}, {100, 50, 25, 20, 10}},
+      {"negative span",
+       {-37, 12},
+       -37,
+       12,
+       4,
+       true,
+       true,
+       -40,
+       20,
+       {-40, -30, -20, -10, 0, 10, 20},
+       {100, 50, 25, 20, 10}},
       // Test A fails: a bound one finer step off a line takes the finer step.
-      {"bound on a finer step", {0, 7.5}, 0, 7.5, 2, false, true, 0, 7.5, {0, 2.5, 5, 7.5},
+      {"bound on a finer step",
+       {0, 7.5},
+       0,
+       7.5,
+       2,
+       false,
+       true,
+       0,
+       7.5,
+       {0, 2.5, 5, 7.5},
        {10, 5, 2.5}},
       {"empty range", {5}, 5, 5, 5, true, false, 5, 5, {}, {}},
       {"inverted range", {}, 8, 2, 5, true, false, 8, 2, {}, {}},
@@ -46,8 +91,17 @@ TEST(CalcGraduations, ScaleTable) {
       // A range the step cannot cover: no endless loop, no undefined conversion.
       {"subnormal range", {}, 0, 5E-324, 5, true, false, 0, 5E-324, {}, {}},
       {"infinite range", {}, -1E308, 1E308, 5, true, false, -1E308, 1E308, {}, {}},
-      {"bounds far from their step", {}, 1E300, 1E300 + 5E284, 5, true, false, 1E300,
-       1E300 + 5E284, {}, {}},
+      {"bounds far from their step",
+       {},
+       1E300,
+       1E300 + 5E284,
+       5,
+       true,
+       false,
+       1E300,
+       1E300 + 5E284,
+       {},
+       {}},
   };
   std::printf("%-30s %-6s %-12s %-12s %s\n", "data", "auto", "min", "max", "graduations");
   for (const TCas& c : cas) {
@@ -129,9 +183,7 @@ TEST_F(KzDrawGraphiqueEchelle, MappingsRoundTrip) {
   FGraphe->GetGraphBarSizes().SetMaxSize(24);
   FGraphe->GetGraphBarSizes().SetMinSize(24);
   Axes().SetAutoOrds(false);
-  const struct {
-    double Min, Max;
-  } plages[] = {{-10, 10}, {2, 8}, {-8, -2}, {0, 100}, {-90, 10}};
+  const struct { double Min, Max; } plages[] = {{-10, 10}, {2, 8}, {-8, -2}, {0, 100}, {-90, 10}};
   for (const auto& plage : plages)
     for (const int32_t premiere : {0, 5}) {
       SCOPED_TRACE(testing::Message() << plage.Min << ".." << plage.Max << " from " << premiere);
@@ -149,7 +201,8 @@ TEST_F(KzDrawGraphiqueEchelle, MappingsRoundTrip) {
         EXPECT_GE(y, plot.Top);
         EXPECT_LE(y, plot.Bottom);
         EXPECT_NEAR(FGraphe->ValueAtY(y), v, pixel * 1.0001) << v;
-        if (i > 0) EXPECT_LE(y, FGraphe->ValueY(plage.Min + (plage.Max - plage.Min) * (i - 1) / 20));
+        if (i > 0)
+          EXPECT_LE(y, FGraphe->ValueY(plage.Min + (plage.Max - plage.Min) * (i - 1) / 20));
       }
       for (int32_t c = FGraphe->GetFirstVisible(); c <= FGraphe->GetLastVisible(); ++c)
         EXPECT_EQ(FGraphe->AbscissaAtX(FGraphe->ColumnX(c, true)), c);
@@ -194,7 +247,10 @@ TEST_F(KzDrawGraphiqueEchelle, VisibleWindowFollowsTheWidth) {
   // Width table: bars per column, spaces and bounds.
   const struct {
     int32_t Barres, Espace, Min, Max, Attendue;
-  } largeurs[] = {{1, 0, 0, 0, 16}, {3, 2, 0, 0, 11}, {1, 0, 0, 10, 11}, {2, 1, 300, 300, 500},
+  } largeurs[] = {{1, 0, 0, 0, 16},
+                  {3, 2, 0, 0, 11},
+                  {1, 0, 0, 10, 11},
+                  {2, 1, 300, 300, 500},
                   {2, 300, 0, 0, 500}};
   FGraphe->SetBounds(0, 0, 500 + autour, 400);
   for (const auto& l : largeurs) {
@@ -305,8 +361,7 @@ TEST_F(KzDrawGraphiqueEchelle, OptionObjects) {
 class TGraphiqueEnChargement : public TKzDrawGraphique {
  public:
   KZ_CLASSE(TGraphiqueEnChargement, TKzDrawGraphique)
-  TGraphiqueEnChargement(TCleComposant ACle, TComponent* AOwner)
-      : TKzDrawGraphique(ACle, AOwner) {
+  TGraphiqueEnChargement(TCleComposant ACle, TComponent* AOwner) : TKzDrawGraphique(ACle, AOwner) {
     FComponentState |= csLoading;
   }
   void Charge() { Loaded(); }
