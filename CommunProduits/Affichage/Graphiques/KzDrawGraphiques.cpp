@@ -33,6 +33,22 @@ String TexteValeurGraphe(double AValeur, StringView AFormat) {
                 {AValeur});
 }
 
+// The general format of 15 significant digits: fixed-point from 0.00001 up to 10^15 excluded,
+// without trailing zeros; the exponent form beyond.
+String TexteGeneral(double AValeur) {
+  const double absolue = std::abs(AValeur);
+  if (AValeur == 0 || !std::isfinite(AValeur) || absolue < 1E-5 || absolue >= 1E15)
+    return FloatToStr(AValeur);
+  const int32_t entiers = static_cast<int32_t>(std::floor(std::log10(absolue))) + 1;
+  const int32_t decimales = std::clamp(15 - entiers, 0, 20);
+  String texte = Format(ParametresRegionaux(), Format(u"%%.%df", {decimales}), {AValeur});
+  const char16_t separateur = ParametresRegionaux().SeparateurDecimal;
+  if (texte.find(separateur) == String::npos) return texte;
+  while (texte.back() == u'0') texte.pop_back();
+  if (texte.back() == separateur) texte.pop_back();
+  return texte;
+}
+
 TColor CouleurEffective(const TGraphValue& AValue) {
   if (AValue.ValColor != clNone || !AValue.ValSerie) return AValue.ValColor;
   return AValue.ValSerie->Color;
@@ -614,7 +630,7 @@ String TKzDrawGraphique::AbscissaText(int32_t AAbs) {
 }
 
 String TKzDrawGraphique::OrdinateText(double AValue) {
-  String texte = FloatToStr(AValue);
+  String texte = TexteGeneral(AValue);
   if (OnOrdTxtEvt) OnOrdTxtEvt(this, AValue, texte);
   return texte;
 }

@@ -8,6 +8,7 @@
 #include "CommunProduits/Affichage/Graphiques/KzDrawGraphiques.h"
 #include "CommunProduits/Affichage/Graphiques/KzGraphObjects.h"
 #include "tests/CommunProduits/Affichage/Graphiques/GraphiqueEssai.h"
+#include "tests/Support/ParametresFrancais.h"
 
 namespace {
 
@@ -376,6 +377,45 @@ TEST_F(KzDrawGraphiqueEchelle, LoadingSkipsTheClamps) {
   graphe->Charge();
   graphe->GetGraphBarSizes().SetMaxSize(10);
   EXPECT_EQ(graphe->GetGraphBarSizes().GetMaxSize(), 30);
+}
+
+}  // namespace
+
+namespace {
+
+// Graduation labels: the general format of 15 digits with the locale's mark, fixed-point from
+// 0.00001 up to 10^15 excluded, exponent form beyond.
+TEST_F(KzDrawGraphiqueEchelle, OrdinateTextGeneralFormat) {
+  const TParametresRegionauxInjectes francais{ParametresFrancais()};
+  const struct {
+    double Valeur;
+    const char16_t* Texte;
+  } cas[] = {{0, u"0"},           {2.5, u"2,5"},
+             {-40, u"-40"},       {0.00001, u"0,00001"},
+             {0.000001, u"1E-6"}, {999999999999999, u"999999999999999"},
+             {1E15, u"1E15"},     {0.1 + 0.2, u"0,3"}};
+  for (const auto& c : cas) EXPECT_EQ(FGraphe->OrdinateText(c.Valeur), c.Texte) << c.Valeur;
+  FGraphe->OnOrdTxtEvt = [](TKzDrawGraphique*, double AOrd, String& ATexte) {
+    ATexte += AOrd > 0 ? u" €" : u"";
+  };
+  EXPECT_EQ(FGraphe->OrdinateText(3), u"3 €");
+}
+
+// A flat bar is still found, bands never, what was drawn last first.
+TEST_F(KzDrawGraphiqueEchelle, HitTestFindsFlatBarsAndSkipsBands) {
+  TSerie* bandes = Serie(skBackground, {8, 8, 8});
+  TSerie* barres = Serie(skBars, {5, 0, 3});
+  TSerie* points = Serie(skDots, {5, 2, 3});
+  Dessiner();
+  const TRect plat = (*barres)[1]->ValRect;
+  ASSERT_LE(plat.Height(), 1);
+  EXPECT_EQ(FGraphe->ValueAt(plat.Left + 1, plat.Top - 2), (*barres)[1]);
+  const TRect bande = (*bandes)[2]->ValRect;
+  EXPECT_EQ(FGraphe->ValueAt(bande.Right - 2, bande.Top + 2), nullptr);
+  const TRect point = (*points)[0]->ValRect;
+  const TPoint centre{point.Left + point.Width() / 2, point.Top + point.Height() / 2};
+  ASSERT_TRUE(PtInRect((*barres)[0]->ValRect, centre));
+  EXPECT_EQ(FGraphe->ValueAt(centre.X, centre.Y), (*points)[0]);
 }
 
 }  // namespace
