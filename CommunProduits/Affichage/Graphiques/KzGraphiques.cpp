@@ -33,6 +33,8 @@ TKzGraphique::TKzGraphique(TCleComposant ACle, TComponent* AOwner)
   FScrollBar->SetParent(this);
   FScrollBar->SetAlign(alBottom);
   FScrollBar->SetAlignWithMargins(true);
+  // The vertical margins never change: the plot's height counts them from the first pass.
+  FScrollBar->SetMargins({0, 0, 0, 1});
   FScrollBar->OnBeginScroll = TNotifyEvent(this, &TKzGraphique::DebutDefilement);
   FScrollBar->OnEndScroll = TNotifyEvent(this, &TKzGraphique::FinDefilement);
 }
