@@ -3,8 +3,10 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "CommunProduits/Affichage/Graphiques/KzDrawGraphiques.h"
+#include "CommunProduits/Affichage/Graphiques/KzGraphiques.h"
 #include "CommunProduits/Affichage/Plateforme/Application.h"
 #include "CommunProduits/Affichage/Plateforme/Fiches.h"
 #include "tests/CommunProduits/Affichage/Dessin/ImageEssai.h"
@@ -18,6 +20,7 @@ constexpr double kVide = std::numeric_limits<double>::quiet_NaN();
 
 class KzDrawGraphiqueCaptures : public TBoucleFichesEssai {
  protected:
+  void CapturerEffets(int32_t AGauche, int32_t ADpi);
   static TKzDrawGraphique* Placer(TForm* AFiche, int32_t AX, int32_t AY, StringView ATitre) {
     auto* graphe = CreerComposant<TKzDrawGraphique>(AFiche);
     graphe->SetParent(AFiche);
@@ -93,7 +96,64 @@ class KzDrawGraphiqueCaptures : public TBoucleFichesEssai {
   }
 };
 
+}  // namespace
+
+// The interactive chart's effects, read from the window: a selected column under a framed
+// series, and the cross-hair with its "x / y" text.
+void KzDrawGraphiqueCaptures::CapturerEffets(int32_t AGauche, int32_t ADpi) {
+  const TParametresRegionauxInjectes francais{ParametresFrancais()};
+  for (const bool sombre : {false, true}) {
+    const TThemeEssai theme(sombre);
+    TForm* fiche = nullptr;
+    Application()->CreateForm(fiche);
+    fiche->SetBounds(AGauche, 20, 980, 300);
+    std::vector<TKzGraphique*> graphes;
+    for (const int32_t x : {0, 490}) {
+      auto* graphe = CreerComposant<TKzGraphique>(fiche);
+      graphe->SetParent(fiche);
+      graphe->SetBounds(x, 0, 480, 280);
+      graphe->GetGraphStrings().SetTitle(u"Ventes par région");
+      graphe->AssurerPret();
+      TSerie* nord = graphe->NewSerie(u"Nord", 0x3C14DC, skBars);
+      TSerie* sud = graphe->NewSerie(u"Sud", 0x2E8B57, skDots);
+      for (int32_t i = 0; i < 6; ++i) {
+        nord->AddValue(Format(u"N%d", {i + 1}), 10 + (i * 7) % 11);
+        sud->AddValue(Format(u"S%d", {i + 1}), 6 + (i * 5) % 9);
+      }
+      graphe->GetGraphDrawOptions().SetDrawLabels(false);
+      graphes.push_back(graphe);
+    }
+    fiche->Show();
+    Application()->ProcessMessages();
+    for (TKzGraphique* graphe : graphes) graphe->Repaint();
+    graphes[0]->SelectAbscissa(3);
+    graphes[0]->HighlightSerie(graphes[0]->GetSeries()[1]);
+    const TRect plot = graphes[1]->GetPlotRect();
+    graphes[1]->DrawTarget({(plot.Left + plot.Right) / 2, (plot.Top + plot.Bottom) / 2});
+    EXPECT_EQ(graphes[1]->GetTargetState(), 1);
+    TBitmap image;
+    image.SetSize(fiche->GetWidth(), fiche->GetHeight());
+    image.GetCanvas()->GetBrush()->SetColor(fiche->GetColor());
+    image.GetCanvas()->FillRect({0, 0, fiche->GetWidth(), fiche->GetHeight()});
+    for (TKzGraphique* graphe : graphes) {
+      const TRect source{0, 0, graphe->GetWidth(), graphe->GetHeight()};
+      const TRect cible{graphe->GetLeft(), graphe->GetTop(), graphe->GetLeft() + graphe->GetWidth(),
+                        graphe->GetTop() + graphe->GetHeight()};
+      image.GetCanvas()->CopyRect(cible, graphe->GetCanvas(), source);
+    }
+    ::Capturer(image, "graphique-effets-" + std::to_string(ADpi) + (sombre ? "-sombre" : "-clair") +
+                          ".png");
+    Detruire(fiche);
+  }
+}
+
+namespace {
+
 TEST_F(KzDrawGraphiqueCaptures, ChartKindsAt96Dpi) { Capturer(20, 96); }
+
+TEST_F(KzDrawGraphiqueCaptures, EffectsAt96Dpi) { CapturerEffets(20, 96); }
+
+TEST_F(KzDrawGraphiqueCaptures, EffectsAt144Dpi) { CapturerEffets(1940, 144); }
 
 TEST_F(KzDrawGraphiqueCaptures, ChartKindsAt144Dpi) { Capturer(1940, 144); }
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "CommunProduits/Affichage/Controles/ControlesStd.h"
+#include "CommunProduits/Affichage/Dessin/EchelleDPI.h"
 #include "CommunProduits/Affichage/Graphiques/KzGraphiques.h"
 #include "CommunProduits/Affichage/Plateforme/Application.h"
 #include "CommunProduits/Affichage/Plateforme/Entrees.h"
@@ -179,10 +180,18 @@ TEST_F(KzGraphique, HoverHintsAndCrossHair) {
   const int64_t passes = FGraphe->GetNbPasses();
   const TRect plat = (*serie)[1]->ValRect;
   const TPoint dessus{(plat.Left + plat.Right) / 2, plat.Top - 3};
+  // The frame goes on the window only, and goes away with a copy of the buffer.
+  const TRect cadre = (*serie)[0]->ValRectMin(PPIControle(FGraphe));
+  const auto fenetre = [&] { return FGraphe->GetCanvas()->GetPixel(cadre.Left, cadre.Top + 3); };
+  const TColor tampon = FGraphe->GetBuffer().GetCanvas()->GetPixel(cadre.Left, cadre.Top + 3);
+  ASSERT_NE(tampon, clBlack);
+  EXPECT_EQ(fenetre(), tampon);
   FGraphe->Perform(WM_MOUSEMOVE, 0, Point(dessus));
   EXPECT_EQ(FGraphe->GetHighlightedSerie(), serie);
+  EXPECT_EQ(fenetre(), clBlack);
   FGraphe->Perform(WM_MOUSEMOVE, 0, Point({FGraphe->GetPlotLeft() - 5, 5}));
   EXPECT_EQ(FGraphe->GetHighlightedSerie(), nullptr);
+  EXPECT_EQ(fenetre(), tampon);
   EXPECT_EQ(FGraphe->GetNbPasses(), passes);
 
   EXPECT_EQ(Indication(dessus), u"Ventes\r\nMardi\r\n0");
