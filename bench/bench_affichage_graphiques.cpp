@@ -4,11 +4,13 @@
 // labels apart, measured against the same pie with angular labels, which are drawn without that
 // search. The legend's measuring and painting of 200 rows beside 2 rows. The bar painter's drawing
 // pass over 2,000 columns of three series beside 20 columns of the same series, per column; the
-// automatic graduations over 100,000 values beside one scan of them.
+// automatic graduations over 100,000 values beside one scan of them; a hover highlight (copy of
+// the buffer and frames) beside one drawing pass of the interactive chart.
 
 #include <benchmark/benchmark.h>
 
 #include "CommunProduits/Affichage/Graphiques/KzDrawGraphiques.h"
+#include "CommunProduits/Affichage/Graphiques/KzGraphiques.h"
 #include "CommunProduits/Affichage/Graphiques/KzPieGraph.h"
 #include "CommunProduits/Affichage/Plateforme/Application.h"
 #include "CommunProduits/Affichage/Plateforme/Fiches.h"
@@ -107,6 +109,30 @@ void BM_GraphiquePasseParColonne(benchmark::State& AEtat) {
   Detruire(fiche);
 }
 BENCHMARK(BM_GraphiquePasseParColonne)->Unit(benchmark::kMillisecond);
+
+void BM_SurbrillanceSurvol(benchmark::State& AEtat) {
+  auto* fiche = CreerComposant<TForm>(nullptr);
+  fiche->SetBounds(0, 0, 820, 420);
+  auto* graphe = CreerComposant<TKzGraphique>(fiche);
+  graphe->SetParent(fiche);
+  graphe->SetBounds(0, 0, 800, 400);
+  TSerie* series[2] = {graphe->NewSerie(u"A", 0x3C14DC, skBars),
+                       graphe->NewSerie(u"B", 0x2E8B57, skDots)};
+  for (int32_t i = 0; i < 50; ++i)
+    for (TSerie* serie : series) serie->AddValue(Format(u"V%d", {i}), (i * 7919) % 97 - 20);
+  graphe->AssurerPret();
+  fiche->Show();
+  graphe->Repaint();
+  double tempsSurvol = 0, tempsPasse = 0;
+  int32_t i = 0;
+  for (auto _ : AEtat) {
+    tempsSurvol += Chronometrer([&] { graphe->HighlightSerie(series[++i % 2]); });
+    tempsPasse += Chronometrer([&] { graphe->Repaint(); });
+  }
+  AEtat.counters["x_objectif"] = tempsSurvol / tempsPasse;
+  Detruire(fiche);
+}
+BENCHMARK(BM_SurbrillanceSurvol)->Unit(benchmark::kMillisecond);
 
 void BM_CalcGraduations(benchmark::State& AEtat) {
   TSeries series(true);
