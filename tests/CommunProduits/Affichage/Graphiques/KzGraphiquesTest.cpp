@@ -10,6 +10,7 @@
 #include "CommunProduits/Affichage/Plateforme/Fiches.h"
 #include "CommunProduits/Affichage/Plateforme/Indications.h"
 #include "tests/Support/Affichage/BoucleFichesEssai.h"
+#include "tests/Support/Affichage/HorlogeBoucleEssai.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ LPARAM Point(TPoint APoint) {
 }
 
 // An interactive chart of 600 x 300 on a shown form, its events recorded.
-class KzGraphique : public TBoucleFichesEssai {
+class KzGraphique : public TBoucleFichesEssai, public THorlogeBoucleEssai {
  protected:
   KzGraphique() {
     Application()->CreateForm(FFiche);
@@ -220,6 +221,45 @@ TEST_F(KzGraphique, HoverHintsAndCrossHair) {
   FGraphe->Perform(WM_LBUTTONUP, 0, Point({depart.X + 30, depart.Y + 10}));
   EXPECT_EQ(FGraphe->GetTargetState(), 0);
   EXPECT_EQ(FGraphe->GetNbPasses(), passes);
+}
+
+// Two releases at the same place within the double-click time are a double click; a later one
+// starts again. A right click tells its value; the wheel without Ctrl scrolls by one column.
+TEST_F(KzGraphique, DoubleClickRightClickAndWheel) {
+  TSerie* serie = Barres(30);
+  FGraphe->GetGraphBarSizes().SetMinMaxSize(24, 24);
+  std::vector<TGraphValue*> doubles, droits;
+  FGraphe->OnValueDblClick = [&](TKzGraphique*, TSerie*, TGraphValue* AValue, int32_t, int32_t) {
+    doubles.push_back(AValue);
+  };
+  FGraphe->OnValueRClick = [&](TKzGraphique*, TSerie*, TGraphValue* AValue, int32_t, int32_t) {
+    droits.push_back(AValue);
+  };
+  const TPoint p = Milieu((*serie)[2]->ValRect);
+  const auto clic = [&] {
+    FGraphe->Perform(WM_LBUTTONDOWN, MK_LBUTTON, Point(p));
+    FGraphe->Perform(WM_LBUTTONUP, 0, Point(p));
+  };
+  clic();
+  Attendre(GetDoubleClickTime() - 1);
+  clic();
+  EXPECT_EQ(doubles, (std::vector<TGraphValue*>{(*serie)[2]}));
+  clic();
+  Attendre(GetDoubleClickTime() + 1);
+  clic();
+  EXPECT_EQ(doubles.size(), 1u);
+  clic();
+  EXPECT_EQ(doubles.size(), 2u);
+
+  FGraphe->Perform(WM_RBUTTONDOWN, MK_RBUTTON, Point(p));
+  EXPECT_EQ(droits, (std::vector<TGraphValue*>{(*serie)[2]}));
+
+  ASSERT_TRUE(FGraphe->GetScrollBar()->GetVisible());
+  Molette(120, false);
+  EXPECT_EQ(FGraphe->GetFirstVisible(), 1);
+  Molette(-120, false);
+  Molette(-120, false);
+  EXPECT_EQ(FGraphe->GetFirstVisible(), 0);
 }
 
 }  // namespace
