@@ -328,6 +328,9 @@ void TFormGenerationGraphiquePointHisto::ConstruireGraphique() {
   }
 
   KzGraphique->GetSeries().Clear();
+  // The chart keeps its columns' labels: the previous chart's would name these columns.
+  for (TKzDrawGraphique::TAbscisse& abscisse : KzGraphique->GetAbscisses())
+    abscisse = TKzDrawGraphique::TAbscisse::Default(u"");
   KzGraphique->BeginUpdate();
   struct TFinMiseAJour {
     TKzGraphique& Graphique;

@@ -275,6 +275,12 @@ TEST_F(FicheGenerationGraphiquePointHisto, NumericPairsGiveSumsPerAbscissaTextSo
   EXPECT_EQ(Titre(page), u"Répartition des valeurs de \"Ordonnée\" par \"Abscisse\"");
   EXPECT_EQ(FSource->Restaurations.back(),
             std::make_pair(FSource->Colonne(0), FSource->Colonne(1)));
+
+  // After a cloud, the sums' columns keep none of its labels.
+  Choisir(page, 1, -1);
+  EXPECT_EQ(Etiquettes(page), (std::vector<String>{u"2", u"4", u"6"}));
+  Choisir(page, 0, 1);
+  EXPECT_EQ(Etiquettes(page), (std::vector<String>{u"", u"", u""}));
 }
 
 TEST_F(FicheGenerationGraphiquePointHisto, TextPairsGiveOneColouredSeriesPerAbscissaText) {
