@@ -189,9 +189,8 @@ void TFormGenerationGraphiquePointHisto::DoCreate() {
   int32_t choisie = 0;
   for (TAbstractInfoColonneBase* colonne : FColonnes) {
     const int32_t position = ordonnees.GetCount();
-    ordonnees.AddObject(colonne->TitreLong.empty() ? Format(u"%d", {position + 1})
-                                                   : colonne->TitreLong,
-                        colonne);
+    ordonnees.AddObject(
+        colonne->TitreLong.empty() ? Format(u"%d", {position + 1}) : colonne->TitreLong, colonne);
     if (colonne->Nom == premierTri) choisie = position;
   }
   TStrings& abscisses = *CBColonneAbs->GetItems();
@@ -435,15 +434,14 @@ void TFormGenerationGraphiquePointHisto::ConstruireCouples(std::vector<TypeInfos
   for (const auto& [abscisse, parOrdonnee] : nombres) {
     auto serie = std::make_unique<TSerie>(std::make_shared<TValueComparer>(), true);
     serie->Name = abscisse;
-    serie->Color =
-        CouleurGroupeStatistiques(static_cast<size_t>(KzGraphique->GetSeries().Count()));
+    serie->Color = CouleurGroupeStatistiques(static_cast<size_t>(KzGraphique->GetSeries().Count()));
     serie->Kind = skBars;
     for (const auto& [ordonnee, nombre] : parOrdonnee)
       serie->AddValue(abscisse + u" - " + ordonnee, nombre);
     KzGraphique->AddSerie(serie.release());
   }
-  KzGraphique->GetGraphStrings().SetTitle(Format(u"Répartition de \"%s\" par \"%s\"",
-                                                 {String(ATitreOrd), String(ATitreAbs)}));
+  KzGraphique->GetGraphStrings().SetTitle(
+      Format(u"Répartition de \"%s\" par \"%s\"", {String(ATitreOrd), String(ATitreAbs)}));
 }
 
 void TFormGenerationGraphiquePointHisto::CBColonneOrdChange(TObject*) {

@@ -16,8 +16,7 @@ class TKzPanelTitre;
 // of their distinct texts) or against a second column (sums per abscissa text, else counts per
 // pair of texts). Dots drawn over one another are marked with a disc and their number. Owned by
 // the window, which drives it through IFicheStats. Main thread.
-class TFormGenerationGraphiquePointHisto
-    : public TImplemente<TKzSkinForm, IFicheStats> {
+class TFormGenerationGraphiquePointHisto : public TImplemente<TKzSkinForm, IFicheStats> {
  public:
   KZ_CLASSE(TFormGenerationGraphiquePointHisto, TKzSkinForm)
   TFormGenerationGraphiquePointHisto(TCleComposant ACle, TComponent* AOwner,

@@ -117,7 +117,8 @@ struct TSerieVue {
 void PrintTo(const TSerieVue& ASerie, std::ostream* AFlux) {
   *AFlux << EnUtf8(ASerie.Nom) << " (" << static_cast<int>(ASerie.Genre) << ", " << std::hex
          << ASerie.Couleur << std::dec << "):";
-  for (const auto& [nom, valeur] : ASerie.Valeurs) *AFlux << " [" << EnUtf8(nom) << " " << valeur << "]";
+  for (const auto& [nom, valeur] : ASerie.Valeurs)
+    *AFlux << " [" << EnUtf8(nom) << " " << valeur << "]";
 }
 
 class FicheGenerationGraphiquePointHisto : public TBoucleFichesEssai {
@@ -152,14 +153,16 @@ class FicheGenerationGraphiquePointHisto : public TBoucleFichesEssai {
     std::vector<TSerieVue> vues;
     for (const TSerie* serie : APage.KzGraphique->GetSeries()) {
       TSerieVue vue{serie->Name, serie->Kind, serie->Color, {}};
-      for (const TGraphValue* valeur : *serie) vue.Valeurs.emplace_back(valeur->ValName, valeur->ValDouble);
+      for (const TGraphValue* valeur : *serie)
+        vue.Valeurs.emplace_back(valeur->ValName, valeur->ValDouble);
       vues.push_back(std::move(vue));
     }
     return vues;
   }
   static std::vector<String> Etiquettes(TFormGenerationGraphiquePointHisto& APage) {
     std::vector<String> textes;
-    for (const auto& abscisse : APage.KzGraphique->GetAbscisses()) textes.push_back(abscisse.AbsText);
+    for (const auto& abscisse : APage.KzGraphique->GetAbscisses())
+      textes.push_back(abscisse.AbsText);
     return textes;
   }
   static String Titre(TFormGenerationGraphiquePointHisto& APage) {
@@ -219,7 +222,8 @@ TEST_F(FicheGenerationGraphiquePointHisto, TenNumbersAloneMakeACloudOfThreeDotSe
             std::make_pair(FSource->Colonne(0), FSource->Colonne(0)));
 }
 
-TEST_F(FicheGenerationGraphiquePointHisto, OneToThreeNumbersMakeOneSeriesAndDatesWithoutValueAreSkipped) {
+TEST_F(FicheGenerationGraphiquePointHisto,
+       OneToThreeNumbersMakeOneSeriesAndDatesWithoutValueAreSkipped) {
   for (int32_t n = 1; n <= 3; ++n) {
     std::vector<TypeInfosCell> cellules;
     for (int32_t i = n; i >= 1; --i) cellules.push_back(Nombre(i));
@@ -232,19 +236,22 @@ TEST_F(FicheGenerationGraphiquePointHisto, OneToThreeNumbersMakeOneSeriesAndDate
   }
   // Five dates, one without value: two series, four points.
   const double jour = EncoderDate(2024, 3, 1);
-  FSource->DefinirCellules(0, {Date(jour + 2), Date(0), Date(jour), Date(jour + 1), Date(jour + 3)});
+  FSource->DefinirCellules(0,
+                           {Date(jour + 2), Date(0), Date(jour), Date(jour + 1), Date(jour + 3)});
   TFormGenerationGraphiquePointHisto& page = *Creer();
   Choisir(page, 0, -1);
   const std::vector<TSerieVue> series = Series(page);
   ASSERT_EQ(series.size(), 2u);
-  EXPECT_EQ(series[0].Valeurs, (std::vector<std::pair<String, double>>{{u"", jour}, {u"", jour + 2}}));
+  EXPECT_EQ(series[0].Valeurs,
+            (std::vector<std::pair<String, double>>{{u"", jour}, {u"", jour + 2}}));
   EXPECT_EQ(series[1].Valeurs,
             (std::vector<std::pair<String, double>>{{u"", jour + 1}, {u"", jour + 3}}));
   TypeInfosCell date = Date(jour);
   EXPECT_EQ(page.FormaterOrdonnee(jour), date.ToString(iceStat));
 }
 
-TEST_F(FicheGenerationGraphiquePointHisto, TextsAloneMakeAHistogramOfTheirDistinctValuesInTheOrderMet) {
+TEST_F(FicheGenerationGraphiquePointHisto,
+       TextsAloneMakeAHistogramOfTheirDistinctValuesInTheOrderMet) {
   FSource->DefinirCellules(0, {Texte(u"Metz"), Texte(u"Albi"), Texte(u""), Texte(u"Metz"),
                                Texte(u"Brest"), Texte(u"Albi"), Texte(u"Metz")});
   TFormGenerationGraphiquePointHisto& page = *Creer();
@@ -263,8 +270,8 @@ TEST_F(FicheGenerationGraphiquePointHisto, TextsAloneMakeAHistogramOfTheirDistin
 
 TEST_F(FicheGenerationGraphiquePointHisto, NumericPairsGiveSumsPerAbscissaTextSortedWithAMeanLine) {
   FSource->DefinirCellules(0, {Nombre(5), Nombre(1), Nombre(2), Texte(u"x"), Nombre(4), Nombre(3)});
-  FSource->DefinirCellules(1, {Nombre(10), Nombre(20), Nombre(10), Nombre(30), Nombre(30),
-                               Nombre(20)});
+  FSource->DefinirCellules(
+      1, {Nombre(10), Nombre(20), Nombre(10), Nombre(30), Nombre(30), Nombre(20)});
   TFormGenerationGraphiquePointHisto& page = *Creer();
   Choisir(page, 0, 1);
   const std::vector<TSerieVue> attendues{
@@ -285,8 +292,8 @@ TEST_F(FicheGenerationGraphiquePointHisto, NumericPairsGiveSumsPerAbscissaTextSo
 
 TEST_F(FicheGenerationGraphiquePointHisto, TextPairsGiveOneColouredSeriesPerAbscissaText) {
   FSource->DefinirCellules(0, {Texte(u"b"), Texte(u"a"), Texte(u"b"), Texte(u""), Texte(u"a")});
-  FSource->DefinirCellules(1, {Texte(u"6A"), Texte(u"5B"), Texte(u"6A"), Texte(u"5B"),
-                               Texte(u"6A")});
+  FSource->DefinirCellules(1,
+                           {Texte(u"6A"), Texte(u"5B"), Texte(u"6A"), Texte(u"5B"), Texte(u"6A")});
   TFormGenerationGraphiquePointHisto& page = *Creer();
   Choisir(page, 0, 1);
   const std::vector<TSerieVue> attendues{
@@ -392,11 +399,10 @@ class FenetrePointHisto : public TBoucleFichesEssai {
   void SetUp() override {
     FListe = std::make_unique<TListeTableurEssai>();
     FServices = CreerReference<TServicesStatistiquesEssai>();
-    FServices->Statistiques = CreerReference<IInstanciateurStatistiquesListe,
-                                             TInstanciateurStatistiquesListe>();
-    DefinirInstanciateursServicesListe(
-        IPtr<IInstanciateursServicesListe>(static_cast<IInstanciateursServicesListe*>(
-            FServices.get())));
+    FServices->Statistiques =
+        CreerReference<IInstanciateurStatistiquesListe, TInstanciateurStatistiquesListe>();
+    DefinirInstanciateursServicesListe(IPtr<IInstanciateursServicesListe>(
+        static_cast<IInstanciateursServicesListe*>(FServices.get())));
   }
   void TearDown() override {
     FListe.reset();
