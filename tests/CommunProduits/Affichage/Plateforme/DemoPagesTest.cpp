@@ -1,5 +1,5 @@
-// The demo's list, widgets, tree and charts pages, each run as its own process and grabbed on the 96 and the
-// 144 dpi screen (the captures CI keeps).
+// The demo's list, widgets, tree and charts pages, each run as its own process and grabbed on the
+// 96 and the 144 dpi screen (the captures CI keeps).
 
 #include <gtest/gtest.h>
 
