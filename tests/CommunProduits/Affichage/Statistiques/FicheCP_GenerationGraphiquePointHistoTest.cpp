@@ -22,6 +22,7 @@
 #include "CommunProduits/Affichage/Plateforme/Images.h"
 #include "CommunProduits/Affichage/Statistiques/FicheCP_SkinListeStats.h"
 #include "CommunProduits/Affichage/Statistiques/InstanciateurStatistiquesListe.h"
+#include "CommunProduits/Affichage/Widgets/PanneauTitre.h"
 #include "CommunProduits/Objets/Temps/FormatDate.h"
 #include "tests/Support/Affichage/BoucleFichesEssai.h"
 #include "tests/Support/Affichage/EnvironnementAffichage.h"
