@@ -55,6 +55,9 @@
 //                        200 pupils (names, marks, birth dates, towns) whose statistics button
 //                        turns the "Tableur et statistiques" mode on, with the statistics window
 //                        beside the list; the list-services factory that makes it is registered
+//   --graphiques         shows the charts page (tools/affichage/page-graphiques.h): bars,
+//                        stacked bars, dots with an area, bands behind bars, a cloud of dots and
+//                        a chart of 500 columns that scrolls, in a 900x600 form
 //   --appels <pipe name> connects to serveur-appels and shows the page of the slow call: its
 //                        button "Appel lent" waits for the server under the remote-call wait
 //                        handler, each event written as one line (tools/affichage/page-appel-lent.h)
@@ -90,7 +93,6 @@
 #include "CommunProduits/Serialisation/Options/ModuleOptions.h"
 #include "tools/affichage/dpi-demo.h"
 #include "tools/affichage/page-appel-lent.h"
-#include "tools/affichage/page-statistiques.h"
 #include "tools/affichage/page-arbre.h"
 #include "tools/affichage/page-boutons.h"
 #include "tools/affichage/page-controles-dessines.h"
@@ -98,9 +100,11 @@
 #include "tools/affichage/page-dessin.h"
 #include "tools/affichage/page-dialogues.h"
 #include "tools/affichage/page-editions.h"
+#include "tools/affichage/page-graphiques.h"
 #include "tools/affichage/page-liste.h"
 #include "tools/affichage/page-listes.h"
 #include "tools/affichage/page-saisies.h"
+#include "tools/affichage/page-statistiques.h"
 #include "tools/affichage/page-widgets.h"
 
 namespace {
@@ -177,7 +181,7 @@ class TApplicationDemo final : public TApplicationVeskVcl {
  public:
   TApplicationDemo(std::string ADossierCaptures, std::string ADossierControles, bool ADessin,
                    bool ABoutons, bool ADessines, bool AEditions, bool ASaisies, bool AWidgets,
-                   bool AListe, bool AListes, bool AArbre, bool AStatistiques,
+                   bool AListe, bool AListes, bool AArbre, bool AStatistiques, bool AGraphiques,
                    std::string ATubeAppels)
       : TApplicationVeskVcl(nullptr, nullptr, false),
         FDossierCaptures(std::move(ADossierCaptures)),
@@ -192,6 +196,7 @@ class TApplicationDemo final : public TApplicationVeskVcl {
         FListes(AListes),
         FArbre(AArbre),
         FStatistiques(AStatistiques),
+        FGraphiques(AGraphiques),
         FTubeAppels(std::move(ATubeAppels)) {}
 
  protected:
@@ -212,11 +217,11 @@ class TApplicationDemo final : public TApplicationVeskVcl {
     FFiche->SetCaption(u"Démo affichage");
     // The widgets page is taller, its rich edit under the others, and wider, its phone editor and
     // dialog buttons at the right.
-    FFiche->SetClientWidth(FWidgets ? 900 : 640);
-    FFiche->SetClientHeight(FWidgets ? 600 : 480);
+    FFiche->SetClientWidth(FWidgets || FGraphiques ? 900 : 640);
+    FFiche->SetClientHeight(FWidgets || FGraphiques ? 600 : 480);
     // The same size on both screens, the grabs compared with one image; the list and widgets
     // pages grow with the dpi.
-    FFiche->Scaled = FWidgets || FListe || FArbre || FStatistiques;
+    FFiche->Scaled = FWidgets || FListe || FArbre || FStatistiques || FGraphiques;
     FFiche->DossierCaptures = FDossierCaptures;
     if (!FDossierControles.empty())
       CreerPageControles(
@@ -253,6 +258,7 @@ class TApplicationDemo final : public TApplicationVeskVcl {
       DefinirInstanciateursServicesListe(CreerServicesListeStatistiques());
       CreerPageStatistiques(*FFiche);
     }
+    if (FGraphiques) CreerPageGraphiques(*FFiche);
     if (!FTubeAppels.empty())
       CreerPageAppelLent(*FFiche, DepuisUtf8(FTubeAppels),
                          TSingletonDictionnaireExtensions::Get<IAttente>(false), true, &Ligne);
@@ -279,6 +285,7 @@ class TApplicationDemo final : public TApplicationVeskVcl {
   bool FListes;
   bool FArbre;
   bool FStatistiques;
+  bool FGraphiques;
   std::string FTubeAppels;
   intptr_t FPlimFontHandle = 0;
   TFicheDemo* FFiche = nullptr;
@@ -292,8 +299,8 @@ int main(int argc, char** argv) {
   const TApplicationProgramme boiteAOutils(argc, argv);
   std::string captures, controles, appels;
   bool dessin = false, boutons = false, dessines = false, editions = false, saisies = false,
-       widgets = false, liste = false, listes = false, arbre = false,
-       statistiques = false;
+       widgets = false, liste = false, listes = false, arbre = false, statistiques = false,
+       graphiques = false;
   for (int i = 1; i < argc; ++i) {
     if (std::string(argv[i]) == "--dessin") dessin = true;
     if (std::string(argv[i]) == "--boutons") boutons = true;
@@ -305,6 +312,7 @@ int main(int argc, char** argv) {
     if (std::string(argv[i]) == "--listes") listes = true;
     if (std::string(argv[i]) == "--arbre") arbre = true;
     if (std::string(argv[i]) == "--statistiques") statistiques = true;
+    if (std::string(argv[i]) == "--graphiques") graphiques = true;
   }
   // The drawing and control units only for their pages: the skin styling would colour the plain
   // form.
@@ -319,7 +327,7 @@ int main(int argc, char** argv) {
     modules = std::make_unique<TModulesProgramme>(std::initializer_list<TModule>{
         ModuleObjets, ModuleConteneurs, ModuleSerialisation, ModuleOptions, ModuleSecurite,
         ModuleCommunication, ModuleDessin, ModuleControles});
-  else if (widgets || liste || listes || arbre || statistiques)
+  else if (widgets || liste || listes || arbre || statistiques || graphiques)
     modules = std::make_unique<TModulesProgramme>(
         std::initializer_list<TModule>{ModuleDessin, ModuleControles, ModuleWidgets});
   else if (dessin || boutons || dessines || editions || saisies)
@@ -332,7 +340,7 @@ int main(int argc, char** argv) {
   }
   {
     TApplicationDemo application(captures, controles, dessin, boutons, dessines, editions, saisies,
-                                 widgets, liste, listes, arbre, statistiques, appels);
+                                 widgets, liste, listes, arbre, statistiques, graphiques, appels);
     application.DefinirBouclePrincipale(Application()->CreerBouclePrincipale(std::move(sources)));
     application.Execute();
   }

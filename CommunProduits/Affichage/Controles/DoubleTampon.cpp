@@ -283,12 +283,14 @@ void TKzDoubleBufferedCtrl::DessinerCamembert(const TRect& ARect, TPoint AP1, TP
   if (AHachure) canvas.GetBrush()->SetStyle(bsSolid);
 }
 
-void TKzDoubleBufferedCtrl::DessinerPolygone(std::span<const TPoint> APoints, bool AHachure) {
+void TKzDoubleBufferedCtrl::DessinerPolygone(std::span<const TPoint> APoints, bool AHachure,
+                                             uint8_t AAlpha) {
   if (APoints.empty()) return;
   TCanvas& canvas = *GetCanvasDessin();
   PreparerPinceau(AHachure);
   if (UtiliserGdiPlus()) {
-    GPRemplirPolygone(*FGraphics, canvas, APoints, 0, AHachure ? kHachureDiagonale : kSansHachure);
+    GPRemplirPolygone(*FGraphics, canvas, APoints, AAlpha,
+                      AHachure ? kHachureDiagonale : kSansHachure);
     if (canvas.GetPen()->GetStyle() != psClear) {
       std::vector<TPoint> ferme(APoints.begin(), APoints.end());
       ferme.push_back(APoints.front());

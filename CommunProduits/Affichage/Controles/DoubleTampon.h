@@ -88,7 +88,8 @@ class TKzDoubleBufferedCtrl : public TCustomControl {
   void DessinerArc(const TRect& ARect, TPoint AP1, TPoint AP2, float ADebut, float ABalayage);
   void DessinerCamembert(const TRect& ARect, TPoint AP1, TPoint AP2, float ADebut,
                          float ABalayage, bool AHachure);
-  void DessinerPolygone(std::span<const TPoint> APoints, bool AHachure);
+  // AAlpha: the fill's opacity with anti-aliasing, 0 opaque.
+  void DessinerPolygone(std::span<const TPoint> APoints, bool AHachure, uint8_t AAlpha = 0);
   void DessinerCadre(const TRect& ARect, TColor ACouleur);
 
   // Over no draw control (the charts show the hand).

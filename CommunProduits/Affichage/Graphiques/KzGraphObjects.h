@@ -21,6 +21,7 @@
 // objects that were painted. Main thread.
 
 class TBitmap;
+class TCanvas;
 class TKzPngImage;
 class TObject;
 
@@ -236,8 +237,7 @@ class TSerie : public TObjectsSorted<TGraphValue> {
   TSerie(TComparateur AComparer, bool AOwnsValues);
   ~TSerie() override;
 
-  TGraphValue* AddValue(const String& AName, double AValue, TColor AColor,
-                        TBrushStyle ABrushStyle);
+  TGraphValue* AddValue(const String& AName, double AValue, TColor AColor, TBrushStyle ABrushStyle);
   TGraphValue* AddValue(const String& AName, double AValue, TColor AColor);
   TGraphValue* AddValue(const String& AName, double AValue);
   // Copies the settings and a copy of each value, which still names its source series.
@@ -279,3 +279,23 @@ class TSeries : public TObjectsSorted<TSerie> {
  protected:
   void Notify(TSerie* ASerie, TCollectionNotification AAction) override;
 };
+
+// The ordinate's graduations over the values of ASeries between AMin and AMax: a step of 1, 2, 2.5
+// or 5 times a power of ten giving at least ANbMin lines (never below 1 for whole data), the
+// bounds widened to whole steps when AAutoOrds. False, with no graduation, for an empty range, a
+// NaN bound or a step that cannot be represented. APasEssayes, when given, receives each step
+// tried.
+bool CalcGraduations(const TSeries& ASeries, double& AMin, double& AMax,
+                     std::vector<double>& AGraduations, int32_t ANbMin, bool AAutoOrds,
+                     std::vector<double>* APasEssayes = nullptr);
+
+// The bar of AValue in ARect in its own colour (not the selection's), inset by AInset on each side.
+void DrawValueBar(TCanvas& ACanvas, const TGraphValue& AValue, int32_t AInset, bool AGradient,
+                  bool AVertical, bool ADarkFrame);
+// ARect shrunk by each inset that leaves it a width (height), then a colour ramp, a framed or a
+// plain fill.
+void DrawBarRect(TCanvas& ACanvas, TRect ARect, TColor AColor, int32_t AInsetH, int32_t AInsetV,
+                 bool AGradient, bool AVertical, bool ADarkFrame);
+// One-pixel lines from a lighter to a darker shade of AColor, rows when AVertical, else columns.
+void FillGradientRect(TCanvas& ACanvas, const TRect& ARect, TColor AColor, bool AVertical,
+                      bool ADarkFrame);

@@ -290,7 +290,11 @@ void TGenStatsObject::Calculer() {
   FValeursGroupees.reserve(cles.size());
   for (size_t i = 0; i < cles.size(); ++i) {
     TGroupedValues& groupe = groupes.at(cles[i]);
-    groupe.FColor = kCouleursGroupesStats[i % kCouleursGroupesStats.size()];
+    groupe.FColor = CouleurGroupeStatistiques(i);
     FValeursGroupees.push_back(std::move(groupe));
   }
+}
+
+TColor CouleurGroupeStatistiques(size_t AIndex) {
+  return kCouleursGroupesStats[AIndex % kCouleursGroupesStats.size()];
 }

@@ -35,6 +35,9 @@ struct TLigneData {
 KZ_DECRIRE_ENREGISTREMENT(TLigneData, KZ_CHAMP(FChampTri), KZ_CHAMP(FColonne), KZ_CHAMP(FLevel),
                           KZ_CHAMP(FType))
 
+// The colours of the groups in their order, by AIndex modulo their number.
+TColor CouleurGroupeStatistiques(size_t AIndex);
+
 // One group of the distribution: the sum of the values (dwNombre, dwValTexte) or the number of
 // cells (every other kind).
 struct TGroupedValues {

@@ -1,5 +1,5 @@
-// The demo's list, widgets and tree pages, each run as its own process and grabbed on the 96 and the
-// 144 dpi screen (the captures CI keeps).
+// The demo's list, widgets, tree and charts pages, each run as its own process and grabbed on the
+// 96 and the 144 dpi screen (the captures CI keeps).
 
 #include <gtest/gtest.h>
 
@@ -25,7 +25,8 @@ struct TCasPage {
 TEST(DemoPages, ListWidgetsAndTreePagesAreGrabbedAt96And144Dpi) {
   for (const TCasPage& cas : {TCasPage{"--liste", "demo-liste", 640, 480},
                               TCasPage{"--widgets", "demo-widgets", 900, 600},
-                              TCasPage{"--arbre", "demo-arbre", 640, 480}}) {
+                              TCasPage{"--arbre", "demo-arbre", 640, 480},
+                              TCasPage{"--graphiques", "demo-graphiques", 900, 600}}) {
     SCOPED_TRACE(cas.Option);
     const std::filesystem::path dossier = DossierCaptures() / cas.Dossier;
     std::filesystem::create_directories(dossier);

@@ -60,7 +60,8 @@ class TSourceSansDonnees final : public TImplemente<TObjetInterfacable, IDataSou
 };
 
 // A list-less source telling which page asks it: the grouped calculations read the level names
-// first when they compute, the distribution highlights the list's columns when it refreshes.
+// first when they compute, the distribution and then the point and histogram page highlight the
+// list's columns when they refresh.
 class TSourceJournalEssai final : public TGenStatsObject {
  public:
   std::vector<std::string> Journal;
@@ -74,7 +75,7 @@ class TSourceJournalEssai final : public TGenStatsObject {
     return {};
   }
   void RestaurerListe(TAbstractInfoColonneBase*, TAbstractInfoColonneBase*) override {
-    Journal.push_back("camembert");
+    Journal.push_back("colonnes");
   }
   void SurlignerCellules(std::span<const TListCoord>) override {}
 
@@ -200,11 +201,11 @@ TEST_F(FicheSkinListeStats, ThePagesAreRefreshedInSheetOrder) {
   source->SetCellules(0, &cellules);
   source->Journal.clear();
   fiche->Actualiser();
-  EXPECT_EQ(source->Journal, (std::vector<std::string>{"fonctions", "camembert"}));
+  EXPECT_EQ(source->Journal, (std::vector<std::string>{"fonctions", "colonnes", "colonnes"}));
   EXPECT_EQ(Titre(*fiche), "Plage de sélection de A1 à A1");
 }
 
-TEST_F(FicheSkinListeStats, ShownWithNumbersSelectedItOpensOnTheGroupedCalculations) {
+TEST_F(FicheSkinListeStats, ShownWithNumbersSelectedItOpensOnTheirCloud) {
   TFormSkinListeStats* fiche = Creer(FSource);
   std::vector<TypeInfosCell> cellules;
   for (int32_t ligne = 1; ligne <= 4; ++ligne) cellules.push_back(Nombre(ligne, {1, ligne}));
@@ -212,9 +213,9 @@ TEST_F(FicheSkinListeStats, ShownWithNumbersSelectedItOpensOnTheGroupedCalculati
   fiche->Show();
   EXPECT_EQ(Titre(*fiche), "Plage de sélection de B1 à B4") << "refreshed once placed";
   EXPECT_TRUE(fiche->GetPages()[0]->AvecDonnees());
-  EXPECT_FALSE(fiche->GetPages()[2]->AvecDonnees());
+  EXPECT_TRUE(fiche->GetPages()[2]->AvecDonnees());
   EXPECT_TRUE(fiche->AvecDonnees());
-  EXPECT_EQ(fiche->PageCtrlStats->GetActivePage(), fiche->TSFunc);
+  EXPECT_EQ(fiche->PageCtrlStats->GetActivePage(), fiche->TSHistoBase);
 }
 
 TEST_F(FicheSkinListeStats, TheBusyNoticeShowsWhileSelectingAndGoesAtTheNextRefresh) {
