@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "CommunProduits/Plateforme/Sockets.h"
+#include "CommunProduits/Securite/Crypto/Empreintes.h"
 #include "tests/Support/PortsLibres.h"
 #include "tests/Support/RacineTests.h"
 #include "tests/relay/application/RelaisEssai.h"
@@ -47,11 +48,20 @@ class TRelaisAdministreEssai {
       argumentsServeur = {"--administrateur", EnUtf8(String(kLoginAdministrateur)) + ":" +
                                                   EnUtf8(String(kMotDePasseAdministrateur))};
     nlohmann::json comptes = nlohmann::json::array();
-    if (AOptions.AdresseServeurSansCompte && !AOptions.BaseVide)
-      comptes.push_back({{"login", EnUtf8(String(kLoginAdministrateur))},
-                         {"motDePasse", EnUtf8(String(kMotDePasseAdministrateur))},
-                         {"genre", 1},
-                         {"ident", 1}});
+    if (AOptions.AdresseServeurSansCompte && !AOptions.BaseVide) {
+      // Its digest under a salt of the stand-in's own: no file holds the password, nor the
+      // digest the relay's base keeps.
+      const String alea = u"alea-administrateur";
+      comptes.push_back(
+          {{"login", EnUtf8(String(kLoginAdministrateur))},
+           {"alea", EnUtf8(alea)},
+           {"empreinte", EnUtf8(HacherMotDePasse(TypeMotDePasseOffusque::Create(
+                                                     String(kMotDePasseAdministrateur)),
+                                                 TypeMotDePasseOffusque::Create(alea), false)
+                                    .GetMotDePasseEnClair())},
+           {"genre", 1},
+           {"ident", 1}});
+    }
     std::string noeuds;
     if (AOptions.AdministrationTcp)
       noeuds =
