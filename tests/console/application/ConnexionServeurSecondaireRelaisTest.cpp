@@ -1,17 +1,30 @@
 // A relay that never reached its main server, connected to the stand-in from the console: the
-// relay's link followed to its state, and the relay's user base ready once it is linked.
+// relay's link followed to its state, the relay's user base ready once it is linked, and the
+// console's session completed by a silent login once the base comes up behind the relay.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "CommunProduits/Objets/Modele/SingletonDictionnaireExtensions.h"
 #include "CommunProduits/Serialisation/Descriptions/RegistreServicesInvocables.h"
 #include "console/application/GestionASConnexionServeurSecondaire.h"
 #include "console/application/GestionCreationSessionUtilisateur.h"
 #include "tests/Support/Affichage/Console/SaisieLoginMotDePasseEssai.h"
+#include "tests/Support/MessagesSimplesEssai.h"
 #include "tests/console/application/RelaisAdministreEssai.h"
 #include "tests/console/application/RelaisLogueEssai.h"
 
 namespace {
+
+const std::string kMessageIncorrect = "message Identifiant ou mot de passe incorrect";
+const std::string kMessageBloque =
+    "message Vous n'êtes temporairement plus autorisé à vous authentifier, veuillez réessayer "
+    "plus tard.";
+
+// A login dialog's answer: the stand-in's administrator, or cancelled.
+enum class TReponse { Admin, Annuler };
 
 class ConnexionServeurSecondaireRelais : private TServicesApplicationRepris,
                                          public ServeurAdministreSignaleEssai {
@@ -21,8 +34,36 @@ class ConnexionServeurSecondaireRelais : private TServicesApplicationRepris,
     TRegistreServicesInvocables::Enregistrer<IServiceASConnexionServeurSecondaire>();
     TRegistreServicesInvocables::Enregistrer<IServiceASConnexionServeurSecondaireAsync>();
   }
-  ~ConnexionServeurSecondaireRelais() override { Detruire(FCreationSession); }
+  ConnexionServeurSecondaireRelais() {
+    TSingletonDictionnaireExtensions::AjouterExtension(
+        IPileGestionMessageSimple::IID,
+        CreerReference<IPileGestionMessageSimple, TPileGestionMessageSimple>(
+            IPtr<IGestionMessageSimple>(CreerReference<TMessagesEssai>(FJournal, 0))));
+    Screen()->OnActiveFormChange =
+        TNotifyEvent(this, &ConnexionServeurSecondaireRelais::SurChangementFicheActive);
+  }
+  ~ConnexionServeurSecondaireRelais() override {
+    Screen()->OnActiveFormChange = {};
+    // A step still posted runs now, while the fixture is whole.
+    for (int tour = 0; tour < 10 && !EtapesFinies(); ++tour) Application()->ProcessMessages();
+    if (FCreationSession) {
+      // Counted by the invoker it subscribed to, which must let it go first.
+      FServeur->GetInvocateurEvenementsLogin()->Retirer(
+          IPtr<IInterface>(FCreationSession->CommeInterface()));
+      Detruire(FCreationSession);
+    }
+    TSingletonDictionnaireExtensions::SupprimerExtension(IPileGestionMessageSimple::IID);
+  }
 
+  // The entity on the relay's local socket, its secondary-server link and its session keeper.
+  TGestionASConnexionServeurSecondaire& Connecter(TRelaisAdministreEssai& ARelais) {
+    Creer(FabriqueLocale(ARelais.SocketAdministration()));
+    TGestionASConnexionServeurSecondaire& connexion =
+        TGestionASConnexionServeurSecondaire::Attacher(*FServeur);
+    FCreationSession = ::Creer<TGestionCreationSessionUtilisateur>(*FServeur);
+    EXPECT_TRUE(AttendreQue([&] { return FServeur->GetInterlocuteurServeur() != nullptr; }));
+    return connexion;
+  }
   // True once the relay's link, read again and again, is in AEtat.
   bool AttendreEtat(TGestionASConnexionServeurSecondaire& AConnexion, uint8_t AEtat) {
     return AttendreQue([&] {
@@ -30,29 +71,97 @@ class ConnexionServeurSecondaireRelais : private TServicesApplicationRepris,
       return AConnexion.EtatConnexion() == AEtat;
     });
   }
-
-  // The next login dialog answered from a modal step, once shown and focused.
-  void RepondreLogin(const char16_t* ALogin, const char16_t* AMotDePasse,
-                     TypeSaisieLoginOfferte& AOfferte) {
-    Plus([] {});
-    Plus([] {});
-    Plus([ALogin, AMotDePasse, &AOfferte] {
-      ASSERT_TRUE(RepondreSaisieLogin(QString::fromStdU16String(ALogin),
-                                      QString::fromStdU16String(AMotDePasse), true, &AOfferte));
+  // True once the relay is linked to the stand-in: state 3 until it has logged in, then 2, its
+  // automatic reconnection armed.
+  bool AttendreLie(TGestionASConnexionServeurSecondaire& AConnexion) {
+    return AttendreQue([&] {
+      AConnexion.Actualiser();
+      return AConnexion.GetInfosEtat().Connecte && AConnexion.EtatConnexion() != 1;
     });
+  }
+  // The login dialogs that come next answered in order ("dialogue"), one beyond them cancelled
+  // ("dialogue en trop"). FTemoin: the journal's lines from then on.
+  void Repondre(std::vector<TReponse> AReponses) {
+    FReponses = std::move(AReponses);
+    FTemoin = FJournal.size();
+  }
+  // The journal's lines since FTemoin that tell a login: dialogs, messages, login events.
+  std::vector<std::string> Chronologie() const {
+    std::vector<std::string> lignes;
+    for (size_t i = FTemoin; i < FJournal.size(); ++i) {
+      const std::string& ligne = FJournal[i];
+      if (ligne.starts_with("dialogue") || ligne.starts_with("message ") || ligne == "login")
+        lignes.push_back(ligne);
+    }
+    return lignes;
+  }
+  TGUID SessionCourante() { return FServeur->GetSessions()->GetIdSessionCourante(); }
+  // The relay's users read from its base server, which may come a moment after the server.
+  bool AttendreUtilisateurs() {
+    return AttendreQue(
+        [&] {
+          return FServeur->GetService<IServiceASAuthentification>()->BaseUtilisateursPrete() ==
+                 EBUP_Prete;
+        },
+        15000);
   }
 
   TGestionCreationSessionUtilisateur* FCreationSession = nullptr;  // owned
+  size_t FTemoin = 0;
+
+ private:
+  void SurChangementFicheActive(TObject*) {
+    if (FReponseEnAttente || !BoiteSaisieLoginOuverte()) return;
+    FReponseEnAttente = true;
+    Plus([this] {
+      FReponseEnAttente = false;
+      if (!BoiteSaisieLoginOuverte()) return;
+      if (FReponses.empty()) {
+        FJournal.push_back("dialogue en trop");
+        RepondreSaisieLogin({}, {}, false);
+        return;
+      }
+      const TReponse reponse = FReponses.front();
+      FReponses.erase(FReponses.begin());
+      FJournal.push_back("dialogue");
+      RepondreSaisieLogin(
+          QString::fromStdU16String(TRelaisAdministreEssai::kLoginAdministrateur),
+          QString::fromStdU16String(TRelaisAdministreEssai::kMotDePasseAdministrateur),
+          reponse == TReponse::Admin);
+    });
+  }
+
+  std::vector<TReponse> FReponses;
+  bool FReponseEnAttente = false;
 };
 
-TEST_F(ConnexionServeurSecondaireRelais, ConnectedWithTheStandInsAdministratorItsUserBaseGetsReady) {
+// The relay has no user base to log in to: each answer is refused, three use the attempts, and
+// the machine then blacklisted is refused at each answer without using one, until the user
+// cancels: a dialog answered for ever would keep the loop going until the blacklisting ends.
+TEST_F(ConnexionServeurSecondaireRelais, WithoutUserBaseTheLoginEndsAtTheThirdRefusal) {
+  TRelaisAdministreEssai relais("serveur-secondaire-sans-base", {.AdresseServeurSansCompte = true});
+  ASSERT_EQ(relais.Erreur(), "");
+  TGestionASConnexionServeurSecondaire& connexion = Connecter(relais);
+  connexion.Actualiser();
+  ASSERT_FALSE(connexion.GetInfosEtat().BaseChargee);
+
+  Repondre({TReponse::Admin, TReponse::Admin, TReponse::Admin});
+  EXPECT_FALSE(FServeur->Authentifier());
+  EXPECT_EQ(Chronologie(),
+            (std::vector<std::string>{"dialogue", kMessageIncorrect, "dialogue", kMessageIncorrect,
+                                      "dialogue", kMessageIncorrect}));
+  Repondre({TReponse::Admin, TReponse::Admin, TReponse::Annuler});
+  EXPECT_FALSE(FServeur->Authentifier());
+  EXPECT_EQ(Chronologie(), (std::vector<std::string>{"dialogue", kMessageBloque, "dialogue",
+                                                     kMessageBloque, "dialogue"}));
+  EXPECT_TRUE(FServeur->EstVerrouille());
+}
+
+TEST_F(ConnexionServeurSecondaireRelais,
+       ConnectedWithTheStandInsAdministratorItsUserBaseGetsReady) {
   TRelaisAdministreEssai relais("serveur-secondaire", {.AdresseServeurSansCompte = true});
   ASSERT_EQ(relais.Erreur(), "");
-  Creer(FabriqueLocale(relais.SocketAdministration()));
-  TGestionASConnexionServeurSecondaire& connexion =
-      TGestionASConnexionServeurSecondaire::Attacher(*FServeur);
-  FCreationSession = ::Creer<TGestionCreationSessionUtilisateur>(*FServeur);
-  ASSERT_TRUE(AttendreQue([&] { return FServeur->GetInterlocuteurServeur() != nullptr; }));
+  TGestionASConnexionServeurSecondaire& connexion = Connecter(relais);
 
   connexion.Actualiser();
   EXPECT_EQ(connexion.EtatConnexion(), 1);
@@ -60,20 +169,51 @@ TEST_F(ConnexionServeurSecondaireRelais, ConnectedWithTheStandInsAdministratorIt
   EXPECT_EQ(connexion.GetAdresseIp(), u"127.0.0.1");
   EXPECT_EQ(connexion.GetPortTcp(), relais.Processus().PortServeur);
 
-  // The main server's login, typed in the dialog.
-  TypeSaisieLoginOfferte offerte;
-  RepondreLogin(TRelaisAdministreEssai::kLoginAdministrateur,
-                TRelaisAdministreEssai::kMotDePasseAdministrateur, offerte);
-  connexion.ConnecterOuDeconnecter();
-  EXPECT_TRUE(EtapesFinies());
-  EXPECT_EQ(offerte.Login, u"");
-  ASSERT_TRUE(AttendreEtat(connexion, 3)) << int(connexion.EtatConnexion());
-  EXPECT_TRUE(connexion.GetInfosEtat().Actif);
-
-  // The relay's user base is ready; the console, still locked, completes no session.
-  ASSERT_TRUE(AttendreQue([&] { return Compter("base prête") > 0; }));
-  EXPECT_TRUE(FServeur->EstVerrouille());
-  EXPECT_EQ(FServeur->GetSessions()->GetIdSessionCourante(), TGUID());
+  {
+    SCOPED_TRACE("a first local connection: only the main server's login is asked");
+    Repondre({TReponse::Admin});
+    connexion.ConnecterOuDeconnecter();
+    EXPECT_EQ(Chronologie(), std::vector<std::string>{"dialogue"});
+    ASSERT_TRUE(AttendreLie(connexion)) << int(connexion.EtatConnexion());
+    EXPECT_TRUE(connexion.GetInfosEtat().Actif);
+    // The relay's user base is ready; the console, still locked, completes no session.
+    ASSERT_TRUE(AttendreQue([&] { return Compter("base prête") == 1; }));
+    EXPECT_TRUE(FServeur->EstVerrouille());
+    EXPECT_EQ(SessionCourante(), TGUID());
+  }
+  {
+    SCOPED_TRACE("logged in on the relay's base, then the relay disconnected");
+    ASSERT_TRUE(AttendreUtilisateurs());
+    Repondre({TReponse::Admin});
+    const bool authentifie = FServeur->Authentifier();
+    EXPECT_EQ(Chronologie(), (std::vector<std::string>{"dialogue", "login"}));
+    ASSERT_TRUE(authentifie);
+    Repondre({});
+    connexion.ConnecterOuDeconnecter();
+    ASSERT_TRUE(AttendreEtat(connexion, 1)) << int(connexion.EtatConnexion());
+    EXPECT_EQ(Chronologie(), std::vector<std::string>{}) << "unlocked: nothing asked";
+  }
+  const TGUID premiere = SessionCourante();
+  EXPECT_NE(premiere, TGUID());
+  {
+    SCOPED_TRACE("connected again: the base's return completes the session silently");
+    Repondre({TReponse::Admin});
+    connexion.ConnecterOuDeconnecter();
+    ASSERT_TRUE(AttendreLie(connexion)) << int(connexion.EtatConnexion());
+    ASSERT_TRUE(AttendreQue([&] { return Compter("base prête") == 2; }));
+    ASSERT_TRUE(AttendreQue([&] { return SessionCourante() != premiere; }));
+    EXPECT_NE(SessionCourante(), TGUID());
+    EXPECT_EQ(Chronologie(), (std::vector<std::string>{"dialogue", "login"}))
+        << "the main server's login alone is asked";
+    EXPECT_FALSE(FServeur->EstVerrouille());
+  }
+  {
+    SCOPED_TRACE("disconnected");
+    Repondre({});
+    connexion.ConnecterOuDeconnecter();
+    ASSERT_TRUE(AttendreEtat(connexion, 1)) << int(connexion.EtatConnexion());
+    EXPECT_EQ(Chronologie(), std::vector<std::string>{});
+  }
 }
 
 }  // namespace

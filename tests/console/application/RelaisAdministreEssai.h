@@ -8,10 +8,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "CommunProduits/Plateforme/Sockets.h"
+#include "CommunProduits/Securite/Crypto/Empreintes.h"
 #include "tests/Support/PortsLibres.h"
 #include "tests/Support/RacineTests.h"
 #include "tests/relay/application/RelaisEssai.h"
@@ -23,7 +25,8 @@ struct TOptionsRelaisAdministre {
   // The relay is given no main server: it waits for a console to connect it to one.
   bool SansServeurPrincipal = false;
   // The relay's settings hold the stand-in's address and port but no account: a console connects
-  // it with a login of the stand-in. Implies SansServeurPrincipal.
+  // it with a login of the stand-in, whose login service knows the super administrator too.
+  // Implies SansServeurPrincipal.
   bool AdresseServeurSansCompte = false;
   // The stand-in's user base holds no super administrator: the relay's user base is empty.
   bool BaseVide = false;
@@ -44,6 +47,21 @@ class TRelaisAdministreEssai {
     if (!AOptions.BaseVide)
       argumentsServeur = {"--administrateur", EnUtf8(String(kLoginAdministrateur)) + ":" +
                                                   EnUtf8(String(kMotDePasseAdministrateur))};
+    nlohmann::json comptes = nlohmann::json::array();
+    if (AOptions.AdresseServeurSansCompte && !AOptions.BaseVide) {
+      // Its digest under a salt of the stand-in's own: no file holds the password, nor the
+      // digest the relay's base keeps.
+      const String alea = u"alea-administrateur";
+      comptes.push_back(
+          {{"login", EnUtf8(String(kLoginAdministrateur))},
+           {"alea", EnUtf8(alea)},
+           {"empreinte", EnUtf8(HacherMotDePasse(TypeMotDePasseOffusque::Create(
+                                                     String(kMotDePasseAdministrateur)),
+                                                 TypeMotDePasseOffusque::Create(alea), false)
+                                    .GetMotDePasseEnClair())},
+           {"genre", 1},
+           {"ident", 1}});
+    }
     std::string noeuds;
     if (AOptions.AdministrationTcp)
       noeuds =
@@ -55,7 +73,7 @@ class TRelaisAdministreEssai {
     FProcessus = std::make_unique<TTroisProcessusEssai>(
         TProgrammesTroisProcessus{KZ_SERVEUR_PRINCIPAL, kProgrammeRelais, KZ_CLIENT_APPELS},
         RacineTests() / AContexte, AContexte, noeuds, argumentsServeur,
-        !AOptions.SansServeurPrincipal && !AOptions.AdresseServeurSansCompte);
+        !AOptions.SansServeurPrincipal && !AOptions.AdresseServeurSansCompte, comptes);
     if (!FProcessus->Erreur().empty()) return;
     if (AOptions.AdresseServeurSansCompte && !DonnerAdresseServeur()) return;
     if (!TTroisProcessusEssai::Attendre([&] { return !SocketAdministration().empty(); }))

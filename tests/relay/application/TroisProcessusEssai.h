@@ -40,15 +40,17 @@ class TTroisProcessusEssai {
 
   // Starts the stand-in, with AArgumentsServeur besides its own, and the relay of context
   // AContexte, its settings file holding AAutresNoeuds besides; files go to ADossier. Without
-  // ALierServeur the relay is given no main server. Check Erreur() afterwards.
+  // ALierServeur the relay is given no main server. AAutresComptes: accounts the stand-in's login
+  // service knows besides the relay's and the clients'. Check Erreur() afterwards.
   TTroisProcessusEssai(TProgrammesTroisProcessus AProgrammes, std::filesystem::path ADossier,
                        const std::string& AContexte, const std::string& AAutresNoeuds = "",
                        const std::vector<std::string>& AArgumentsServeur = {},
-                       bool ALierServeur = true)
+                       bool ALierServeur = true,
+                       const nlohmann::json& AAutresComptes = nlohmann::json::array())
       : FProgrammes(std::move(AProgrammes)), FDossier(std::move(ADossier)), FContexte(AContexte) {
     std::filesystem::create_directories(FDossier);
     FOptions = AutoriserRelaisPremierPlan(FProgrammes.Relais);
-    if (!LancerServeur(AArgumentsServeur)) return;
+    if (!LancerServeur(AArgumentsServeur, AAutresComptes)) return;
     InstallerRelais(AAutresNoeuds, ALierServeur);
     if (!LancerRelais()) return;
     if (ALierServeur &&
@@ -130,16 +132,19 @@ class TTroisProcessusEssai {
   TypeVersion VersionRelais;
 
  private:
-  bool LancerServeur(const std::vector<std::string>& AAutresArguments) {
+  bool LancerServeur(const std::vector<std::string>& AAutresArguments,
+                     const nlohmann::json& AAutresComptes) {
     const std::filesystem::path comptes = FDossier / "comptes.json";
     // The product clients' user genre is one the relay opens its client sessions for (1 or 2):
     // the relay counts them as connected.
-    std::ofstream(comptes) << nlohmann::json::array(
+    nlohmann::json liste = nlohmann::json::array(
         {{{"login", "relais"}, {"motDePasse", kMotDePasseRelais}, {"genre", 1}, {"ident", 77}},
          {{"login", kLoginClientEssai},
           {"motDePasse", kMotDePasseClientEssai},
           {"genre", 2},
           {"ident", 501}}});
+    for (const nlohmann::json& compte : AAutresComptes) liste.push_back(compte);
+    std::ofstream(comptes) << liste;
     std::vector<std::string> arguments{"--utilisateurs", "3",
                                        "--comptes",      comptes.string(),
                                        "--journal",      (FDossier / "appels.txt").string()};
