@@ -208,12 +208,15 @@ class ClientSvcMajGraphiqueServiceAttente : public ClientSvcMajGraphiqueService 
    public:
     KZ_CLASSE(TPatienceNotee, TPatienceInterlocuteur)
     using TPatienceInterlocuteur::TPatienceInterlocuteur;
-    int64_t Debut = 0;
+    // The clock read just before and just after the handler took its own reading.
+    int64_t DebutAvant = 0;
+    int64_t DebutApres = 0;
 
    protected:
     void DebutSurveillance() override {
+      DebutAvant = Horloge().Tick();
       TPatienceInterlocuteur::DebutSurveillance();
-      Debut = Horloge().Tick();
+      DebutApres = Horloge().Tick();
     }
   };
   ClientSvcMajGraphiqueServiceAttente() { FPatience = FPatienceNotee; }
@@ -259,10 +262,10 @@ TEST_F(ClientSvcMajGraphiqueServiceAttente,
       {
         THorlogeManuelle horloge{Horloge().Tick(), Horloge().UTCMs()};
         const TSubstitutionHorloge substitution{horloge};
-        Inactivite(horloge,
-                   FPatienceNotee->Debut + TPatienceInterlocuteur::kDelaiFenetre - horloge.Tick());
+        const int64_t delai = TPatienceInterlocuteur::kDelaiFenetre;
+        Inactivite(horloge, FPatienceNotee->DebutAvant + delai - horloge.Tick());
         visibleAuDelai = FenetreAttenteVisible();
-        Inactivite(horloge, 1);
+        Inactivite(horloge, FPatienceNotee->DebutApres + delai + 1 - horloge.Tick());
         visibleApres = FenetreAttenteVisible();
       }
       FEnfant->Ecrire("liberer\n");
