@@ -182,6 +182,11 @@ void TFrameConfigMaj::PlacerBoutons() {
                         ValeurSelonDPI(6, GetFont()->GetPixelsPerInch()));
 }
 
+void TFrameConfigMaj::ChangeScale(int32_t AM, int32_t AD) {
+  TKzSkinFrame::ChangeScale(AM, AD);
+  PlacerHeureMaj();
+}
+
 void TFrameConfigMaj::PlacerHeureMaj() {
   TControl* voisin = FAvance ? static_cast<TControl*>(rbMajHeureFixe) : cbMajHeureFixe;
   edHeureMaj->SetParent(voisin->GetParent());

@@ -60,6 +60,8 @@ class TFrameConfigMaj : public TKzSkinFrame {
   TKzLabel* LabelMeilleureVersion = nullptr;
 
  protected:
+  // The hour's box follows its neighbour's caption, whose width changes with the dpi.
+  void ChangeScale(int32_t AM, int32_t AD) override;
   void InitialiserFrame() override;
   // The client let go first: it may hold the frame itself (a relay's page is its own client).
   void AvantDestruction() override;
