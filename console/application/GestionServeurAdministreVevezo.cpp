@@ -160,7 +160,6 @@ void TGestionServeurAdministreVevezo::MettreAJourOngletEtatRelais(TObject*, TObj
 }
 
 TypeEtatServeurAdministre TGestionServeurAdministreVevezo::GetEtat() {
-  // The record's own comparison tells the subscribers of a change met while it is read.
   FDansGetEtat = true;
   try {
     TypeEtatServeurAdministre etat = TGestionServeurAdministreServeurSecondaire::GetEtat();
@@ -183,9 +182,8 @@ uint8_t TGestionServeurAdministreVevezo::GetEtatConnexionServeurPrincipal() {
   }
   if (etat != FEtatConnexionPrecedent) {
     FEtatConnexionPrecedent = etat;
-    if (!FDansGetEtat)
-      GetInvocateurAbonnes()->GetInvocateurDe<IAbonneGestionServeurAdministre>()->SurChangementEtat(
-          IPtr<IInterface>(CommeInterface()));
+    // Told through the state record, whose own comparison would otherwise tell it a second time.
+    if (!FDansGetEtat) GetEtat();
   }
   return etat;
 }

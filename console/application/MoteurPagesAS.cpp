@@ -184,7 +184,16 @@ void TZonePagesAS::SetEntite(TEntiteAdministrable* AEntite) {
   FEntite = AEntite;
   if (!FEntite) return;
   FEntite->SetControleAffichage(&FBarre);
-  FBarre.AfficherCollection(FEntite->GetCollectionAffichage());
+  TCollectionAffichage* collection = FEntite->GetCollectionAffichage();
+  // An entity shown for the first time opens on its first page.
+  if (collection && !collection->ObjetAffichageCourant())
+    for (int32_t i = 0; i < collection->Nombre(); ++i) {
+      TObjetAffichage* objet = collection->GetItemFromIndex(i);
+      if (!objet->EstVisible() || !objet->EstAccessible(false)) continue;
+      collection->SetObjetAffichageCourant(objet);
+      break;
+    }
+  FBarre.AfficherCollection(collection);
 }
 
 void TZonePagesAS::SurChangementAffichage(TObject*, TObjetAffichage* AObjet) {
