@@ -47,9 +47,8 @@ void TApplicationAdminVevezoQov::Personnaliser(
   AAffichage.CouleurFond = GetCouleurFond();
   AAffichage.TitreMenuAjoutServeur = u"Ajouter un relais ...";
   AInstanciation.NombreMaximumServeurs = std::numeric_limits<int32_t>::max();
-  AInstanciation.Instanciateur =
-      CreerReference<IInstanciateurGestionServeurAdministre,
-                     TInstanciateurGestionServeurAdministreVevezoQov>(
-          ASessions, AAttente, AInfoProtection, GetGestionTraitementDiffere(false),
-          GetInformationApplication(false), GetClientSvcMajSecondaire(true));
+  AInstanciation.Instanciateur = CreerReference<IInstanciateurGestionServeurAdministre,
+                                                TInstanciateurGestionServeurAdministreVevezoQov>(
+      ASessions, AAttente, AInfoProtection, GetGestionTraitementDiffere(false),
+      GetInformationApplication(false), GetClientSvcMajSecondaire(true));
 }

@@ -8,7 +8,9 @@
 #include "CommunProduits/Application/OptionsWrapperCommunProduits.h"
 #include "CommunProduits/Base/ChainesRessources.h"
 #include "CommunProduits/Securite/Droits/SessionsAdministratives.h"
+#include "CommunProduits/Serialisation/Descriptions/RegistreServicesInvocables.h"
 #include "CommunProduits/Serialisation/Options/OptionsDeclarees.h"
+#include "CommunProduits/ServicesServeur/Administration/InterfaceServiceASConnexionServeurSecondaire.h"
 #include "console/application/FrameConfigMajAS.h"
 #include "console/application/GestionASConfCommunication.h"
 #include "console/application/GestionASConnexionServeurSecondaire.h"
@@ -48,13 +50,11 @@ TGestionServeurAdministreServeurSecondaire::TGestionServeurAdministreServeurSeco
     IPtr<IInformationApplication> AInformationDeclaree, IPtr<IClientSvcMaj> AClientMiseAJour,
     StringView ANomIcone, StringView ANomIconeGrande, TypeGenreApplicationVesk AGenreApplication,
     IPtr<IAttente> AAttente, IPtr<IRefJsonObject> AInfoProtection)
-    : TGestionServeurAdministreSignale(std::move(AFabrique), u"Serveur", ANomContexte,
-                                       std::move(AVerrouillage),
-                                       std::move(AGestionTraitementDiffere),
-                                       std::move(AInformationDeclaree),
-                                       std::move(AClientMiseAJour), false, ANomIcone,
-                                       ANomIconeGrande, AGenreApplication, std::move(AAttente),
-                                       std::move(AInfoProtection)) {
+    : TGestionServeurAdministreSignale(
+          std::move(AFabrique), u"Serveur", ANomContexte, std::move(AVerrouillage),
+          std::move(AGestionTraitementDiffere), std::move(AInformationDeclaree),
+          std::move(AClientMiseAJour), false, ANomIcone, ANomIconeGrande, AGenreApplication,
+          std::move(AAttente), std::move(AInfoProtection)) {
   FGestionCreationSession = Creer<TGestionCreationSessionUtilisateur>(*this);
 }
 
@@ -103,6 +103,9 @@ TGestionServeurAdministreVevezo::TGestionServeurAdministreVevezo(
           TypeGenreApplicationVesk::GAI_Vevezo, AAttente, std::move(AInfoProtection)),
       FSessionsClientsHttp(std::move(ASessionsClientsHttp)),
       FAttenteVevezo(std::move(AAttente)) {
+  // The link's services known to the remote calls before the relay's proxies are made.
+  TRegistreServicesInvocables::Enregistrer<IServiceASConnexionServeurSecondaire>();
+  TRegistreServicesInvocables::Enregistrer<IServiceASConnexionServeurSecondaireAsync>();
   AttacherGestionsParametresRelais(*this);
   FGestionConnexion = &TGestionASConnexionServeurSecondaire::Attacher(*this);
 }
@@ -139,8 +142,8 @@ std::unique_ptr<TCollectionAffichage> TGestionServeurAdministreVevezo::CreerColl
                 ChargerChaine(GestionServeurAdministreVevezo_RS_ParametresSecurite),
                 u"ConsoleParametreSecurite")
       .OnUpdate = etatRelais;
-  AjouterOnglet(*collection, kPageMiseAJour, ChargerChaine(GestionServeurAdministreVevezo_RS_MiseAJour),
-                u"ConsoleMiseAJour")
+  AjouterOnglet(*collection, kPageMiseAJour,
+                ChargerChaine(GestionServeurAdministreVevezo_RS_MiseAJour), u"ConsoleMiseAJour")
       .SetInstanciateur(CreerReference<IInstanciateurFrameAS, TInstanciateurConfigMajAS>(*this));
   AjouterOnglet(*collection, kPageJournalAdmin,
                 ChargerChaine(GestionServeurAdministreVevezo_RS_JournalOperations),

@@ -46,7 +46,7 @@ class TGestionServeurAdministreServeurSecondaire : public TGestionServeurAdminis
   virtual void ExecuterActionServeurSecondaire(TObject* ASender);
 
  private:
-  TAction* FActionServeurSecondaire = nullptr;                        // owned
+  TAction* FActionServeurSecondaire = nullptr;                            // owned
   TGestionCreationSessionUtilisateur* FGestionCreationSession = nullptr;  // owned
 };
 
@@ -95,8 +95,8 @@ class TGestionServeurAdministreVevezo : public TGestionServeurAdministreServeurS
   // Visible, and enabled unless the link's state is 1 or 2.
   void MettreAJourOngletEtatRelais(TObject* AContexte, TObjetAffichage& AObjet,
                                    TPaireVisibilite& APaire);
-  TOngletAS& AjouterOnglet(TCollectionAffichage& ACollection, StringView AID, const String& ALibelle,
-                           StringView ANomImages);
+  TOngletAS& AjouterOnglet(TCollectionAffichage& ACollection, StringView AID,
+                           const String& ALibelle, StringView ANomImages);
 
   uint8_t FEtatConnexionPrecedent = 0;
   bool FDansGetEtat = false;

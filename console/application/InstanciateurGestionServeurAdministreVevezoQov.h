@@ -41,12 +41,10 @@ class TInstanciateurGestionServeurAdministreVevezoQov final
     : public TImplemente<TObjetInterfacable, IInstanciateurGestionServeurAdministre> {
  public:
   KZ_CLASSE(TInstanciateurGestionServeurAdministreVevezoQov, TObjetInterfacable)
-  TInstanciateurGestionServeurAdministreVevezoQov(IPtr<ISessionsClientsHttp> ASessions,
-                                                  IPtr<IAttente> AAttente,
-                                                  IPtr<IRefJsonObject> AInfoProtection,
-                                                  IPtr<IGestionTraitementDiffere> ATraitementDiffere,
-                                                  IPtr<IInformationApplication> AInformation,
-                                                  IPtr<IClientSvcMajSecondaire> AClientSvcMaj)
+  TInstanciateurGestionServeurAdministreVevezoQov(
+      IPtr<ISessionsClientsHttp> ASessions, IPtr<IAttente> AAttente,
+      IPtr<IRefJsonObject> AInfoProtection, IPtr<IGestionTraitementDiffere> ATraitementDiffere,
+      IPtr<IInformationApplication> AInformation, IPtr<IClientSvcMajSecondaire> AClientSvcMaj)
       : TImplemente(true),
         FSessions(std::move(ASessions)),
         FAttente(std::move(AAttente)),

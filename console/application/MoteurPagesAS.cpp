@@ -78,8 +78,7 @@ TRect TGraphicOngletAS::RectTexte() {
   canvas.GetFont()->SetSize(10);
   canvas.GetFont()->SetPixelsPerInch(ppi);
   const TKzPngImage* image = ImageCourante();
-  const int32_t gauche =
-      image ? ValeurSelonDPI(image->GetWidth(), ppi) * 11 / 10 : 0;
+  const int32_t gauche = image ? ValeurSelonDPI(image->GetWidth(), ppi) * 11 / 10 : 0;
   return {gauche, 0, GetWidth(), kLignesLibelle * canvas.TextHeight(u"0")};
 }
 

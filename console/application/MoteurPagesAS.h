@@ -121,8 +121,7 @@ class TZonePagesAS : public TObject {
   // AProprietaire owns the frames built (the main window); AZone receives them. Neither is owned;
   // both outlive this object, and so does AGestion's queue or the processing finds it gone.
   TZonePagesAS(TComponent* AProprietaire, TWinControl* AZone,
-               TKzControleCollectionAffichageAS& ABarre,
-               IPtr<IGestionTraitementDiffere> AGestion);
+               TKzControleCollectionAffichageAS& ABarre, IPtr<IGestionTraitementDiffere> AGestion);
   ~TZonePagesAS() override;
 
   // The active entity (null: none); its collection goes to the bar, the page shown is freed.

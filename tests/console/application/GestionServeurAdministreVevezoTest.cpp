@@ -61,10 +61,9 @@ class TRelaisEssai final : public TGestionServeurAdministreVevezoQov {
                IPtr<IVerrouillageAdministrationAuthentification> AVerrouillage,
                IPtr<IGestionTraitementDiffere> AGestion, IPtr<IClientSvcMaj> AClient,
                IPtr<IAttente> AAttente)
-      : TGestionServeurAdministreVevezoQov(nullptr, u"", std::move(AVerrouillage),
-                                           std::move(AGestion), InformationRelaisDeclaree(),
-                                           std::move(AClient), nullptr, std::move(AAttente),
-                                           nullptr),
+      : TGestionServeurAdministreVevezoQov(
+            nullptr, u"", std::move(AVerrouillage), std::move(AGestion),
+            InformationRelaisDeclaree(), std::move(AClient), nullptr, std::move(AAttente), nullptr),
         FJournal(AJournal),
         FService(std::move(AService)) {
     FEstLocal = ALocal;
@@ -167,7 +166,7 @@ class GestionServeurAdministreVevezo : public ServeurAdministreSignaleEssai {
   // The main window's part: the vertical bar on the left, the page area on its right.
   void CreerFenetre(int32_t ALeft) {
     Application()->CreateForm(FFiche);
-    FFiche->SetBounds(ALeft, 100, 520, 420);
+    FFiche->SetBounds(ALeft, 100, 520, 520);
     FBarre = CreerComposant<TKzControleCollectionAffichageAS>(FFiche);
     FBarre->SetParent(FFiche);
     FBarre->SetAlign(alLeft);
@@ -330,7 +329,8 @@ TEST_F(GestionServeurAdministreVevezo, FactoryLabelsAndServiceNamesOfTwoRelays) 
     EXPECT_EQ(relais->GetLibelleActionService(2), u"Arrêter le service Windows du relais");
     relais->SetCheminExe(u"/opt/morvane/VevezoQov");
     const TypeParamGestionServiceWindows service = relais->GetParametresServiceWindows();
-    const String crc = Format(u"%x", {static_cast<int32_t>(TMethodesMathematique::Crc32_Old(guid))});
+    const String crc =
+        Format(u"%x", {static_cast<int32_t>(TMethodesMathematique::Crc32_Old(guid))});
     EXPECT_TRUE(service.Titre.starts_with(u"Vevezo QOV ")) << EnUtf8(service.Titre);
     EXPECT_TRUE(service.Titre.ends_with(u" (" + crc + u")")) << EnUtf8(service.Titre);
     EXPECT_TRUE(service.Identifiant.starts_with(u"VevezoQov")) << EnUtf8(service.Identifiant);
@@ -472,18 +472,19 @@ TEST_F(GestionServeurAdministreVevezo, TabBarGrabbedInStatesOneAndThreeAt96And14
       // The tab under the mouse, besides the current one.
       FBarre->ChercherOngletParId(u"JOURNALADMIN")->Perform(CM_MOUSEENTER, 0, 0);
       for (int i = 0; i < 3; ++i) Application()->ProcessMessages();
-      auto* grise = dynamic_cast<TGraphicOngletAS*>(FBarre->ChercherOngletParId(u"PARAMETRESSECURITE"));
+      auto* grise =
+          dynamic_cast<TGraphicOngletAS*>(FBarre->ChercherOngletParId(u"PARAMETRESSECURITE"));
       ASSERT_NE(grise, nullptr);
       EXPECT_EQ(grise->GetEnabled(), etat == 3);
-      EXPECT_EQ(grise->ImageCourante(), etat == 3 ? Onglet(u"PARAMETRESSECURITE").GetImageNormale()
-                                                  : Onglet(u"PARAMETRESSECURITE").GetImageDesactivee());
+      EXPECT_EQ(grise->ImageCourante(), etat == 3
+                                            ? Onglet(u"PARAMETRESSECURITE").GetImageNormale()
+                                            : Onglet(u"PARAMETRESSECURITE").GetImageDesactivee());
       auto* courant = dynamic_cast<TGraphicOngletAS*>(FBarre->ChercherOngletParId(u"MISEAJOUR"));
       EXPECT_EQ(courant->ImageCourante(), Onglet(u"MISEAJOUR").GetImageActive());
       EXPECT_GE(courant->GetHeight(), dpi * 40 / 96);
       const std::string nom =
           "onglets-etat" + std::to_string(etat) + "-" + std::to_string(dpi) + ".png";
-      EXPECT_TRUE(
-          EnregistrerCapturePng(*FBarre, String((DossierCaptures() / nom).u16string())));
+      EXPECT_TRUE(EnregistrerCapturePng(*FBarre, String((DossierCaptures() / nom).u16string())));
       FBarre->ChercherOngletParId(u"JOURNALADMIN")->Perform(CM_MOUSELEAVE, 0, 0);
       FPages->SetEntite(nullptr);
       FPages.reset();
