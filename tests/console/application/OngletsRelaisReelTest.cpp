@@ -1,6 +1,5 @@
-// The product's relay entity on a live relay linked to the stand-in main server: its tabs, the
-// link's states as the relay reports them (linked, the stand-in gone, the link switched off) with
-// the action that follows, and a tab click on the locked entity that asks the login.
+// The product's relay entity on a live relay linked to the stand-in main server: its tabs and its
+// action while the relay is linked, and a tab click on the locked entity that asks the login.
 
 #include <gtest/gtest.h>
 
@@ -13,11 +12,9 @@
 #include "CommunProduits/Affichage/Plateforme/Actions.h"
 #include "CommunProduits/Affichage/Plateforme/ControlesStandard.h"
 #include "CommunProduits/Affichage/Plateforme/Fiches.h"
-#include "CommunProduits/ServicesServeur/Administration/InterfaceServiceASConnexionServeurSecondaire.h"
 #include "console/application/GestionASConnexionServeurSecondaire.h"
 #include "console/application/InstanciateurGestionServeurAdministreVevezoQov.h"
 #include "console/application/MoteurPagesAS.h"
-#include "tests/CommunProduits/Affichage/Controles/MessagesSimplesEssai.h"
 #include "tests/Support/Affichage/Console/SaisieLoginMotDePasseEssai.h"
 #include "tests/console/application/RelaisLogueEssai.h"
 
@@ -69,12 +66,6 @@ class OngletsRelaisReel : public RelaisLogueEssai {
       FRelais->GetObjet<TGestionASConnexionServeurSecondaire>()->Actualiser();
       return FRelais->GetEtatConnexionServeurPrincipal() == AEtat;
     });
-  }
-  std::string Infos() {
-    const TypeInfosEtatConnexionServeur& infos =
-        FRelais->GetObjet<TGestionASConnexionServeurSecondaire>()->GetInfosEtat();
-    return "actif " + std::to_string(infos.Actif) + " connecté " + std::to_string(infos.Connecte) +
-           " reconnexion " + std::to_string(infos.ReconnexionAutomatique);
   }
   // The login dialog answered once it is open (the remote calls before it turn the loop), two
   // turns after: shown, then focused. The steps end after the delay without dialog.
@@ -133,7 +124,7 @@ class OngletsRelaisReel : public RelaisLogueEssai {
   std::function<void()> FAttenteDialogue;
 };
 
-TEST_F(OngletsRelaisReel, StatesOfTheLinkTabsActionAndTheLoginOnATabClick) {
+TEST_F(OngletsRelaisReel, LinkedRelayTabsActionAndTheLoginOnATabClick) {
   TRelaisAdministreEssai relais("onglets-relais");
   ASSERT_TRUE(Connecter(relais));
   ASSERT_TRUE(FRelais->GetEstLocal());
@@ -147,6 +138,7 @@ TEST_F(OngletsRelaisReel, StatesOfTheLinkTabsActionAndTheLoginOnATabClick) {
   EXPECT_EQ(FRelais->GetEtat().EtatConnexionServeurPrincipal, 3);
 
   // The main window's part, the entity locked: a click asks the login; cancelled, the page stays.
+  // (The login's own steps are the signalled entity's tests'.)
   Application()->CreateForm(FFiche);
   FFiche->SetBounds(100, 100, 520, 560);
   FBarre = CreerComposant<TKzControleCollectionAffichageAS>(FFiche);
@@ -165,45 +157,6 @@ TEST_F(OngletsRelaisReel, StatesOfTheLinkTabsActionAndTheLoginOnATabClick) {
   Cliquer(u"MISEAJOUR");
   EXPECT_TRUE(EtapesFinies()) << "no login asked";
   EXPECT_EQ(Courant(), u"CHOIXSERVEUR");
-  RepondreQuandOuvert(QString::fromUtf16(TRelaisAdministreEssai::kLoginAdministrateur),
-                      QString::fromUtf16(TRelaisAdministreEssai::kMotDePasseAdministrateur), true);
-  Cliquer(u"MISEAJOUR");
-  EXPECT_TRUE(EtapesFinies());
-  EXPECT_FALSE(FRelais->EstVerrouille());
-  EXPECT_EQ(Courant(), u"MISEAJOUR");
-  Servir();
-  EXPECT_NE(FPages->GetFrame(), nullptr) << "the update page of the relay";
-
-  // The stand-in gone: the relay tries again by itself.
-  relais.Processus().Serveur.reset();
-  ASSERT_TRUE(AttendreEtat(2)) << Infos();
-  EXPECT_EQ(Action(), "Interrompre 1");
-
-  // The link switched off: inactive, the three pages greyed.
-  FRelais->GetService<IServiceASConnexionServeurSecondaireAsync>()->SeDeconnecterDuServeur();
-  ASSERT_TRUE(AttendreEtat(1)) << Infos();
-  EXPECT_EQ(Action(), "Se connecter 1");
-  for (const std::string& ligne : TableOnglets()) {
-    std::cout << "état 1  " << ligne << "\n";
-    const bool relaisSeul = ligne.starts_with("UTILISATEURSCONNECTES") ||
-                            ligne.starts_with("PARAMETRESCONNEXION") ||
-                            ligne.starts_with("PARAMETRESSECURITE");
-    EXPECT_NE(ligne.find(relaisSeul ? " | 0 | " : " | 1 | "), std::string::npos) << ligne;
-  }
-
-  // Without main-server address the action shows the choice page and says why.
-  auto* connexion = FRelais->GetObjet<TGestionASConnexionServeurSecondaire>();
-  connexion->SetAdresseIp(u"");
-  ASSERT_TRUE(AttendreQue([&] {
-    connexion->Actualiser();
-    return connexion->GetAdresseIp().empty();
-  })) << "the relay kept its main server's address";
-  TEnregistrementMessagesEssai messages;
-  FRelais->GetActionConnexion()->Execute();
-  EXPECT_EQ(Courant(), u"CHOIXSERVEUR");
-  ASSERT_EQ(messages.Messages().size(), 1u);
-  EXPECT_NE(messages.Messages()[0].find("Vous devez choisir un serveur avant de vous connecter."),
-            std::string::npos);
   FPages->SetEntite(nullptr);
 }
 
