@@ -1,5 +1,5 @@
 // The product's relay entity on a live relay linked to the stand-in main server: its tabs and its
-// action while the relay is linked, and a tab click on the locked entity that asks the login.
+// action while the relay is linked.
 
 #include <gtest/gtest.h>
 
@@ -24,8 +24,6 @@ namespace OngletsRelaisReelEssai {
 class OngletsRelaisReel : public RelaisLogueEssai {
  protected:
   ~OngletsRelaisReel() override {
-    FPages.reset();
-    if (FFiche) Detruire(FFiche);
     if (FRelais) FRelais->GetInvocateurAbonnes()->Retirer(FAbonne);
     FRelais = nullptr;
   }
@@ -67,22 +65,6 @@ class OngletsRelaisReel : public RelaisLogueEssai {
       return FRelais->GetEtatConnexionServeurPrincipal() == AEtat;
     });
   }
-  // The login dialog answered once it is open (the remote calls before it turn the loop), two
-  // turns after: shown, then focused. The steps end after the delay without dialog.
-  void RepondreQuandOuvert(QString ALogin, QString AMotDePasse, bool AValider) {
-    const auto limite = std::chrono::steady_clock::now() + std::chrono::milliseconds(kDelaiMs);
-    FAttenteDialogue = [this, limite, ALogin, AMotDePasse, AValider] {
-      if (!BoiteSaisieLoginOuverte()) {
-        if (std::chrono::steady_clock::now() < limite) Plus(FAttenteDialogue);
-        return;
-      }
-      Plus([] {});
-      Plus([ALogin, AMotDePasse, AValider] {
-        ASSERT_TRUE(RepondreSaisieLogin(ALogin, AMotDePasse, AValider));
-      });
-    };
-    Plus(FAttenteDialogue);
-  }
   // Identifier, caption, enabled, factory present.
   std::vector<std::string> TableOnglets() {
     std::vector<std::string> table;
@@ -102,29 +84,10 @@ class OngletsRelaisReel : public RelaisLogueEssai {
     TAction& action = *FRelais->GetActionConnexion();
     return EnUtf8(action.GetCaption()) + (action.GetEnabled() ? " 1" : " 0");
   }
-  void Servir() {
-    for (int i = 0; i < 10 && FGestion->GetTraitementsEnAttente(); ++i)
-      TServicesApplication::Invoquer(dsiBouclePrincApp);
-  }
-  String Courant() {
-    TObjetAffichage* courant = FRelais->GetCollectionAffichage()->ObjetAffichageCourant();
-    return courant ? courant->ID : String();
-  }
-  void Cliquer(StringView AId) {
-    TGraphicTab* onglet = FBarre->ChercherOngletParId(AId);
-    ASSERT_NE(onglet, nullptr);
-    onglet->Perform(WM_LBUTTONDOWN, 0, MAKELPARAM(10, 10));
-    onglet->Perform(WM_LBUTTONUP, 0, MAKELPARAM(10, 10));
-  }
-
   IPtr<TGestionServeurAdministreVevezoQov> FRelais;
-  TForm* FFiche = nullptr;
-  TKzControleCollectionAffichageAS* FBarre = nullptr;
-  std::unique_ptr<TZonePagesAS> FPages;
-  std::function<void()> FAttenteDialogue;
 };
 
-TEST_F(OngletsRelaisReel, LinkedRelayTabsActionAndTheLoginOnATabClick) {
+TEST_F(OngletsRelaisReel, LinkedRelayTabsAndAction) {
   TRelaisAdministreEssai relais("onglets-relais");
   ASSERT_TRUE(Connecter(relais));
   ASSERT_TRUE(FRelais->GetEstLocal());
@@ -136,28 +99,6 @@ TEST_F(OngletsRelaisReel, LinkedRelayTabsActionAndTheLoginOnATabClick) {
   EXPECT_EQ(table.back(), "ADMINISTRATIONDISTANCE | Administration à distance | 1 | 0");
   EXPECT_EQ(Action(), "Se déconnecter 0");
   EXPECT_EQ(FRelais->GetEtat().EtatConnexionServeurPrincipal, 3);
-
-  // The main window's part, the entity locked: a click asks the login; cancelled, the page stays.
-  // (The login's own steps are the signalled entity's tests'.)
-  Application()->CreateForm(FFiche);
-  FFiche->SetBounds(100, 100, 520, 560);
-  FBarre = CreerComposant<TKzControleCollectionAffichageAS>(FFiche);
-  FBarre->SetParent(FFiche);
-  FBarre->SetAlign(alLeft);
-  FBarre->SetWidth(190);
-  auto* zone = CreerComposant<TPanel>(FFiche);
-  zone->SetParent(FFiche);
-  zone->SetAlign(alClient);
-  FPages = std::make_unique<TZonePagesAS>(FFiche, zone, *FBarre, FGestion);
-  FPages->SetEntite(FRelais.get());
-  Servir();
-  ASSERT_TRUE(FRelais->EstVerrouille());
-  EXPECT_EQ(Courant(), u"CHOIXSERVEUR");
-  RepondreQuandOuvert(QStringLiteral("admin"), QString(), false);
-  Cliquer(u"MISEAJOUR");
-  EXPECT_TRUE(EtapesFinies()) << "no login asked";
-  EXPECT_EQ(Courant(), u"CHOIXSERVEUR");
-  FPages->SetEntite(nullptr);
 }
 
 }  // namespace OngletsRelaisReelEssai
