@@ -4,6 +4,7 @@
 
 #include "CommunProduits/Internet/ParametresRechercheUDP.h"
 #include "CommunProduits/Serialisation/Durees/OutilDuree.h"
+#include "console/application/InstanciateurGestionServeurAdministreVevezoQov.h"
 
 TJeuxCouleurs TApplicationAdminVevezoQov::JeuCouleursIdentite() {
   TJeuxCouleurs jeu;
@@ -36,8 +37,8 @@ void TApplicationAdminVevezoQov::Finaliser() {
 }
 
 void TApplicationAdminVevezoQov::Personnaliser(
-    const IPtr<ISessionsClientsHttp>&, const IPtr<IAttente>&, bool, const IPtr<IRefJsonObject>&,
-    TypePersonnalisationAffichage& AAffichage,
+    const IPtr<ISessionsClientsHttp>& ASessions, const IPtr<IAttente>& AAttente, bool,
+    const IPtr<IRefJsonObject>& AInfoProtection, TypePersonnalisationAffichage& AAffichage,
     TypePersonnalisationInstanciationServeursAdministres& AInstanciation) {
   AAffichage.NomImageProduit = u"IconeLogoQOV";
   AAffichage.NomImageVerrouillage = u"back_QOV";
@@ -46,4 +47,8 @@ void TApplicationAdminVevezoQov::Personnaliser(
   AAffichage.CouleurFond = GetCouleurFond();
   AAffichage.TitreMenuAjoutServeur = u"Ajouter un relais ...";
   AInstanciation.NombreMaximumServeurs = std::numeric_limits<int32_t>::max();
+  AInstanciation.Instanciateur = CreerReference<IInstanciateurGestionServeurAdministre,
+                                                TInstanciateurGestionServeurAdministreVevezoQov>(
+      ASessions, AAttente, AInfoProtection, GetGestionTraitementDiffere(false),
+      GetInformationApplication(false), GetClientSvcMajSecondaire(true));
 }

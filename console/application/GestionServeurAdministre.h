@@ -135,6 +135,9 @@ class TGestionServeurAdministre : public TImplemente<TEntiteAdministrable, IGest
   const TypeEtatServeurAdministre& GetEtatPrecedent() const { return FEtatPrecedent; }
   TAction* GetActionConnexion() const { return FActionConnexion; }
   const TypeLoginOffusque& GetLoginStocke() const { return FLoginStocke; }
+  // The server's executable, for a server on this machine; empty otherwise.
+  const String& GetCheminExe() const { return FCheminExe; }
+  void SetCheminExe(StringView AChemin) { FCheminExe = String(AChemin); }
   const TypeMotDePasseOffusque& GetMotDePasseStocke() const { return FMotDePasseStocke; }
 
  protected:
@@ -178,4 +181,5 @@ class TGestionServeurAdministre : public TImplemente<TEntiteAdministrable, IGest
   TAction* FActionConnexion = nullptr;  // owned
   IPtr<IInformationApplication> FInformationServeurDeclaree;
   IPtr<IInvocateurMultipleInterface> FInvocateurEvenementsLogin;
+  String FCheminExe;
 };
