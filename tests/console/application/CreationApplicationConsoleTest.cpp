@@ -118,6 +118,11 @@ class InstallationAdminTest : public CreationApplicationConsoleTest {
 constexpr char kServeursStockes[] =
     "<SERVEURS><SERVEUR><NOMDOMAINE>relais.lycee.fr</NOMDOMAINE><PORTTCP>8193</PORTTCP>"
     "<NOM>Relais</NOM></SERVEUR></SERVEURS>";
+// As the list writes them back with the flag: the whole node, each element in its place.
+constexpr char kServeursEcrits[] =
+    "<SERVEURS><SERVEUR><NOMDOMAINE>relais.lycee.fr</NOMDOMAINE><PORTTCP>8193</PORTTCP>"
+    "<NOM>Relais</NOM><DESCRIPTION/><FAMILLEADRESSERETENUE>0</FAMILLEADRESSERETENUE>"
+    "<ADRESSERETENUE/></SERVEUR></SERVEURS>";
 
 std::string NoeudListe(const std::string& AContenu) {
   return "<LISTESERVEURSADMINADISTANCE VERSION=\"1\">" + AContenu +
@@ -126,6 +131,7 @@ std::string NoeudListe(const std::string& AContenu) {
 
 TEST_F(InstallationAdminTest, StandardInstallTurnsOnTheRemoteModeAndKeepsTheStoredServers) {
   const std::string stockes = kServeursStockes;
+  const std::string ecrits = kServeursEcrits;
   const struct {
     std::vector<String> Arguments;
     std::string Avant;  // the node; empty: no settings file
@@ -134,12 +140,12 @@ TEST_F(InstallationAdminTest, StandardInstallTurnsOnTheRemoteModeAndKeepsTheStor
       {{u"install"}, "", NoeudListe("<ACTIVE>true</ACTIVE><SERVEURS/>")},
       {{u"INSTALL"},
        NoeudListe("<ACTIVE>false</ACTIVE>" + stockes),
-       NoeudListe("<ACTIVE>true</ACTIVE>" + stockes)},
-      // The flag goes first; the servers after it stay as they were.
-      {{u"install"}, NoeudListe(stockes), NoeudListe("<ACTIVE>true</ACTIVE>" + stockes)},
+       NoeudListe("<ACTIVE>true</ACTIVE>" + ecrits)},
+      // The flag goes first; the servers after it are kept.
+      {{u"install"}, NoeudListe(stockes), NoeudListe("<ACTIVE>true</ACTIVE>" + ecrits)},
       {{u"install"},
        NoeudListe("<ACTIVE>True</ACTIVE>" + stockes),
-       NoeudListe("<ACTIVE>true</ACTIVE>" + stockes)},
+       NoeudListe("<ACTIVE>true</ACTIVE>" + ecrits)},
       {{u"install"}, NoeudListe("<ACTIVE>true</ACTIVE>" + stockes), "="},
       {{u"install", u"-serveur"}, NoeudListe("<ACTIVE>false</ACTIVE>" + stockes), "="},
       {{u"install", u"-admin"}, NoeudListe("<ACTIVE>false</ACTIVE>" + stockes), "="},

@@ -52,12 +52,13 @@ class TServeurAdministreSignaleEssai final : public TGestionServeurAdministreSig
                                  IPtr<IGestionTraitementDiffere> AGestion,
                                  IPtr<IInformationApplication> AInformationDeclaree,
                                  IPtr<IClientSvcMaj> AClientMiseAJour, IPtr<IAttente> AAttente,
-                                 IPtr<IRefJsonObject> AInfoProtection)
+                                 IPtr<IRefJsonObject> AInfoProtection,
+                                 StringView ANomContexte = u"")
       : TGestionServeurAdministreSignale(
-            std::move(AFabrique), u"Serveur", u"", std::move(AVerrouillage), std::move(AGestion),
-            std::move(AInformationDeclaree), std::move(AClientMiseAJour), false, u"Relais",
-            u"RelaisGrand", TypeGenreApplicationVesk::GAI_Vevezo, std::move(AAttente),
-            std::move(AInfoProtection)) {}
+            std::move(AFabrique), u"Serveur", ANomContexte, std::move(AVerrouillage),
+            std::move(AGestion), std::move(AInformationDeclaree), std::move(AClientMiseAJour),
+            false, u"Relais", u"RelaisGrand", TypeGenreApplicationVesk::GAI_Vevezo,
+            std::move(AAttente), std::move(AInfoProtection)) {}
 
   std::array<bool, 3> Indicateurs{true, true, true};
   uint8_t EtatConnexion = 0;
@@ -87,6 +88,9 @@ class TServeurAdministreSignaleEssai final : public TGestionServeurAdministreSig
     TypeParamGestionServiceWindows service;
     service.NomApplication = u"VevezoQov";
     service.Identifiant = GetIdentifiantServiceWindows();
+    service.Executable = GetCheminExe();
+    // The relay's execution context, which the service starts it in.
+    service.LigneDeCommande = GetNomContexte();
     return service;
   }
 };

@@ -1,0 +1,165 @@
+// The registry's local mode with real relays under the test root: a recorded relay becomes an
+// entity keyed by its service that connects over the local socket, and an addition starts a second
+// relay with the new GUID as its context, waits for it connected and asks its labels.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "CommunProduits/Affichage/Dialogues/MerePatience.h"
+#include "CommunProduits/Plateforme/Executable.h"
+#include "console/application/GestionServeursAdministres.h"
+#include "console/coquille/ConfigAdminWindows.h"
+#include "console/pages/FicheSaisieLibellesServeurAdministre.h"
+#include "tests/console/application/GestionServeursAdministresEssai.h"
+#include "tests/console/application/RelaisAdministreEssai.h"
+
+namespace GestionServeursAdministresRelaisEssai {
+
+using Lignes = std::vector<std::string>;
+
+class GestionServeursAdministresRelais : public GestionServeursAdministresEssai {
+ protected:
+  GestionServeursAdministresRelais() {
+    // The relays of earlier tests stay declared: this test's relays are to be the only ones.
+    std::error_code erreur;
+    if (std::filesystem::exists(RacineTests(), erreur))
+      for (const auto& entree : std::filesystem::recursive_directory_iterator(RacineTests()))
+        if (entree.path().filename() == "ListeServeursAdministrables.xml")
+          std::filesystem::remove(entree.path(), erreur);
+  }
+  ~GestionServeursAdministresRelais() override {
+    DefinirEntreeConfigAdminWindows(nullptr);
+    // The entities go before their relays.
+    if (FGestionServeurs) FGestionServeurs->Vider();
+  }
+
+  template <class T>
+  static T* FicheOuverte() {
+    for (int32_t i = 0; i < Screen()->GetFormCount(); ++i)
+      if (auto* fiche = dynamic_cast<T*>(Screen()->GetForms(i))) return fiche;
+    return nullptr;
+  }
+  IPtr<TGestionServeurAdministreSignale> ParContexte(StringView AContexte) const {
+    for (const IPtr<TGestionServeurAdministreSignale>& gestion : FGestionServeurs->Serveurs())
+      if (gestion->GetNomContexte() == AContexte) return gestion;
+    return nullptr;
+  }
+
+  std::unique_ptr<TRelaisAdministreEssai> FRelais;
+  std::unique_ptr<TRelaisAdministreEssai> FNouveau;
+  bool FSaisieVue = false;
+
+ public:
+  void SuivreFiches(bool ASuivre) {
+    Screen()->OnActiveFormChange =
+        ASuivre ? TNotifyEvent(this, &GestionServeursAdministresRelais::SurChangementFicheActive)
+                : TNotifyEvent();
+  }
+  // The labels' form, once it is the active one, written to the journal and cancelled.
+  void SurChangementFicheActive(TObject*) {
+    auto* fiche = FicheOuverte<TFicheSaisieLibellesServeurAdministre>();
+    if (!fiche || FSaisieVue) return;
+    FSaisieVue = true;
+    Plus([this] {
+      auto* ouverte = FicheOuverte<TFicheSaisieLibellesServeurAdministre>();
+      ASSERT_NE(ouverte, nullptr);
+      FJournal.push_back("saisie des libellés: " + EnUtf8(ouverte->GetCaption()));
+      Cliquer(*ouverte->BtnAnnuler);
+    });
+  }
+};
+
+TEST_F(GestionServeursAdministresRelais, ARecordedRelayConnectsAndAnAddedOneAsksItsLabels) {
+  FRelais = std::make_unique<TRelaisAdministreEssai>("registre-local",
+                                                     TOptionsRelaisAdministre{.BaseVide = true});
+  ASSERT_TRUE(FRelais->Erreur().empty()) << FRelais->Erreur();
+  const TypeVersion version = FRelais->GetVersionRelais();
+  // The console of the relay's build, whose common folder the relay declares itself in.
+  const IPtr<IInformationApplication> console = CreerInformationApplicationConsole();
+  const IPtr<IInformationApplication> information =
+      CreerReference<IInformationApplication, TInformationApplication>(
+          console->GetNomApplication(), console->GetProduit(), console->GetGenreApplication(),
+          version, console->GetPlateforme(), console->GetPaysDistribution(),
+          kSourceEnvironnementAucune);
+  // A relay of another version, recorded beside it (its own executable, which the relay's
+  // declaration does not update): never shown.
+  TPersistanceInfosServeursAdministres fichier(
+      information, *CreerReference<IDossierSpecial, TDossierSpecial>(information),
+      CodeGenreApplication(TypeGenreApplicationVesk::GAI_AdminVevezo));
+  TypeVersion autre = version;
+  autre.Numeros.back() += 1;
+  TypeVersion ancienne;
+  fichier.AjouterInfosServeur(
+      {u"\\\\.\\pipe\\Morvane\\ancien", u"Ancien", u"", u"ancien", CheminExecutable(), autre,
+       TypePlateforme::win64, TypePaysDistribution::FRANCE, u"ancien"},
+      ancienne);
+
+  TGestionServeursAdministres& registre = CreerRegistre(information, nullptr);
+  registre.Initialiser(nullptr);
+  const IPtr<TGestionServeurAdministreSignale> relais = ParContexte(u"registre-local");
+  ASSERT_NE(relais, nullptr) << testing::PrintToString(Vus());
+  EXPECT_EQ(Cles(), Lignes{EnUtf8(relais->GetIdentifiantServiceWindows())});
+  EXPECT_FALSE(relais->GetIdentifiantServiceWindows().empty());
+  EXPECT_EQ(relais->GetIdentifiant(), relais->GetIdentifiantServiceWindows());
+  EXPECT_EQ(relais->GetCheminExe(), DepuisUtf8(KZ_VEVEZOQOV));
+  EXPECT_EQ(relais->GetGenre(), 3);
+  ASSERT_TRUE(AttendreQue([&] { return relais->GetEtat().Connecte; }))
+      << EnUtf8(relais->GetDerniereErreur());
+  EXPECT_EQ(EnUtf8(registre.ExecutableCompatible()), KZ_VEVEZOQOV);
+  Vus();
+
+  const String guid = u"{5D0E7C2A-93B4-4F61-A8D2-1C7E0B9F4A36}";
+  bool patienceVue = false;
+  DefinirEntreeConfigAdminWindows([&](TControl*, const TypeParamConfigAdminWindows& AParametres,
+                                      const IPtr<IConfigClientsHttp>&) {
+    const auto* patience = FicheOuverte<TKzMerePatience>();
+    patienceVue = patience && patience->GetVisible() &&
+                  patience->GetLabelTitre()->GetCaption() ==
+                      u"Veuillez patienter pendant le démarrage de l'application";
+    EXPECT_EQ(AParametres.ServiceWindows.Action, GASW_CreationDemarrage);
+    EXPECT_EQ(AParametres.ServiceWindows.Executable, DepuisUtf8(KZ_VEVEZOQOV));
+    // The service would start the relay in the new GUID's context: the test starts it so.
+    FNouveau =
+        std::make_unique<TRelaisAdministreEssai>(EnUtf8(AParametres.ServiceWindows.LigneDeCommande),
+                                                 TOptionsRelaisAdministre{.BaseVide = true});
+    ASSERT_TRUE(FNouveau->Erreur().empty()) << FNouveau->Erreur();
+    // What the console's start signal of the relay does; the test waits for the link on real
+    // time, which the wait on the console's clock would not give it.
+    FGestionServeurs->ChargerServeursLocaux(true);
+    ASSERT_TRUE(AttendreQue([&] {
+      const IPtr<TGestionServeurAdministreSignale> nouveau = ParContexte(guid);
+      return nouveau && nouveau->GetEtat().Connecte;
+    }));
+  });
+  SuivreFiches(true);
+  registre.AjouterServeur(guid);
+  SuivreFiches(false);
+  for (int tour = 0; tour < 10 && !EtapesFinies(); ++tour) Application()->ProcessMessages();
+  EXPECT_TRUE(EtapesFinies());
+  EXPECT_TRUE(patienceVue);
+  EXPECT_EQ(FicheOuverte<TKzMerePatience>() && FicheOuverte<TKzMerePatience>()->GetVisible(), false)
+      << "the wait window closed";
+  const IPtr<TGestionServeurAdministreSignale> nouveau = ParContexte(guid);
+  ASSERT_NE(nouveau, nullptr);
+  const std::string cle = EnUtf8(nouveau->GetIdentifiant());
+  Lignes vus;
+  for (const std::string& ligne : Vus())
+    if (ligne != "signalement" && ligne != "base prête" && ligne != "login" &&
+        !ligne.starts_with("mémorisation"))
+      vus.push_back(ligne);
+  // The temporary entity on a pipe without name, freed once the tool returned; the relay's own
+  // on its socket, made at its signal.
+  ASSERT_EQ(vus.size(), 5u) << testing::PrintToString(vus);
+  EXPECT_EQ(vus[0], "instancier local  " + EnUtf8(guid));
+  EXPECT_TRUE(vus[1].starts_with("instancier local \\\\.\\pipe\\") &&
+              vus[1].ends_with(" " + EnUtf8(guid)))
+      << vus[1];
+  EXPECT_EQ(vus[2], "ajout " + cle);
+  EXPECT_EQ(vus[3], "détruit ");
+  EXPECT_EQ(vus[4], "saisie des libellés: Saisie des libellés du serveur");
+  EXPECT_EQ(Cles().size(), 2u);
+}
+
+}  // namespace GestionServeursAdministresRelaisEssai
