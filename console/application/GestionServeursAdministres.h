@@ -7,6 +7,7 @@
 #include "CommunProduits/Application/TraitementDiffere.h"
 #include "CommunProduits/Execution/Attente.h"
 #include "CommunProduits/Serialisation/Json/RefJsonObject.h"
+#include "console/application/GestionSignalementServeursAdministrables.h"
 #include "console/application/InstanciateurGestionServeurAdministre.h"
 #include "console/application/ListeServeursAdministresADistance.h"
 #include "console/coquille/ServeursAdministres.h"
@@ -66,4 +67,6 @@ class TGestionServeursAdministres final
  private:
   const TypeCreationGestionServeursAdministres FCreation;
   const IPtr<IInvocateurMultipleInterface> FAbonnes;
+  // The start-signal receiver, in local mode only.
+  std::vector<IPtr<TGestionSignalementServeursAdministrables>> FGestionsSignalement;
 };
