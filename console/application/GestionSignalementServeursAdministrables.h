@@ -78,6 +78,8 @@ class TGestionSignalementServeursAdministrables
   void EchecProprietaire(const IPtr<IInterlocuteur>& AInterlocuteur);
 
   TypeRole GetRole() const { return FRole; }
+  // A client whose owner's notices are bound.
+  bool EstConnecteAuProprietaire() const { return FProprietaire != nullptr; }
   const String& GetNomTubeDeclaration() const { return FNomTubeDeclaration; }
   const String& GetNomTubeDiffusion() const { return FNomTubeDiffusion; }
   const IPtr<IGestionTraitementDiffere>& GetTraitementDiffere() const { return FTraitementDiffere; }
