@@ -144,6 +144,8 @@ void TGestionSignalementServeursAdministrables::OuvrirTubesProprietaire() {
   // The client, whose owner is gone, goes before the names are tried.
   LibererClient();
   LibererProprietaire();
+  // Owner from the first activation: a refusal may come while the second one waits.
+  FRole = TypeRole::Proprietaire;
   try {
     const IPtr<TLienSignalement> lien(FLien.get());
     const auto declaration = CreerReference<TConnecteurServeurTubesNommes>(
@@ -175,10 +177,9 @@ void TGestionSignalementServeursAdministrables::OuvrirTubesProprietaire() {
         FInterlocuteurDiffusion->GetGestionnaireInvocateursMultiples(),
         InstancierInvocateurNotification(FInterlocuteurDiffusion, kTypeClientDiffusionSignalement));
     FInterlocuteurDiffusion->ActiverConnecteur(true);
-    FRole = TypeRole::Proprietaire;
   } catch (const std::exception&) {
     LibererProprietaire();
-    MettreEnFile(false);
+    if (!FChangementEnFile) MettreEnFile(false);
   }
 }
 

@@ -82,8 +82,10 @@ TEST(GestionSignalementServeursAdministrables, OwnershipPassesOnAndEveryConsoleH
   ASSERT_TRUE(premiere.Attendre("role proprietaire")) << Texte(premiere.Lignes());
   TConsoleSignalementEssai seconde(relais.GetVersionRelais());
   ASSERT_TRUE(seconde.Attendre("connecte")) << Texte(seconde.Lignes());
-  EXPECT_EQ(seconde.Compter("role proprietaire"), 0u) << Texte(seconde.Lignes());
+  // The second one's listeners are refused after their activation: it may have believed itself
+  // the owner for a moment, never the first one a client.
   EXPECT_EQ(seconde.Compter("role client"), 1u) << Texte(seconde.Lignes());
+  EXPECT_EQ(premiere.Compter("role client"), 0u) << Texte(premiere.Lignes());
 
   ASSERT_TRUE(relais.Relancer()) << relais.Erreur();
   EXPECT_TRUE(premiere.Attendre("rechargement 1")) << Texte(premiere.Lignes());
