@@ -5,16 +5,19 @@
 #include <vector>
 
 #include "CommunProduits/Affichage/Plateforme/Actions.h"
+#include "CommunProduits/Application/MessageSimple.h"
 #include "CommunProduits/Base/ChainesRessources.h"
 #include "CommunProduits/Base/Format.h"
 #include "CommunProduits/Communication/Services/InterfacesServicesInvocables.h"
 #include "CommunProduits/Objets/Balisage/FragmentSgml.h"
 #include "CommunProduits/Objets/Texte/Decoupage.h"
 #include "CommunProduits/Serialisation/Descriptions/RegistreServicesInvocables.h"
+#include "CommunProduits/ServicesServeur/Administration/InterfaceServiceAdministrationApplicatifServeur.h"
 #include "CommunProduits/ServicesServeur/GestionSessionCourante.h"
 #include "CommunProduits/ServicesServeur/NotifieursSession.h"
 #include "CommunProduits/Transports/DroitsWindows.h"
 #include "console/application/ActualisationMoteurAffichage.h"
+#include "console/pages/FicheSaisieLibellesServeurAdministre.h"
 
 KZ_CHAINE_RESSOURCE(GestionServeurAdministre, Eteint, u"Eteint");
 KZ_CHAINE_RESSOURCE(GestionServeurAdministre, Inaccessible, u"Inaccessible");
@@ -113,6 +116,19 @@ void TGestionServeurAdministre::AffecterLibelles(StringView ANom, StringView ADe
       IPtr<IInterface>(CommeInterface()));
 }
 
+void TGestionServeurAdministre::SaisirLibelles() {
+  try {
+    if (!Authentifier()) return;
+    String nom = FNom;
+    String descriptif = FDescriptif;
+    if (!TFicheSaisieLibellesServeurAdministre::Saisir(nom, descriptif)) return;
+    GetService<IServiceAdministrationApplicatifServeur>()->AffecterLibelles(nom, descriptif);
+    Actualiser();
+  } catch (const std::exception& e) {
+    ErreurSimple(MessageException(e));
+  }
+}
+
 void TGestionServeurAdministre::MemoriserCredits(StringView ALogin, StringView AMotDePasse) {
   AffecterCredit(FLoginStocke, ALogin);
   AffecterCredit(FMotDePasseStocke, AMotDePasse);
@@ -183,8 +199,8 @@ void TGestionServeurAdministre::SetVerrouille(bool AValeur) {
       Serveur.FMotDePasseStocke = {};
     }
   } oubli{*this};
-  FInvocateurEvenementsLogin->GetInvocateurDe<IAbonneEvenementLoginServeurAdministre>()
-      ->SurDeLogin(true);
+  FInvocateurEvenementsLogin->GetInvocateurDe<IAbonneEvenementLoginServeurAdministre>()->SurDeLogin(
+      true);
   FSessions->FermerSessionCourante();
 }
 
@@ -194,7 +210,8 @@ TypeEtatServeurAdministre TGestionServeurAdministre::GetEtat() {
   return CompleterEtat(etat);
 }
 
-TypeEtatServeurAdministre TGestionServeurAdministre::CompleterEtat(TypeEtatServeurAdministre AEtat) {
+TypeEtatServeurAdministre TGestionServeurAdministre::CompleterEtat(
+    TypeEtatServeurAdministre AEtat) {
   AEtat.EtatConnexionServeurPrincipal = GetEtatConnexionServeurPrincipal();
   AEtat.CodeAcces = GetCodeAcces();
   AEtat.IndicateursPublication = GetIndicateursPublication();
@@ -237,14 +254,14 @@ String TGestionServeurAdministre::GetMessageHTML() {
 
 String TGestionServeurAdministre::PageServeurInaccessible() const {
   // A translation is outside input: missing lines are left empty, extra ones dropped.
-  std::vector<String> lignes = DecouperChaine(
-      ChargerChaine(GestionServeurAdministre_RS_VerificationsServeurInaccessible), u"\r\n", -1,
-      false);
+  std::vector<String> lignes =
+      DecouperChaine(ChargerChaine(GestionServeurAdministre_RS_VerificationsServeurInaccessible),
+                     u"\r\n", -1, false);
   lignes.resize(kLignesVerificationsServeurInaccessible);
   for (String& ligne : lignes) ligne = EchapperTexteXml(ligne, false);
   const String identifiant = EchapperTexteXml(FIdentifiant, true);
   return Format(kModelePageServeurInaccessible,
-                {ChargerChaine(GestionServeurAdministre_RS_ServeurInaccessible), lignes[0], lignes[1],
-                 lignes[2], lignes[3], lignes[4], identifiant, lignes[5], kIdErreurConnexion,
-                 identifiant, lignes[6]});
+                {ChargerChaine(GestionServeurAdministre_RS_ServeurInaccessible), lignes[0],
+                 lignes[1], lignes[2], lignes[3], lignes[4], identifiant, lignes[5],
+                 kIdErreurConnexion, identifiant, lignes[6]});
 }

@@ -42,13 +42,13 @@ KZ_INTERFACE_INVOCABLE(IAbonneGestionServeurAdministre, "{3E8C5B1D-0A47-4F92-8D6
                        (SurModificationLibelles, void, (Const, IPtr<IInterface>, AGestion)));
 
 // The login's events on a managed server. ASurVerrouillage: the logout comes from a lock.
-KZ_INTERFACE_INVOCABLE(
-    IAbonneEvenementLoginServeurAdministre, "{9D41F6A2-5C3E-4B8F-A017-6E2D8C95B3A4}", IInterface,
-    (SurMemorisationLogin, void, (Const, TypeLoginOffusque, ALogin)),
-    (SurServeurBaseUtilisateursPret, void),
-    (SurReussiteLogin, void, (Const, TypeLoginOffusque, ALoginOffusque),
-     (Const, TGUID, AIdSession), (Valeur, uint32_t, AIdentUtilisateur)),
-    (SurDeLogin, void, (Valeur, bool, ASurVerrouillage)));
+KZ_INTERFACE_INVOCABLE(IAbonneEvenementLoginServeurAdministre,
+                       "{9D41F6A2-5C3E-4B8F-A017-6E2D8C95B3A4}", IInterface,
+                       (SurMemorisationLogin, void, (Const, TypeLoginOffusque, ALogin)),
+                       (SurServeurBaseUtilisateursPret, void),
+                       (SurReussiteLogin, void, (Const, TypeLoginOffusque, ALoginOffusque),
+                        (Const, TGUID, AIdSession), (Valeur, uint32_t, AIdentUtilisateur)),
+                       (SurDeLogin, void, (Valeur, bool, ASurVerrouillage)));
 
 class IGestionServeurAdministre : public IInterface {
  public:
@@ -68,7 +68,8 @@ class IGestionServeurAdministre : public IInterface {
 // Created locked, not connected, refreshing off.
 //
 // Thread: main thread.
-class TGestionServeurAdministre : public TImplemente<TEntiteAdministrable, IGestionServeurAdministre> {
+class TGestionServeurAdministre
+    : public TImplemente<TEntiteAdministrable, IGestionServeurAdministre> {
  public:
   KZ_CLASSE(TGestionServeurAdministre, TEntiteAdministrable)
   // The action group of ActionConnexion.
@@ -91,6 +92,14 @@ class TGestionServeurAdministre : public TImplemente<TEntiteAdministrable, IGest
 
   // Both set, and the subscribers told, when either differs.
   void AffecterLibelles(StringView ANom, StringView ADescriptif);
+  // Both set, nobody told: the registry's copy of the server's own record.
+  void DefinirLibelles(StringView ANom, StringView ADescriptif) {
+    FNom = String(ANom);
+    FDescriptif = String(ADescriptif);
+  }
+  // Once logged in, the labels typed in "Saisie des libellés du serveur" go to the server, which
+  // tells them back; the server's refusal is shown.
+  void SaisirLibelles();
   // Kept obfuscated until extracted or locked; an empty text clears its value.
   void MemoriserCredits(StringView ALogin, StringView AMotDePasse);
   // The clear texts once, both values cleared then; false and empty texts unless both are kept.
@@ -126,6 +135,9 @@ class TGestionServeurAdministre : public TImplemente<TEntiteAdministrable, IGest
   virtual bool ArretServiceToujoursPossible() { return false; }
 
   const TypeVersion& GetVersionMillesime() const { return FVersionMillesime; }
+  // The server's executable, for a server on this machine; empty otherwise.
+  const String& GetCheminExe() const { return FCheminExe; }
+  void SetCheminExe(StringView AChemin) { FCheminExe = String(AChemin); }
   const IPtr<IAttente>& GetAttente() const { return FAttente; }
   bool GetAvecCreationSuperAdministrateur() const { return FAvecCreationSuperAdministrateur; }
   const IPtr<IInformationApplication>& GetInformationServeurDeclaree() const {
@@ -143,8 +155,7 @@ class TGestionServeurAdministre : public TImplemente<TEntiteAdministrable, IGest
                             IPtr<IGestionTraitementDiffere> AGestionTraitementDiffere,
                             IPtr<IInformationApplication> AInformationDeclaree,
                             bool AAvecCreationSuperAdministrateur, StringView ANomIcone,
-                            StringView ANomIconeGrande,
-                            TypeGenreApplicationVesk AGenreApplication,
+                            StringView ANomIconeGrande, TypeGenreApplicationVesk AGenreApplication,
                             IPtr<IAttente> AAttente);
 
   // The session factories of the server's kind, on FSessions.
@@ -175,6 +186,7 @@ class TGestionServeurAdministre : public TImplemente<TEntiteAdministrable, IGest
   TypeEtatServeurAdministre FEtatPrecedent;
   IPtr<IInvocateurMultipleInterface> FInvocateurAbonnes;
   std::map<TGUID, IPtr<IProgression>> FProgressions;
+  String FCheminExe;
   TAction* FActionConnexion = nullptr;  // owned
   IPtr<IInformationApplication> FInformationServeurDeclaree;
   IPtr<IInvocateurMultipleInterface> FInvocateurEvenementsLogin;

@@ -1,24 +1,19 @@
 #include "console/application/ListeServeursAdministresADistance.h"
 
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "CommunProduits/Base/ChainesRessources.h"
 #include "CommunProduits/Base/Guid.h"
 #include "CommunProduits/Serialisation/Textes/ConversionsTexte.h"
 #include "CommunProduits/Serialisation/Xml/XMLUtils.h"
 #include "CommunProduits/Transports/UtilitairesWinsock.h"
 
+KZ_CHAINE_RESSOURCE(ListeServeursAdministresADistance, ServeurIntrouvable,
+                    u"Serveur administre à distance introuvable");
+
 namespace {
-
-constexpr char16_t kElementActive[] = u"ACTIVE";
-
-// The node of the file itself (a model's does not count); null when the file has none.
-TNoeudXml NoeudDuFichier(IPersistanceParametresApplicatif& APersistance) {
-  TNoeudXml noeud;
-  bool modele = false;
-  int32_t version = 0;
-  if (!APersistance.AtteindreNoeud(kNoeudListeServeursAdminADistance, noeud, modele, version) ||
-      modele)
-    return {};
-  return noeud;
-}
 
 // A missing element or text leaves its field empty; false for a number or an address that does
 // not read.
@@ -34,14 +29,19 @@ bool LireServeurADistance(const TNoeudXml& ANoeud, TypeServeurAdministreADistanc
     return false;
   AServeur.Identifiant = NouveauGuid().Texte();
   AServeur.AdresseServeur = TXMLUtils::ValeurXPath(ANoeud, u"NOMDOMAINE/text()");
+  // Kept in 16 bits, as the file was always read.
   AServeur.PortServeur = static_cast<uint16_t>(port);
   AServeur.Nom = TXMLUtils::ValeurXPath(ANoeud, u"NOM/text()");
   AServeur.Description = TXMLUtils::ValeurXPath(ANoeud, u"DESCRIPTION/text()");
+  AServeur.AdresseIPRetenue = {};
   return famille == 0 ||
-         EssayerTexteEnAdresseSocket(static_cast<uint16_t>(famille),
-                                     TXMLUtils::ValeurXPath(ANoeud, u"ADRESSERETENUE/text()"),
-                                     AServeur.AdresseIPRetenue);
+         (famille > 0 && famille <= UINT16_MAX &&
+          EssayerTexteEnAdresseSocket(static_cast<uint16_t>(famille),
+                                      TXMLUtils::ValeurXPath(ANoeud, u"ADRESSERETENUE/text()"),
+                                      AServeur.AdresseIPRetenue));
 }
+
+String Decimal(int64_t AValeur) { return DepuisUtf8(std::to_string(AValeur)); }
 
 }  // namespace
 
@@ -51,35 +51,126 @@ TListeServeursAdministresADistance::TListeServeursAdministresADistance(
     : TImplemente(true),
       FPersistance(std::move(APersistance)),
       FTraitementDiffere(std::move(ATraitementDiffere)),
-      FPortsInterdits(std::move(APortsInterdits)) {
+      FPortsInterdits(std::move(APortsInterdits)),
+      FAbonnes(InstancierInvocateurMultiple(
+          EntreeServiceInvocable<IAbonneListeServeursAdministresADistance>(), geiAbandonner)) {
+  Lire();
+}
+
+void TListeServeursAdministresADistance::Lire() {
   TNoeudXml noeud;
   bool modele = false;
   int32_t version = 0;
   if (!FPersistance->AtteindreNoeud(kNoeudListeServeursAdminADistance, noeud, modele, version))
     return;
   FActive = TXMLUtils::ValeurXPath(noeud, u"ACTIVE/text()") == u"true";
-  for (const TNoeudXml& element : SelectionnerNoeuds(noeud, u"SERVEURS/SERVEUR")) {
+  bool ignore = false;
+  for (const TNoeudXml& element : noeud.Selectionner(u"SERVEURS/SERVEUR")) {
     TypeServeurAdministreADistance serveur;
-    if (LireServeurADistance(element, serveur)) FServeurs.push_back(std::move(serveur));
+    if (LireServeurADistance(element, serveur))
+      FServeurs.push_back(std::move(serveur));
+    else
+      ignore = true;
   }
+  if (ignore) Ecrire();
+}
+
+void TListeServeursAdministresADistance::Ecrire() {
+  if (TNoeudXml noeud = FPersistance->AjouterNoeud(kNoeudListeServeursAdminADistance, 1, true)) {
+    TXMLUtils::AjouterNoeudTexte(noeud, u"ACTIVE", FActive ? u"true" : u"false");
+    TNoeudXml serveurs = noeud.AjouterElement(u"SERVEURS");
+    for (const TypeServeurAdministreADistance& serveur : FServeurs) {
+      TNoeudXml element = serveurs.AjouterElement(u"SERVEUR");
+      TXMLUtils::AjouterNoeudTexte(element, u"NOMDOMAINE", serveur.AdresseServeur);
+      TXMLUtils::AjouterNoeudTexte(element, u"PORTTCP", Decimal(serveur.PortServeur));
+      TXMLUtils::AjouterNoeudTexte(element, u"NOM", serveur.Nom);
+      TXMLUtils::AjouterNoeudTexte(element, u"DESCRIPTION", serveur.Description);
+      const uint16_t famille = serveur.AdresseIPRetenue.Famille;
+      TXMLUtils::AjouterNoeudTexte(element, u"FAMILLEADRESSERETENUE", Decimal(famille));
+      TXMLUtils::AjouterNoeudTexte(
+          element, u"ADRESSERETENUE",
+          famille == 0 ? String() : AdresseSocketEnTexte(serveur.AdresseIPRetenue));
+    }
+  }
+  FPersistance->EcrireFichier();
+}
+
+IAbonneListeServeursAdministresADistance& TListeServeursAdministresADistance::Abonnes() {
+  return *FAbonnes->GetInvocateurDe<IAbonneListeServeursAdministresADistance>();
+}
+
+TypeServeurAdministreADistance TListeServeursAdministresADistance::GetServeur(
+    const String& AIdentifiant) {
+  for (const TypeServeurAdministreADistance& serveur : FServeurs)
+    if (serveur.Identifiant == AIdentifiant) return serveur;
+  throw Exception(ChargerChaine(ListeServeursAdministresADistance_RS_ServeurIntrouvable));
+}
+
+String TListeServeursAdministresADistance::AjouterServeur(
+    const TypeServeurAdministreADistance& AServeur) {
+  TypeServeurAdministreADistance serveur = AServeur;
+  serveur.Identifiant = NouveauGuid().Texte();
+  const String identifiant = serveur.Identifiant;
+  FServeurs.push_back(std::move(serveur));
+  Ecrire();
+  Abonnes().SurAjoutServeurAdministreADistance(identifiant);
+  return identifiant;
+}
+
+void TListeServeursAdministresADistance::ModifierServeur(
+    const String& AIdentifiant, const TypeServeurAdministreADistance& AServeur) {
+  const auto it = std::find_if(FServeurs.begin(), FServeurs.end(), [&](const auto& AEntree) {
+    return AEntree.Identifiant == AIdentifiant;
+  });
+  if (it == FServeurs.end()) return;
+  if (it->AdresseServeur != AServeur.AdresseServeur || it->PortServeur != AServeur.PortServeur) {
+    // Another server for the registry: its entity goes and a new one comes, after this event.
+    // The modes without deferred processing change no server.
+    if (!FTraitementDiffere) return;
+    const IPtr<IListeServeursAdministresADistance> liste(this);
+    FTraitementDiffere->Ajouter(
+        CreerReference<ITraitementDiffere, TTraitementDiffereSuppressionServeur>(liste,
+                                                                                 AIdentifiant),
+        true);
+    FTraitementDiffere->Ajouter(
+        CreerReference<ITraitementDiffere, TTraitementDiffereAjoutServeur>(liste, AServeur), true);
+    return;
+  }
+  it->Nom = AServeur.Nom;
+  it->AdresseServeur = AServeur.AdresseServeur;
+  it->PortServeur = AServeur.PortServeur;
+  it->Description = AServeur.Description;
+  Ecrire();
+  Abonnes().SurModificationServeurAdministreADistance(AIdentifiant);
+}
+
+void TListeServeursAdministresADistance::SupprimerServeur(const String& AIdentifiant) {
+  const auto it = std::find_if(FServeurs.begin(), FServeurs.end(), [&](const auto& AEntree) {
+    return AEntree.Identifiant == AIdentifiant;
+  });
+  if (it != FServeurs.end()) FServeurs.erase(it);
+  Ecrire();
+  Abonnes().SurSuppressionServeurAdministreADistance(AIdentifiant);
 }
 
 void TListeServeursAdministresADistance::SetActive(bool AActive) {
   if (AActive == FActive) return;
-  TNoeudXml noeud = NoeudDuFichier(*FPersistance);
-  if (!noeud) {
-    noeud = FPersistance->AjouterNoeud(kNoeudListeServeursAdminADistance, 1, true);
-    noeud.AjouterElement(kElementActive);
-    noeud.AjouterElement(u"SERVEURS");
-  }
-  TNoeudXml active = noeud.SelectionnerPremier(kElementActive);
-  if (!active) {
-    // First, as the full list writes it; the children after it move, unchanged.
-    const std::vector<TNoeudXml> fils = noeud.Fils();
-    active = noeud.AjouterElement(kElementActive);
-    for (const TNoeudXml& enfant : fils) noeud.AjouterFils(enfant);
-  }
-  TXMLUtils::AffecterBool(active, AActive);
   FActive = AActive;
-  FPersistance->EcrireFichier();
+  Ecrire();
 }
+
+TTraitementDiffereAjoutServeur::TTraitementDiffereAjoutServeur(
+    IPtr<IListeServeursAdministresADistance> AListe, TypeServeurAdministreADistance AServeur)
+    : FListe(std::move(AListe)), FServeur(std::move(AServeur)) {
+  FNom = u"TTraitementDiffereAjoutServeur";
+}
+
+void TTraitementDiffereAjoutServeur::Executer() { FListe->AjouterServeur(FServeur); }
+
+TTraitementDiffereSuppressionServeur::TTraitementDiffereSuppressionServeur(
+    IPtr<IListeServeursAdministresADistance> AListe, String AIdentifiant)
+    : FListe(std::move(AListe)), FIdentifiant(std::move(AIdentifiant)) {
+  FNom = u"TTraitementDiffereSuppressionServeur";
+}
+
+void TTraitementDiffereSuppressionServeur::Executer() { FListe->SupprimerServeur(FIdentifiant); }

@@ -199,13 +199,13 @@ Lignes Inscriptions(bool ADistance) {
                    "+IStockageParametresInternet", "+IListeServeursAdministresADistance",
                    "+IMonsieurFiche"};
   if (ADistance) lignes.insert(lignes.end(), {"+IClientSvcMaj", "+IClientSvcMajSecondaire"});
-  lignes.insert(lignes.end(), {"+IGestionServeursAdministres", "+IGestionInstancesApplication",
-                               "+IVerrouillageAdministrationAuthentification",
-                               "+IGestionRapportErreur", "+IOutilDuree", "+IParametresRechercheUDP",
-                               "+IGestionMessagesEvenementsReseau",
-                               "-IGestionMessagesEvenementsReseau", "-IParametresRechercheUDP", "-IOutilDuree", "-IGestionRapportErreur",
-                               "-IVerrouillageAdministrationAuthentification",
-                               "-IGestionInstancesApplication", "-IGestionServeursAdministres"});
+  lignes.insert(lignes.end(),
+                {"+IGestionServeursAdministres", "+IGestionInstancesApplication",
+                 "+IVerrouillageAdministrationAuthentification", "+IGestionRapportErreur",
+                 "+IOutilDuree", "+IParametresRechercheUDP", "+IGestionMessagesEvenementsReseau",
+                 "-IGestionMessagesEvenementsReseau", "-IParametresRechercheUDP", "-IOutilDuree",
+                 "-IGestionRapportErreur", "-IVerrouillageAdministrationAuthentification",
+                 "-IGestionInstancesApplication", "-IGestionServeursAdministres"});
   if (ADistance) lignes.push_back("-IClientSvcMaj");
   lignes.insert(lignes.end(), {"-IMonsieurFiche", "-IListeServeursAdministresADistance",
                                "-IStockageParametresInternet", "-ISessionsClientsHttp",
@@ -227,10 +227,10 @@ TEST_F(ApplicationAdminServeurTest,
       {"drapeau stocké True", {}, ListeActive("True"), false, nullptr},
       {"drapeau stocké true", {}, ListeActive("true"), true, nullptr},
       {"serveur de la ligne",
-       {u"-AdminDistance", u"-AdresseServeur", u"h", u"-PortServeur", u"9000"},
+       {u"-AdminDistance", u"-AdresseServeur", u"localhost", u"-PortServeur", u"9000"},
        "",
        true,
-       "h"},
+       "localhost"},
       {"sans port, drapeau stocké",
        {u"-AdminDistance", u"-AdresseServeur", u"h"},
        ListeActive("true"),
