@@ -122,9 +122,11 @@ TGestionServeursAdministres::TGestionServeursAdministres(
         CodeGenreApplication(FCreation.Information->GetGenreApplication()));
   // Local mode: the relays of this machine signal their start on the console's sockets.
   if (FMode == TypeModeGestionServeurs::Local)
-    AjouterGestionSignalement(CreerReference<IInterface, TGestionSignalementServeursAdministrables>(
-        this, FCreation.TraitementDiffere, FCreation.NomTube, FCreation.Attente,
-        FCreation.InfoProtection));
+    AjouterGestionSignalement(
+        IPtr<IInterface>(CreerReference<TGestionSignalementServeursAdministrables>(
+                             this, FCreation.TraitementDiffere, FCreation.NomTube,
+                             FCreation.Attente, FCreation.InfoProtection)
+                             ->CommeInterface()));
   if (FCreation.ListeServeursADistance) {
     FAbonneListe = CreerReference<IAbonneListeServeursAdministresADistance, TAbonneListe>(*this);
     FCreation.ListeServeursADistance->GetAbonnes()->Ajouter(FAbonneListe);
