@@ -9,9 +9,16 @@
 #include <string>
 #include <vector>
 
+#include <filesystem>
+
+#include "CommunProduits/Application/DossierSpecial.h"
+#include "CommunProduits/Communication/Connecteurs/NomTubeLocal.h"
 #include "CommunProduits/Plateforme/Acces.h"
+#include "CommunProduits/Plateforme/NomsCanauxLocaux.h"
+#include "console/application/GestionServeursAdministres.h"
 #include "tests/Support/ProgrammeEnfantEssai.h"
 #include "tests/console/application/RelaisAdministreEssai.h"
+#include "tests/console/application/ServeurAdministreSignaleEssai.h"
 
 namespace {
 
@@ -149,4 +156,50 @@ TEST(GestionSignalementServeursAdministrables, TheServiceUserReachesTheDeclarati
     EXPECT_EQ(ClientOuServiceAutorise(c.Pair, locale), c.Declaration) << c.Pair.Uid;
     EXPECT_EQ(ClientAutorise(c.Pair, locale), c.Diffusion) << c.Pair.Uid;
   }
+}
+
+class GestionSignalementRegistre : public ServeurAdministreSignaleEssai {
+ protected:
+  static std::filesystem::path Socket(const String& ANomTube) {
+    String chemin;
+    EXPECT_EQ(CheminSocketLocal(ANomTube, chemin), 0u);
+    return EnUtf8(chemin);
+  }
+};
+
+// The registry of this machine's relays owns the signal's two sockets once the console is idle,
+// and frees them when it is emptied; a registry at a distance opens none.
+TEST_F(GestionSignalementRegistre, TheLocalRegistryOwnsBothSocketsUntilEmptied) {
+  const TypeVersion version{7, 3, 1};
+  const IPtr<IInformationApplication> information = InformationConsoleEssai(version);
+  const String nomTube = NomTubeLocal(u"QOV", u"ADMINVEVEZO", u"FR", version);
+  const auto creer = [&](bool AADistance) {
+    TypeCreationGestionServeursAdministres creation;
+    creation.NomTube = nomTube;
+    creation.InfosADistance.Active_MonoServeur = AADistance;
+    creation.InfosADistance.AdresseServeur = u"127.0.0.1";
+    creation.InfosADistance.PortServeur = 1;
+    creation.TraitementDiffere = FGestion;
+    creation.Information = information;
+    creation.Attente = FAttente;
+    creation.DossierSpecial = CreerReference<IDossierSpecial, TDossierSpecial>(information);
+    creation.InfoProtection = TUtilitaireInfoProtection::ConstruireInfoStd(*information);
+    return CreerReference<TGestionServeursAdministres>(std::move(creation));
+  };
+  const std::filesystem::path declaration = Socket(nomTube + u"\\Declaration");
+  const std::filesystem::path diffusion = Socket(nomTube + u"\\Diffusion");
+
+  const IPtr<TGestionServeursAdministres> aDistance = creer(true);
+  FGestion->Ajouter(CreerReference<ITraitementDiffere, TTraitementDiffere>(), false);
+  ASSERT_TRUE(AttendreQue([&] { return !FGestion->GetTraitementsEnAttente(); }));
+  EXPECT_FALSE(std::filesystem::exists(declaration));
+
+  const IPtr<TGestionServeursAdministres> local = creer(false);
+  ASSERT_TRUE(AttendreQue([&] {
+    return std::filesystem::exists(declaration) && std::filesystem::exists(diffusion);
+  }));
+  local->Vider();
+  EXPECT_FALSE(std::filesystem::exists(declaration));
+  EXPECT_FALSE(std::filesystem::exists(diffusion));
+  aDistance->Vider();
 }
