@@ -190,14 +190,14 @@ TEST_F(GestionSignalementRegistre, TheLocalRegistryOwnsBothSocketsUntilEmptied) 
   const std::filesystem::path diffusion = Socket(nomTube + u"\\Diffusion");
 
   const IPtr<TGestionServeursAdministres> aDistance = creer(true);
-  FGestion->Ajouter(CreerReference<ITraitementDiffere, TTraitementDiffere>(), false);
-  ASSERT_TRUE(AttendreQue([&] { return !FGestion->GetTraitementsEnAttente(); }));
+  bool servie = false;
+  FGestion->AjouterCallback([&servie] { servie = true; }, false);
+  ASSERT_TRUE(AttendreQue([&] { return servie; }));
   EXPECT_FALSE(std::filesystem::exists(declaration));
 
   const IPtr<TGestionServeursAdministres> local = creer(false);
-  ASSERT_TRUE(AttendreQue([&] {
-    return std::filesystem::exists(declaration) && std::filesystem::exists(diffusion);
-  }));
+  ASSERT_TRUE(AttendreQue(
+      [&] { return std::filesystem::exists(declaration) && std::filesystem::exists(diffusion); }));
   local->Vider();
   EXPECT_FALSE(std::filesystem::exists(declaration));
   EXPECT_FALSE(std::filesystem::exists(diffusion));
