@@ -117,6 +117,11 @@ bool ClientAutorise(const TIdentitePair& APair, const TIdentiteLocale& ALocale) 
   return APair.Uid == ALocale.Uid || APair.Uid == 0 || MembreAdministrateurs(APair, ALocale);
 }
 
+bool ClientOuServiceAutorise(const TIdentitePair& APair, const TIdentiteLocale& ALocale) {
+  return ClientAutorise(APair, ALocale) ||
+         (ALocale.UtilisateurService && APair.Uid == *ALocale.UtilisateurService);
+}
+
 bool ServeurAutorise(const TIdentitePair& APair, const TIdentiteLocale& ALocale) {
   return APair.Uid == ALocale.Uid || APair.Uid == 0 ||
          (ALocale.UtilisateurService && APair.Uid == *ALocale.UtilisateurService);

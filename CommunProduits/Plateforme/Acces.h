@@ -38,6 +38,9 @@ TIdentiteLocale IdentiteLocale();
 
 // A server accepts a client of the same user, root, or a member of the administrators' group.
 bool ClientAutorise(const TIdentitePair& APair, const TIdentiteLocale& ALocale);
+// The same, or the service user: only for the socket where the relays tell a console that they
+// started.
+bool ClientOuServiceAutorise(const TIdentitePair& APair, const TIdentiteLocale& ALocale);
 // A client accepts a server run by the same user, root, or the service user.
 bool ServeurAutorise(const TIdentitePair& APair, const TIdentiteLocale& ALocale);
 // The same, or a member of the administrators' group: only for the one connection that must

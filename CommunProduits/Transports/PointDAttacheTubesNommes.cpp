@@ -65,8 +65,10 @@ bool TPointDAttacheServeurTubesNommes::FinaliserOuvertureCanal(uint64_t ACanal, 
                                                                String& ADescription) {
   ADescription.clear();
   TIdentitePair pair;
-  if (IdentitePairCanalLocal(AHandle, pair) != 0 || !ClientAutorise(pair, IdentiteLocale()))
-    return false;
+  if (IdentitePairCanalLocal(AHandle, pair) != 0) return false;
+  const bool autorise = FClientService ? ClientOuServiceAutorise(pair, IdentiteLocale())
+                                       : ClientAutorise(pair, IdentiteLocale());
+  if (!autorise) return false;
   ADescription = DescriptionTubeNomme(u"server", FNom, ACanal, AHandle);
   return true;
 }

@@ -31,6 +31,9 @@ class TPointDAttacheServeurTubesNommes : public TPointDAttacheVerrouillable {
 
   // Who may reach the name, and the mode of the folders made for it. Read at the next binding.
   void SetAcces(const TAccesCanalLocal& AAcces) { FAcces = AAcces; }
+  // Also accept a peer run by the service user (a console's declaration socket). Read at each
+  // peer.
+  void SetClientServiceAutorise(bool AAutorise) { FClientService = AAutorise; }
   uint32_t ModeOuverture() const { return FModeOuverture; }
   uint32_t ModeDonnees() const { return FModeDonnees; }
   uint32_t NbInstancesMax() const { return FNbInstancesMax; }
@@ -61,6 +64,7 @@ class TPointDAttacheServeurTubesNommes : public TPointDAttacheVerrouillable {
   uint32_t FTimeoutParDefaut;
   IPtr<IDroitsWindows> FDroits;
   TAccesCanalLocal FAcces;
+  bool FClientService = false;
   TEcouteCanalLocal FEcoute;
   IPortTerminaison* FPortEcoute = nullptr;  // the port the listener is attached to
 };

@@ -147,9 +147,6 @@ class TGestionServeurAdministre
   const TypeEtatServeurAdministre& GetEtatPrecedent() const { return FEtatPrecedent; }
   TAction* GetActionConnexion() const { return FActionConnexion; }
   const TypeLoginOffusque& GetLoginStocke() const { return FLoginStocke; }
-  // The server's executable, for a server on this machine; empty otherwise.
-  const String& GetCheminExe() const { return FCheminExe; }
-  void SetCheminExe(StringView AChemin) { FCheminExe = String(AChemin); }
   const TypeMotDePasseOffusque& GetMotDePasseStocke() const { return FMotDePasseStocke; }
 
  protected:
@@ -193,5 +190,4 @@ class TGestionServeurAdministre
   TAction* FActionConnexion = nullptr;  // owned
   IPtr<IInformationApplication> FInformationServeurDeclaree;
   IPtr<IInvocateurMultipleInterface> FInvocateurEvenementsLogin;
-  String FCheminExe;
 };

@@ -18,6 +18,7 @@
 #include "CommunProduits/Plateforme/Executable.h"
 #include "CommunProduits/Plateforme/Fichiers.h"
 #include "CommunProduits/Transports/UtilitairesWinsock.h"
+#include "console/application/GestionSignalementServeursAdministrables.h"
 #include "console/coquille/ConfigAdminWindows.h"
 
 KZ_CHAINE_RESSOURCE(GestionServeursAdministres, ConfirmationSuppressionADistance,
@@ -119,6 +120,13 @@ TGestionServeursAdministres::TGestionServeursAdministres(
     FPersistanceInfos = std::make_unique<TPersistanceInfosServeursAdministres>(
         FCreation.Information, *FCreation.DossierSpecial,
         CodeGenreApplication(FCreation.Information->GetGenreApplication()));
+  // Local mode: the relays of this machine signal their start on the console's sockets.
+  if (FMode == TypeModeGestionServeurs::Local)
+    AjouterGestionSignalement(
+        IPtr<IInterface>(CreerReference<TGestionSignalementServeursAdministrables>(
+                             this, FCreation.TraitementDiffere, FCreation.NomTube,
+                             FCreation.Attente, FCreation.InfoProtection)
+                             ->CommeInterface()));
   if (FCreation.ListeServeursADistance) {
     FAbonneListe = CreerReference<IAbonneListeServeursAdministresADistance, TAbonneListe>(*this);
     FCreation.ListeServeursADistance->GetAbonnes()->Ajouter(FAbonneListe);

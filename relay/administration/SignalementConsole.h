@@ -10,13 +10,9 @@
 #include "CommunProduits/Communication/Interlocuteurs/FabriqueInvocateursInterlocuteurs.h"
 #include "CommunProduits/Serialisation/Descriptions/MacrosDeclaration.h"
 #include "CommunProduits/Serialisation/Json/RefJsonObject.h"
+#include "CommunProduits/ServicesServeur/Administration/InterfaceSignalementServeurAdministrable.h"
 #include "CommunProduits/ServicesServeur/MiseAJour/AbonneInterlocuteurMuet.h"
 #include "CommunProduits/Systeme/Versions.h"
-
-// Offered by a console on its declaration socket.
-KZ_INTERFACE_INVOCABLE(IServiceSignalerServeurAdministrable,
-                       "{9A611487-5134-4B32-A455-E130266D5DEA}", IInterface,
-                       (SignalerDemarrageServeur, void));
 
 inline constexpr int32_t kRolesSignalementConsole = 2048;
 

@@ -1,7 +1,6 @@
 #include "CommunProduits/Communication/Connecteurs/ConnecteurServeurTubesNommes.h"
 
 #include "CommunProduits/Communication/ServiceCommPointDAttache.h"
-#include "CommunProduits/Transports/PointDAttacheTubesNommes.h"
 
 namespace {
 
@@ -19,9 +18,13 @@ TConnecteurServeurTubesNommes::TConnecteurServeurTubesNommes(
     : TConnecteurServiceCommunication(AFabriqueInvocateurs, AVersionProtocole) {
   if (ANom.empty()) return;
   // No descriptor opening the pipe to every local account: the local channels' access stands.
+  FPointDAttache = CreerReference<TPointDAttacheServeurTubesNommes>(
+      ANom, AModeOuverture, AModeTube, kNbInstancesMax, kTailleTampon, kTailleTampon,
+      kTimeoutParDefaut, u"");
   SetServiceCommunication(CreerServiceCommPointDAttache(
-      CreerReference<IPointDAttacheCanauxCommunication, TPointDAttacheServeurTubesNommes>(
-          ANom, AModeOuverture, AModeTube, kNbInstancesMax, kTailleTampon, kTailleTampon,
-          kTimeoutParDefaut, u""),
-      AAttente, true));
+      IPtr<IPointDAttacheCanauxCommunication>(FPointDAttache.get()), AAttente, true));
+}
+
+void TConnecteurServeurTubesNommes::SetClientServiceAutorise(bool AAutorise) {
+  if (FPointDAttache) FPointDAttache->SetClientServiceAutorise(AAutorise);
 }

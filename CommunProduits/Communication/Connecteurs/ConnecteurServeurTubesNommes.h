@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CommunProduits/Communication/Connecteurs/ConnecteurServiceCommunication.h"
+#include "CommunProduits/Transports/PointDAttacheTubesNommes.h"
 
 // The named-pipe server connector: a service that listens on the pipe name for local processes,
 // framed when the pipe is a byte stream. Without a name it has no service. Application thread.
@@ -20,4 +21,10 @@ class TConnecteurServeurTubesNommes final : public TConnecteurServiceCommunicati
       const IPtr<IAttente>& AAttente, StringView ANom,
       const IPtr<IFabriqueInvocateursInterlocuteurs>& AFabriqueInvocateurs,
       int32_t AVersionProtocole, uint32_t AModeOuverture, uint32_t AModeTube);
+
+  // Also accept a peer run by the service user (a console's declaration socket).
+  void SetClientServiceAutorise(bool AAutorise);
+
+ private:
+  IPtr<TPointDAttacheServeurTubesNommes> FPointDAttache;  // null without a name
 };
