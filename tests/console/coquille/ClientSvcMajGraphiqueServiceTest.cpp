@@ -13,14 +13,28 @@
 #include "CommunProduits/Affichage/Dialogues/MerePatience.h"
 #include "CommunProduits/Affichage/Dialogues/PatienceInterlocuteur.h"
 #include "CommunProduits/Affichage/Plateforme/Application.h"
+#include "CommunProduits/Communication/ModuleCommunication.h"
 #include "CommunProduits/Execution/ServicesApplication.h"
 #include "CommunProduits/Execution/TimerBoucle.h"
+#include "CommunProduits/Objets/Conteneurs/ModuleConteneurs.h"
+#include "CommunProduits/Objets/Modele/CycleDeVie.h"
 #include "CommunProduits/Plateforme/Horloge.h"
+#include "CommunProduits/Securite/ModuleSecurite.h"
+#include "CommunProduits/Serialisation/ModuleSerialisation.h"
+#include "CommunProduits/Serialisation/Options/ModuleOptions.h"
 #include "tests/console/coquille/ServiceMajConsoleEssai.h"
 
 namespace {
 
-class ClientSvcMajGraphiqueService : public TServiceMajConsoleEssai {};
+class ClientSvcMajGraphiqueService : public TServiceMajConsoleEssai {
+ protected:
+  // The remote calls' units, once for the process.
+  static void SetUpTestSuite() {
+    static const TModulesProgramme modules{ModuleObjets,  ModuleConteneurs, ModuleSerialisation,
+                                           ModuleOptions, ModuleSecurite,   ModuleCommunication};
+    ModuleCommunication.Initialiser();
+  }
+};
 
 using Lignes = std::vector<std::string>;
 

@@ -2,7 +2,8 @@
 
 // The stand-in update service in a process of its own, started by the test on a scenario, and the
 // console's graphical update client on its socket; the questions of the runs answered from a
-// queue. Needs KZ_SERVICE_MAJ_FACTICE, the stand-in's program.
+// queue. Needs KZ_SERVICE_MAJ_FACTICE, the stand-in's program, and the remote calls' units, which
+// each test program starts once its own way.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -17,13 +18,7 @@
 #include "CommunProduits/Affichage/Dialogues/PatienceInterlocuteur.h"
 #include "CommunProduits/Affichage/Noyau/EvenementsApplication.h"
 #include "CommunProduits/Application/AttenteApplicationVcl.h"
-#include "CommunProduits/Communication/ModuleCommunication.h"
 #include "CommunProduits/Execution/ServicesApplication.h"
-#include "CommunProduits/Objets/Conteneurs/ModuleConteneurs.h"
-#include "CommunProduits/Objets/Modele/CycleDeVie.h"
-#include "CommunProduits/Securite/ModuleSecurite.h"
-#include "CommunProduits/Serialisation/ModuleSerialisation.h"
-#include "CommunProduits/Serialisation/Options/ModuleOptions.h"
 #include "console/coquille/ClientBasNiveauSvcMajGraphique.h"
 #include "console/coquille/ClientSvcMajGraphique.h"
 #include "tests/Support/ProgrammeEnfantEssai.h"
@@ -35,12 +30,6 @@ class TServiceMajConsoleEssai : public TFichesConsoleEssai {
  protected:
   static constexpr int kDelaiEnfantMs = 60000;
 
-  // The remote calls' units, once for the process.
-  static void SetUpTestSuite() {
-    static const TModulesProgramme modules{ModuleObjets,  ModuleConteneurs, ModuleSerialisation,
-                                           ModuleOptions, ModuleSecurite,   ModuleCommunication};
-    ModuleCommunication.Initialiser();
-  }
   // The idle services, which an earlier suite may have stopped, at each idle turn of the loop.
   TServiceMajConsoleEssai() {
     TServicesApplication::Reinitialiser();

@@ -17,12 +17,14 @@
 #include "console/pages/FrameConfigMaj.h"
 #include "tests/Support/Affichage/ClavierEssai.h"
 #include "tests/console/coquille/ServiceMajConsoleEssai.h"
+#include "tests/console/pages/ModulesAppelsEssai.h"
 
 // Named: the file shares a unity batch with the program's other tests.
 namespace FrameConfigMajServiceEssai {
 
 class FrameConfigMajService : public TServiceMajConsoleEssai {
  protected:
+  static void SetUpTestSuite() { InitialiserModulesAppelsEssai(); }
   ~FrameConfigMajService() override { TenirMajCtrl(false); }
 
   static void TenirMajCtrl(bool AEnfoncees) {
