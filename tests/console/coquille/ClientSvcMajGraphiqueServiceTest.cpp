@@ -3,12 +3,8 @@
 // a download that lasts.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <filesystem>
-#include <fstream>
-#include <functional>
+#include <deque>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -16,8 +12,7 @@
 
 #include "CommunProduits/Affichage/Dialogues/MerePatience.h"
 #include "CommunProduits/Affichage/Dialogues/PatienceInterlocuteur.h"
-#include "CommunProduits/Affichage/Noyau/EvenementsApplication.h"
-#include "CommunProduits/Application/AttenteApplicationVcl.h"
+#include "CommunProduits/Affichage/Plateforme/Application.h"
 #include "CommunProduits/Communication/ModuleCommunication.h"
 #include "CommunProduits/Execution/ServicesApplication.h"
 #include "CommunProduits/Execution/TimerBoucle.h"
@@ -27,18 +22,11 @@
 #include "CommunProduits/Securite/ModuleSecurite.h"
 #include "CommunProduits/Serialisation/ModuleSerialisation.h"
 #include "CommunProduits/Serialisation/Options/ModuleOptions.h"
-#include "console/coquille/ClientBasNiveauSvcMajGraphique.h"
-#include "console/coquille/ClientSvcMajGraphique.h"
-#include "tests/Support/ProgrammeEnfantEssai.h"
-#include "tests/Support/RacineTests.h"
-#include "tests/console/coquille/FichesConsoleEssai.h"
-#include "tests/console/coquille/MessagesRepondusEssai.h"
+#include "tests/console/coquille/ServiceMajConsoleEssai.h"
 
 namespace {
 
-constexpr int kDelaiEnfantMs = 60000;
-
-class ClientSvcMajGraphiqueService : public TFichesConsoleEssai {
+class ClientSvcMajGraphiqueService : public TServiceMajConsoleEssai {
  protected:
   // The remote calls' units, once for the process.
   static void SetUpTestSuite() {
@@ -46,80 +34,6 @@ class ClientSvcMajGraphiqueService : public TFichesConsoleEssai {
                                            ModuleOptions, ModuleSecurite,   ModuleCommunication};
     ModuleCommunication.Initialiser();
   }
-  // The idle services, which an earlier suite may have stopped, at each idle turn of the loop.
-  ClientSvcMajGraphiqueService() {
-    TServicesApplication::Reinitialiser();
-    CreerComposant<TApplicationEvents>(Application())->OnIdle =
-        TIdleEvent(this, &ClientSvcMajGraphiqueService::SurInactivite);
-  }
-  ~ClientSvcMajGraphiqueService() override {
-    if (FBasNiveau) FBasNiveau->Arreter();
-    if (FEnfant) FEnfant->FermerEntree();
-    TServicesApplication::Reinitialiser();
-  }
-
-  // The stand-in started on its scenario, then the console's client connected to it.
-  void Lancer(nlohmann::json AScenario) {
-    const std::filesystem::path dossier =
-        RacineTests() /
-        ("svcmaj-console-" + std::to_string(getpid()) + "-" + std::to_string(++FNumero));
-    std::filesystem::create_directories(dossier);
-    const String tube = DepuisUtf8("\\\\.\\pipe\\Essai\\SvcMajConsole" + std::to_string(getpid()) +
-                                   "-" + std::to_string(FNumero));
-    AScenario["tube"] = EnUtf8(tube);
-    std::ofstream(dossier / "scenario.json") << AScenario.dump();
-    FEnfant.emplace(KZ_SERVICE_MAJ_FACTICE,
-                    std::vector<std::string>{(dossier / "scenario.json").string()});
-    ASSERT_TRUE(FEnfant->Lance());
-    ASSERT_TRUE(FEnfant->LireLigne(kDelaiEnfantMs));
-
-    TypeCreationClientSvcMaj creation;
-    creation.InformationApplication =
-        CreerReference<IInformationApplication, TInformationApplicationCommuneVesk>(
-            TypeProduitMorvane::PKW_QOV, TypeGenreApplicationVesk::GAI_AdminVevezo,
-            TypeVersion{2026, 2, 6, 3}, TypePlateforme::win64, TypePaysDistribution::FRANCE);
-    creation.Attente = CreerReference<IAttente, TAttenteApplicationVcl>(*FBoucle);
-    creation.Persistance = TPersistanceParametresApplicatif::CreateAvecVersion(
-        DepuisUtf8((dossier / "config.xcfg").string()), nullptr, u"2026.2.6");
-    creation.Parametres = TypeParamClientSvcMaj{{osmMajAutomatique}, 0, true};
-    creation.TerminerApplication = [] {};
-    creation.NomTube = tube;
-    creation.GestionAttente = FPatience;
-    FBasNiveau = CreerReference<TClientBasNiveauSvcMajGraphique>(std::move(creation));
-    FBasNiveau->Connecter();
-    ASSERT_TRUE(FBasNiveau->EstConnecte());
-    FClient =
-        CreerReference<TClientSvcMajGraphiqueSecondaire>(IPtr<IClientBasNiveauSvcMaj>(FBasNiveau));
-  }
-  // The operations the stand-in recorded since the last reading, by name, up to a marker call.
-  std::vector<std::string> Operations() {
-    FBasNiveau->ServiceTelechargementAccessible();
-    std::vector<std::string> operations;
-    while (const std::optional<std::string> ligne = FEnfant->LireLigne(kDelaiEnfantMs)) {
-      const nlohmann::json lue = nlohmann::json::parse(*ligne);
-      if (!lue.contains("appel")) continue;
-      const std::string appel = lue["appel"];
-      const std::string nom = appel.substr(0, appel.find(' '));
-      if (nom == "ServiceTelechargementAccessible") break;
-      if (nom == "TelechargerVersion" || nom == "InstallerVersion" ||
-          nom == "NombreAutresClientsDeMemeExecutable" || nom == "VersionDisponible")
-        operations.push_back(nom);
-    }
-    return operations;
-  }
-
-  void SurInactivite(TObject*, bool& ADone) {
-    ADone = TServicesApplication::Invoquer(dsiIdle) && ADone;
-  }
-
-  std::optional<TProgrammeEnfantEssai> FEnfant;
-  IPtr<TClientBasNiveauSvcMajGraphique> FBasNiveau;
-  IPtr<TClientSvcMajGraphiqueSecondaire> FClient;
-  // The wait handler the console's client makes itself when null.
-  IPtr<TPatienceInterlocuteur> FPatience;
-  TEnregistrementMessagesRepondus FEnregistrement;
-  IPtr<TMessagesRepondus> FMessages = FEnregistrement.Service;
-  static inline int FNumero = 0;
 };
 
 using Lignes = std::vector<std::string>;
