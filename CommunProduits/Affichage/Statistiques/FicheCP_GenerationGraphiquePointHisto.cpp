@@ -12,6 +12,7 @@
 #include "CommunProduits/Affichage/Dessin/Textes.h"
 #include "CommunProduits/Affichage/Graphiques/KzGraphiques.h"
 #include "CommunProduits/Affichage/Listes/ColonneBase.h"
+#include "CommunProduits/Affichage/Listes/StatsListe.h"
 #include "CommunProduits/Affichage/Plateforme/DessinTexte.h"
 #include "CommunProduits/Affichage/Widgets/PanneauTitre.h"
 #include "CommunProduits/Base/Format.h"
@@ -22,31 +23,10 @@ constexpr char16_t kSansDonnees[] =
     u"Sélectionner une colonne en ordonnée contenant des valeurs numériques";
 constexpr TColor kAliceBlue = 0xFFF8F0;
 
-bool EstTypeNumerique(TypeDrawCell AType) {
-  switch (AType) {
-    case dwNombre:
-    case dwCurrency:
-    case dwDate:
-    case dwPeriode:
-    case dwTime:
-    case dwDuree:
-    case dwCoche:
-    case dwValTexte:
-    case dwNote:
-    case dwNoteBareme:
-    case dwCoeff:
-    case dwBareme:
-    case dwBonus:
-      return true;
-    default:
-      return false;
-  }
-}
-
 // A date without value is a blank, not a point at day 0.
 bool EstCelluleNumerique(const TypeInfosCell& ACellule) {
   if (ACellule.FDrawCell == dwDate) return ACellule.GetStatDouble() > 0;
-  return ACellule.FDrawCell != dwDate && EstTypeNumerique(ACellule.FDrawCell);
+  return ACellule.FDrawCell != dwDate && EstGenreStatistique(ACellule.FDrawCell);
 }
 
 double ValeurTriee(const TypeInfosCell& ACellule) {
@@ -337,7 +317,7 @@ void TFormGenerationGraphiquePointHisto::ConstruireGraphique() {
   } finMiseAJour{*KzGraphique};
   KzGraphique->GetGraphAxisOptions().SetAutoOrds(true);
   if (!ordonnees.empty() && abscisses.empty()) {
-    if (EstTypeNumerique(FTypeOrdonnee))
+    if (EstGenreStatistique(FTypeOrdonnee))
       ConstruireNuage(ordonnees, titreOrd);
     else
       ConstruireHistogramme(ordonnees, titreOrd);
