@@ -131,6 +131,7 @@ void TGestionBaseUtilisateurs::LireDepuisFlux(TFlux& AFlux) {
 }
 
 void TGestionBaseUtilisateurs::RechargerReplique_(const IPtr<IInterlocuteur>& APrincipal) {
+  FPrincipalReplique = TGUID();
   LibererBase_();
   CreerBase_();
   FNetBase->VerrouillerMAJ();
@@ -156,6 +157,7 @@ void TGestionBaseUtilisateurs::RechargerReplique_(const IPtr<IInterlocuteur>& AP
     // Rows the main server made during the load reach the replica only with the commands
     // replayed at the end of the read: look them up once more, without asking again.
     GetBaseXiUTI()->CreerArticlesInitiaux(nullptr, true);
+    FPrincipalReplique = APrincipal->GetIdentifiant();
   } catch (...) {
     // A half-read pair is never left in place: a new empty one takes it.
     if (lectureCommencee) {
@@ -210,8 +212,8 @@ TypeEtatBaseUtilisateurPrete TGestionBaseUtilisateurs::EtatBaseUtilisateursPrete
   const IPtr<IInterlocuteur> principal = AFournisseur.TrouverInterlocuteur(kRoleServeurPrincipal);
   if (!principal) return EBUP_NonConnecte;
   TBaseXiUTI* base = GetBaseXiUTI();
-  if (principal->ProxiesCharges() && base && base->EtatChargement() != 0 &&
-      base->Utilisateur->NombreArticles() > 0)
+  if (principal->ProxiesCharges() && principal->GetIdentifiant() == FPrincipalReplique && base &&
+      base->EtatChargement() != 0 && base->Utilisateur->NombreArticles() > 0)
     return EBUP_Prete;
   return EBUP_EnAttente;
 }

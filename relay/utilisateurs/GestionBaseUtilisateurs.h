@@ -131,8 +131,9 @@ class TGestionBaseUtilisateurs
   // exception the new pair is left empty and not loaded, and the exception goes on.
   void RechargerReplique(const IPtr<IInterlocuteur>& APrincipal);
   // EBUP_NonConnecte without an interlocutor of role 8 (the provider falls back to role 4),
-  // EBUP_Prete when its proxies are loaded and a loaded table set holds a user, else
-  // EBUP_EnAttente.
+  // EBUP_Prete when its proxies are loaded and a loaded table set, read from that very
+  // interlocutor, holds a user, else EBUP_EnAttente: a copy kept from an earlier link is about
+  // to be emptied and read again.
   TypeEtatBaseUtilisateurPrete EtatBaseUtilisateursPrete(IFournisseurInterlocuteur& AFournisseur);
   // +1 at each CreerBase and LibererBase.
   uint64_t Generation() const override { return FGeneration; }
@@ -173,4 +174,6 @@ class TGestionBaseUtilisateurs
   const IPtr<IFournisseurInterlocuteur> FFournisseur;
   bool FRechargementPlanifie = false;
   std::optional<int64_t> FTickRechargement;
+  // The main server's interlocutor the replica was last read from; empty while none.
+  TGUID FPrincipalReplique;
 };

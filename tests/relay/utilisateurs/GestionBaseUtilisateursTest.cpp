@@ -181,6 +181,17 @@ TEST_F(GestionBaseUtilisateurs, Readiness) {
   EXPECT_EQ(Gestion->EtatBaseUtilisateursPrete(*fournisseur), EBUP_Prete);
   DeconnecterInterlocuteurs(Principal, Lien);
   EXPECT_EQ(Gestion->EtatBaseUtilisateursPrete(*fournisseur), EBUP_NonConnecte);
+  // A new link: the copy read over the old one is about to be emptied and read again, so a
+  // login against it now would find nobody.
+  const IPtr<IInterlocuteur> nouveau = Interlocuteur(8);
+  TServicesServeurPrincipal services(nouveau->GetListeProxies(), Serveur, JournalServeur);
+  ConnecterInterlocuteurs(nouveau, Lien);
+  EXPECT_GT(Base().Utilisateur->NombreArticles(), 0);
+  EXPECT_EQ(Gestion->EtatBaseUtilisateursPrete(*fournisseur), EBUP_EnAttente);
+  Gestion->RechargerReplique(nouveau);
+  EXPECT_EQ(Gestion->EtatBaseUtilisateursPrete(*fournisseur), EBUP_Prete);
+  DeconnecterInterlocuteurs(nouveau, Lien);
+  nouveau->Fermer();
 }
 
 // A batch whose command the replica cannot apply: the creation of a user it already holds.
