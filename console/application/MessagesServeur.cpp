@@ -6,6 +6,7 @@
 #include "CommunProduits/Communication/Interlocuteurs/GestionnaireInvocateursMultiples.h"
 #include "CommunProduits/Plateforme/Horloge.h"
 #include "CommunProduits/Plateforme/Lancement.h"
+#include "CommunProduits/Serialisation/Descriptions/RegistreServicesInvocables.h"
 #include "console/application/TraitementDiffereDeverrouillerGestionServeurAdministre.h"
 
 namespace {
@@ -53,6 +54,9 @@ void TGestionASMessages::PurgerVieuxMessages() {
 TGestionASMessagesServeur::TGestionASMessagesServeur(TEntiteAdministrable& AEntite,
                                                      IPtr<IInterlocuteur> AInterlocuteurConsole)
     : TGestionASMessages(AEntite), FInterlocuteurConsole(std::move(AInterlocuteurConsole)) {
+  // Before the link comes up: the relay's notification proxy read without it stays opaque and
+  // executes nothing.
+  TRegistreServicesInvocables::Enregistrer<INotificationMessagesServeur>();
   FInterlocuteurConsole->GetGestionnaireInvocateursMultiples()
       .GetInvocateur<INotificationMessagesServeur>()
       ->Ajouter(IPtr<IInterface>(CommeInterface()));

@@ -10,6 +10,8 @@ void EnregistrerInterfacesAdministration() {
   static const bool enregistre = [] {
     TRegistreServicesInvocables::Enregistrer<IServiceSignalerServeurAdministrable>();
     TRegistreServicesInvocables::Enregistrer<INotifieurCSAdministrationApplicatifServeur>();
+    // Without it the consoles' proxy binds to no invoker and the pushed messages go nowhere.
+    TRegistreServicesInvocables::Enregistrer<INotificationMessagesServeur>();
     TRegistreServicesInvocables::Enregistrer<IServiceASAdministrationDistance>();
     TRegistreServicesInvocables::Enregistrer<IServiceASConnexionServeurSecondaire>();
     TRegistreServicesInvocables::Enregistrer<IServiceASConnexionServeurSecondaireAsync>();
