@@ -12,6 +12,7 @@
 #include "console/application/GestionServeursAdministres.h"
 #include "console/coquille/ConfigAdminWindows.h"
 #include "console/pages/FicheSaisieLibellesServeurAdministre.h"
+#include "tests/Support/Affichage/Console/SaisieLoginMotDePasseEssai.h"
 #include "tests/console/application/GestionServeursAdministresEssai.h"
 #include "tests/console/application/RelaisAdministreEssai.h"
 
@@ -50,6 +51,7 @@ class GestionServeursAdministresRelais : public GestionServeursAdministresEssai 
   std::unique_ptr<TRelaisAdministreEssai> FRelais;
   std::unique_ptr<TRelaisAdministreEssai> FNouveau;
   bool FSaisieVue = false;
+  bool FLoginVu = false;
 
  public:
   void SuivreFiches(bool ASuivre) {
@@ -57,8 +59,18 @@ class GestionServeursAdministresRelais : public GestionServeursAdministresEssai 
         ASuivre ? TNotifyEvent(this, &GestionServeursAdministresRelais::SurChangementFicheActive)
                 : TNotifyEvent();
   }
-  // The labels' form, once it is the active one, written to the journal and cancelled.
+  // The labels' form, once it is the active one, written to the journal and cancelled. A login
+  // asked instead (a relay whose user base is not loaded yet) is cancelled too: the test fails on
+  // the journal rather than waiting on the dialog for ever.
   void SurChangementFicheActive(TObject*) {
+    if (!FLoginVu && BoiteSaisieLoginOuverte()) {
+      FLoginVu = true;
+      Plus([this] {
+        FJournal.push_back("login demandé");
+        RepondreSaisieLogin({}, {}, false);
+      });
+      return;
+    }
     auto* fiche = FicheOuverte<TFicheSaisieLibellesServeurAdministre>();
     if (!fiche || FSaisieVue) return;
     FSaisieVue = true;

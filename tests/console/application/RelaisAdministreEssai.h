@@ -7,11 +7,14 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "CommunProduits/Plateforme/NomsCanauxLocaux.h"
 #include "CommunProduits/Plateforme/Sockets.h"
 #include "CommunProduits/Securite/Crypto/Empreintes.h"
 #include "tests/Support/PortsLibres.h"
@@ -78,6 +81,10 @@ class TRelaisAdministreEssai {
     if (AOptions.AdresseServeurSansCompte && !DonnerAdresseServeur()) return;
     if (!TTroisProcessusEssai::Attendre([&] { return !SocketAdministration().empty(); }))
       FErreur = "le relais n'a pas déclaré sa socket d'administration";
+    // It declares itself before it listens: a console that came in between would wait for its
+    // next reconnection turn, on a clock the tests hold still.
+    else if (!TTroisProcessusEssai::Attendre([&] { return Ecoute(SocketAdministration()); }))
+      FErreur = "le relais n'écoute pas sur sa socket d'administration";
     else if (AOptions.AdministrationTcp &&
              !TTroisProcessusEssai::Attendre([&] { return Connectable(FPortAdministration); }))
       FErreur = "l'administration TCP du relais n'écoute pas";
@@ -125,6 +132,25 @@ class TRelaisAdministreEssai {
     parametres->SetPortTCPServeur(FProcessus->PortServeur);
     if (!Relancer()) FErreur = FProcessus->Erreur();
     return FErreur.empty();
+  }
+  // A listener on the local socket of that name, as the kernel lists it: the relay sees no
+  // stray peer.
+  static bool Ecoute(const std::string& ANomTube) {
+    String chemin;
+    if (CheminSocketLocal(DepuisUtf8(ANomTube), chemin) != 0) return false;
+    const std::string attendu = EnUtf8(chemin);
+    std::ifstream sockets("/proc/net/unix");
+    std::string ligne;
+    std::getline(sockets, ligne);  // the header
+    while (std::getline(sockets, ligne)) {
+      // Num RefCount Protocol Flags Type St Inode Path; __SO_ACCEPTCON in Flags once listening.
+      std::istringstream champs(ligne);
+      std::string num, references, protocole, drapeaux, type, etat, inode, lu;
+      champs >> num >> references >> protocole >> drapeaux >> type >> etat >> inode;
+      std::getline(champs >> std::ws, lu);
+      if (lu == attendu && (std::stoul(drapeaux, nullptr, 16) & 0x10000u)) return true;
+    }
+    return false;
   }
   static bool Connectable(uint16_t APort) {
     const int s = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
