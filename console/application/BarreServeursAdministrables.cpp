@@ -350,11 +350,16 @@ TBarreServeursAdministrables::TBarreServeursAdministrables(TCleComposant ACle, T
   }
 }
 
-TBarreServeursAdministrables::~TBarreServeursAdministrables() {
+TBarreServeursAdministrables::~TBarreServeursAdministrables() = default;
+
+void TBarreServeursAdministrables::AvantDestruction() {
+  // Before the owned buttons go, so that no notice reaches one being freed.
   if (FGestion && FAbonne) FGestion->GetInvocateurAbonnes()->Retirer(FAbonne);
+  FAbonne = nullptr;
   if (FControleListe) Detruire(std::exchange(FControleListe, nullptr));
   for (auto& [identifiant, controle] : FControles) Detruire(controle);
   FControles.clear();
+  TWinControl::AvantDestruction();
 }
 
 void TBarreServeursAdministrables::Initialiser(const TJeuxCouleurs& AJeuCouleurs,

@@ -201,6 +201,9 @@ class TBarreServeursAdministrables final : public TWinControl {
   int32_t GetPositionBouclier() const { return FPositionBouclier; }
   TColor CouleurFond() const { return FJeuCouleurs.CouleurFoncee; }
 
+ protected:
+  void AvantDestruction() override;
+
  private:
   class TAbonne;
 
