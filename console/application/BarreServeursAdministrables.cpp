@@ -78,7 +78,7 @@ void TCustomControleServeurAdministrable::Disposer() {
   FRectIcone = {(largeur - largeurIcone) / 2, kMargeHautImage,
                 (largeur - largeurIcone) / 2 + largeurIcone, kMargeHautImage + hauteurIcone};
 
-  TCanvas& canvas = *GetCanvas();
+  TCanvas& canvas = FBarre->CanevasMesure();
   AppliquerPolice(canvas);
   const int32_t hautLibelle = FRectIcone.Bottom + kMargeHautLibelle;
   int32_t hauteurLibelle = canvas.TextHeight(u"Ag");
@@ -339,10 +339,13 @@ TBarreServeursAdministrables::TBarreServeursAdministrables(TCleComposant ACle, T
     *fleche = CreerComposant<TKzFlatBoutonImage>(this);
     (*fleche)->SetParent(this);
     (*fleche)->SetImageRessource(image);
+    (*fleche)->SetDrawButtonFace(false);
     (*fleche)->SetBounds(0, 0, 24, 16);
     (*fleche)->SetVisible(false);
     (*fleche)->OnClick = TNotifyEvent(this, &TBarreServeursAdministrables::SurClicFleche);
   }
+  FMesure = std::make_unique<TBitmap>();
+  FMesure->SetSize(1, 1);
   if (!GestionnaireSystemd().Administrateur()) {
     FImages = std::make_unique<TImageList>(16, 16);
     TBitmap bouclier;
@@ -377,6 +380,7 @@ void TBarreServeursAdministrables::Initialiser(const TJeuxCouleurs& AJeuCouleurs
   FMasquerModificationLibelles = AMasquerModificationLibelles;
   FHautPremierControle = AHautPremierControle;
   SetColor(CouleurFond());
+  for (TKzFlatBoutonImage* fleche : {FFlecheHaut, FFlecheBas}) fleche->SetFaceColor(CouleurFond());
   const std::vector<IPtr<IInterface>> serveurs = FGestion->GetServeurs();
   if (AEntiteListe) {
     FControleListe = CreerComposant<TControleInstanciateurServeur>(this);
@@ -491,6 +495,8 @@ void TBarreServeursAdministrables::OrganiserControles() {
   }
 }
 
+TCanvas& TBarreServeursAdministrables::CanevasMesure() { return *FMesure->GetCanvas(); }
+
 void TBarreServeursAdministrables::ActualiserLibellesServeur(StringView AIdentifiant) {
   if (TControleServeurAdministrable* controle = TrouverControle(AIdentifiant))
     controle->ActualiserLibelles();
@@ -511,7 +517,7 @@ void TBarreServeursAdministrables::SurClicFleche(TObject* AFleche) {
     --FDecalage;
   else if (AFleche == FFlecheBas)
     ++FDecalage;
-  FDecalage = std::max(FDecalage, 0);
+  FDecalage = std::clamp(FDecalage, 0, std::max<int32_t>(0, FControles.size() - 1));
   OrganiserControles();
 }
 

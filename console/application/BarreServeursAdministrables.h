@@ -12,6 +12,7 @@
 #include "console/coquille/ServeursAdministres.h"
 
 class TAction;
+class TBitmap;
 class TActionList;
 class TImageList;
 class TKzFlatBoutonImage;
@@ -200,6 +201,8 @@ class TBarreServeursAdministrables final : public TWinControl {
   // -1 when there is no shield to show.
   int32_t GetPositionBouclier() const { return FPositionBouclier; }
   TColor CouleurFond() const { return FJeuCouleurs.CouleurFoncee; }
+  // Where the buttons measure their texts before they are shown.
+  TCanvas& CanevasMesure();
 
  protected:
   void AvantDestruction() override;
@@ -221,5 +224,6 @@ class TBarreServeursAdministrables final : public TWinControl {
   IPtr<IInterface> FAbonne;
   IPtr<IGestionTraitementDiffere> FTraitementDiffere;
   std::unique_ptr<TImageList> FImages;
+  std::unique_ptr<TBitmap> FMesure;
   int32_t FPositionBouclier = -1;
 };

@@ -124,7 +124,7 @@ class BarreServeursAdministrables : public ServeurAdministreSignaleEssai {
     DefinirGestionnaireSystemd(&FSystemd);
     FRegistre->GetInvocateurAbonnes()->Ajouter(FAbonneActif);
     FFiche = CreerComposant<TForm>(Application(), CreateNew);
-    FFiche->SetBounds(100, 100, 130, 700);
+    FFiche->SetBounds(100, 100, 150, 700);
   }
   ~BarreServeursAdministrables() override {
     if (FFiche) Detruire(FFiche);
@@ -276,13 +276,13 @@ TEST_F(BarreServeursAdministrables, TheArrowsReachTheLastButtonOneStepAtATime) {
     bool Debordement;
   };
   const Cas cas[] = {{700, 3, true, false}, {700, 3, false, false}, {300, 8, true, true},
-                     {300, 8, false, true}, {240, 2, true, true},   {900, 12, false, true}};
+                     {300, 8, false, true}, {280, 2, true, true},   {900, 12, false, true}};
   for (const Cas& c : cas) {
     SCOPED_TRACE(std::to_string(c.Hauteur) + " px, " + std::to_string(c.Nombre) +
                  (c.Liste ? " + liste" : ""));
     if (FFiche) Detruire(FFiche);
     FFiche = CreerComposant<TForm>(Application(), CreateNew);
-    FFiche->SetBounds(100, 100, 130, 700);
+    FFiche->SetBounds(100, 100, 150, 700);
     FRegistre->Serveurs.clear();
     FServeurs.clear();
     FListe = nullptr;
@@ -385,7 +385,7 @@ TEST_F(BarreServeursAdministrables, TheMenuShowsTheShieldOnlyWhenNotRootAndTheUn
     if (c.Installe) FSystemd.Unites[u"vevezoqov-essai"] = {};
     if (FFiche) Detruire(FFiche);
     FFiche = CreerComposant<TForm>(Application(), CreateNew);
-    FFiche->SetBounds(100, 100, 130, 700);
+    FFiche->SetBounds(100, 100, 150, 700);
     FRegistre->Serveurs.clear();
     FServeurs.clear();
     const auto serveur = Serveur("Alpha", c.Local);
@@ -421,6 +421,7 @@ TEST_F(BarreServeursAdministrables, Grabs) {
   for (int i = 0; i < 4; ++i) Enregistrer(Serveur("s" + std::to_string(i)));
   TBarreServeursAdministrables& barre = Barre(480, true);
   ASSERT_TRUE(barre.GetFlecheHaut()->GetVisible());
+  ASSERT_NE(barre.GetFlecheHaut()->GetPng(), nullptr);
   EXPECT_FALSE(barre.GetFlecheHaut()->GetEnabled());
   Capturer(*FFiche, "barre-serveurs-fleches");
   // The menu of "Alpha", on this machine with its unit installed, the console not root.
