@@ -62,11 +62,11 @@ void TCustomControleServeurAdministrable::Initialiser(TBarreServeursAdministrabl
   FCouleurSelection = ASelection;
 }
 
-void TCustomControleServeurAdministrable::AppliquerPolice(TCanvas& ACanvas) {
+void TCustomControleServeurAdministrable::AppliquerPolice(TCanvas& ACanvas, bool AGras) {
   TFont& police = *ACanvas.GetFont();
   police.SetName(GetFont()->GetName());
   police.SetSize(9);
-  police.SetStyle(TexteEnGras() ? fsBold : 0);
+  police.SetStyle(AGras ? fsBold : 0);
   police.SetColor(TexteEnGras() ? kNoir : kBlanc);
 }
 
@@ -78,8 +78,9 @@ void TCustomControleServeurAdministrable::Disposer() {
   FRectIcone = {(largeur - largeurIcone) / 2, kMargeHautImage,
                 (largeur - largeurIcone) / 2 + largeurIcone, kMargeHautImage + hauteurIcone};
 
+  // Measured bold, the widest: selecting or hovering moves nothing.
   TCanvas& canvas = FBarre->CanevasMesure();
-  AppliquerPolice(canvas);
+  AppliquerPolice(canvas, true);
   const int32_t hautLibelle = FRectIcone.Bottom + kMargeHautLibelle;
   int32_t hauteurLibelle = canvas.TextHeight(u"Ag");
   if (FRetourLigne && !FLibelle.empty()) {
@@ -155,7 +156,7 @@ void TCustomControleServeurAdministrable::Paint() {
   canvas.GetBrush()->SetColor(FSelectionne ? FCouleurSelection : FBarre->CouleurFond());
   canvas.FillRect(client);
   if (FIcone) canvas.Draw(FRectIcone.Left, FRectIcone.Top, FIcone);
-  AppliquerPolice(canvas);
+  AppliquerPolice(canvas, TexteEnGras());
   canvas.GetBrush()->SetStyle(bsClear);
   TRect libelle = FRectLibelle;
   DrawTextW(canvas.GetHandle(), FLibelle, libelle,
@@ -338,6 +339,7 @@ TBarreServeursAdministrables::TBarreServeursAdministrables(TCleComposant ACle, T
                                std::pair{&FFlecheBas, u"ConsoleFlecheBasPlanning"}}) {
     *fleche = CreerComposant<TKzFlatBoutonImage>(this);
     (*fleche)->SetParent(this);
+    (*fleche)->SetButtonStates(bs1Etat);
     (*fleche)->SetImageRessource(image);
     (*fleche)->SetDrawButtonFace(false);
     (*fleche)->SetBounds(0, 0, 24, 16);

@@ -72,7 +72,7 @@ class TCustomControleServeurAdministrable : public TCustomControl {
   bool FRetourLigne = false;
 
  private:
-  void AppliquerPolice(TCanvas& ACanvas);
+  void AppliquerPolice(TCanvas& ACanvas, bool AGras);
 
   TJeuxCouleurs FJeuCouleurs;
   TColor FCouleurSelection = clNone;
