@@ -7,7 +7,8 @@
 // its local socket (its four calls and two ciphers, without the dialog) against a call without
 // argument on the same channel (aim: at most 10 calls). A structure menu of 1,000 actions in ten
 // sectors brought up to date again, every item already shown, against one of 100 (aim: at most
-// 15 times, so items are found in place rather than searched for).
+// 15 times, so items are found in place rather than searched for). The server bar laid out with
+// 500 server buttons against 50 (aim: at most 12 times: one sort, one pass).
 
 #include <benchmark/benchmark.h>
 
@@ -25,6 +26,7 @@
 
 #include "CommunProduits/Affichage/Noyau/EvenementsApplication.h"
 #include "CommunProduits/Affichage/Plateforme/BouclePrincipaleQt.h"
+#include "CommunProduits/Affichage/Plateforme/Fiches.h"
 #include "CommunProduits/Affichage/Plateforme/Menus.h"
 #include "CommunProduits/Application/AttenteApplicationVcl.h"
 #include "CommunProduits/Application/UtilitaireInfoProtection.h"
@@ -42,6 +44,7 @@
 #include "CommunProduits/ServicesServeur/ErreursServeur.h"
 #include "bench/BancAffichage.h"
 #include "console/application/ApplicationAdminServeur.h"
+#include "console/application/BarreServeursAdministrables.h"
 #include "console/application/EntiteAdministrable.h"
 #include "console/application/GestionServeurAdministreSignale.h"
 #include "console/application/MessagesServeur.h"
@@ -206,6 +209,77 @@ class TServeurAdministreBanc final
   String GetLibelleActionService(uint8_t) override { return {}; }
   TypeParamGestionServiceWindows GetParametresServiceWindows() override { return {}; }
 };
+
+// The registry's face that the server bar reads: its entities and its subscribers.
+class TRegistreBanc final : public TImplemente<TObjetInterfacable, IGestionServeursAdministres> {
+ public:
+  TRegistreBanc() : TImplemente(true) {}
+  IPtr<IInvocateurMultipleInterface> GetInvocateurAbonnes() override { return FAbonnes; }
+  std::vector<IPtr<IInterface>> GetServeurs() override { return Serveurs; }
+  IPtr<IInterface> GetServeurADistanceLigneDeCommande() override { return nullptr; }
+
+  std::vector<IPtr<IInterface>> Serveurs;
+
+ private:
+  const IPtr<IInvocateurMultipleInterface> FAbonnes{InstancierInvocateurMultiple(
+      EntreeServiceInvocable<IAbonneGestionServeursAdministres>(), geiAbandonner)};
+};
+
+// A bar of AServeurs server buttons, 700 pixels high (so that it scrolls), their entities named
+// in reverse order so that the sort has work to do.
+class TBarreBanc {
+ public:
+  TBarreBanc(int32_t AServeurs, const IPtr<IAttente>& AAttente) {
+    for (int32_t i = 0; i < AServeurs; ++i) {
+      auto serveur = CreerEntiteAdministrable<TServeurAdministreBanc>(
+          "/tmp/kz-banc-barre-" + std::to_string(i), AAttente);
+      const String nom = DepuisUtf8("Relais " + std::to_string(100000 - i));
+      serveur->DefinirLibelles(nom, u"");
+      serveur->SetIdentifiant(nom);
+      FRegistre->Serveurs.push_back(IPtr<IInterface>(serveur->CommeInterface()));
+      FServeurs.push_back(std::move(serveur));
+    }
+    FFiche->SetBounds(0, 0, 150, 700);
+    FBarre->SetParent(FFiche);
+    FBarre->SetAlign(alClient);
+    FBarre->Initialiser(TJeuxCouleurs{0xF4E1CF, 0xC08A4F, 0x6B3F1E, 0x3A220F, u"banc"}, 0xF4E1CF,
+                        FRegistre, nullptr, false, 0);
+  }
+  ~TBarreBanc() {
+    Detruire(FFiche);
+    FRegistre->Serveurs.clear();
+  }
+
+  void Organiser() { FBarre->OrganiserControles(); }
+
+ private:
+  std::vector<IPtr<TServeurAdministreBanc>> FServeurs;
+  const IPtr<TRegistreBanc> FRegistre = CreerReference<TRegistreBanc>();
+  TForm* FFiche = CreerComposant<TForm>(Application(), CreateNew);
+  TBarreServeursAdministrables* FBarre = CreerComposant<TBarreServeursAdministrables>(FFiche);
+};
+
+void BM_OrganiserControlesBarre(benchmark::State& AEtat) {
+  std::unique_ptr<ISourcesBouclePrincipale> sources;
+  CreerSourcesBouclePrincipale(sources);
+  const std::unique_ptr<TBouclePrincipaleQt> boucle =
+      Application()->CreerBouclePrincipale(std::move(sources));
+  const IPtr<IAttente> attente = CreerReference<IAttente, TAttenteApplicationVcl>(*boucle);
+  {
+    TBarreBanc grande(500, attente);
+    TBarreBanc petite(50, attente);
+    double grandes = 0, petites = 0;
+    for (auto _ : AEtat) {
+      grandes += Chronometrer([&] { grande.Organiser(); });
+      petites += Chronometrer([&] { petite.Organiser(); });
+    }
+    AEtat.counters["ratio"] = grandes / petites;
+    AEtat.counters["x_objectif"] = grandes / petites / 12;
+  }
+  Application()->ProcessMessages();
+  TServicesApplication::Reinitialiser();
+}
+BENCHMARK(BM_OrganiserControlesBarre);
 
 // The idle services at each idle turn of the loop: the channel's events reach the main thread.
 class TInactiviteBanc final : public TObject {
