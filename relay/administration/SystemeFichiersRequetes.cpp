@@ -1,5 +1,7 @@
 #include "relay/administration/SystemeFichiersRequetes.h"
 
+#include <pthread.h>
+
 #include <algorithm>
 
 #include "CommunProduits/Base/Exception.h"
@@ -16,7 +18,11 @@ class TThreadSystemeFichiers final : public TKzThread {
       : TKzThread(nullptr, false), FCorps(std::move(ACorps)) {}
 
  protected:
-  void Execute() override { FCorps(); }
+  void Execute() override {
+    // Named, so that the file requests' threads can be told from the others.
+    pthread_setname_np(pthread_self(), kNomThreadSystemeFichiers);
+    FCorps();
+  }
 
  private:
   std::function<void()> FCorps;
@@ -83,10 +89,9 @@ void TFileRequetesFichiers::Soumettre(const IPtr<TServiceSystemeFichiers>& ARequ
 }
 
 void TFileRequetesFichiers::SurFin(TServiceSystemeFichiers* ARequete) {
-  const auto trouvee = std::find_if(FEnCours.begin(), FEnCours.end(),
-                                    [&](const auto& ARequeteEnCours) {
-                                      return ARequeteEnCours.get() == ARequete;
-                                    });
+  const auto trouvee =
+      std::find_if(FEnCours.begin(), FEnCours.end(),
+                   [&](const auto& ARequeteEnCours) { return ARequeteEnCours.get() == ARequete; });
   // The caller still holds it.
   if (trouvee != FEnCours.end()) FEnCours.erase(trouvee);
   if (FEnAttente.empty()) return;

@@ -15,6 +15,9 @@
 
 class TFileRequetesFichiers;
 
+// The name each file request's thread carries.
+inline constexpr char kNomThreadSystemeFichiers[] = "kz-fichiers";
+
 class TServiceSystemeFichiers : public TServiceTraitementLongBloquantThreadSecondaire {
  public:
   KZ_CLASSE(TServiceSystemeFichiers, TServiceTraitementLongBloquantThreadSecondaire)

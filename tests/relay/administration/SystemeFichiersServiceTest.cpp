@@ -4,10 +4,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "CommunProduits/Plateforme/ErreursSysteme.h"
 #include "CommunProduits/Securite/Systeme/Utilisateur.h"
 #include "CommunProduits/Serialisation/Xml/XMLUtils.h"
+#include "relay/administration/SystemeFichiersRequetes.h"
 #include "relay/administration/SystemeFichiersTravailleur.h"
 #include "tests/Support/RacineTests.h"
 #include "tests/relay/administration/SessionAdministrationEssai.h"
@@ -20,8 +22,8 @@ namespace fs = std::filesystem;
 using Journal = std::vector<std::string>;
 
 // A peer's worker: it only says it was asked.
-class TWorkerEssai : public TImplemente<TObjetInterfacable,
-                                        ICallbackWorkerServiceSystemeFichiersADistance> {
+class TWorkerEssai
+    : public TImplemente<TObjetInterfacable, ICallbackWorkerServiceSystemeFichiersADistance> {
  public:
   KZ_CLASSE(TWorkerEssai, TObjetInterfacable)
   explicit TWorkerEssai(Journal& AJournal, std::string ANom)
@@ -40,8 +42,7 @@ class TWorkerEssai : public TImplemente<TObjetInterfacable,
   void GetRepertoiresEtFichiers(const String&, const std::vector<String>&, bool,
                                 const IPtr<ICallbackListeRepertoiresEtFichiers>&,
                                 const IPtr<ICallbackStatutOperation>&) override {}
-  void CreerDossier(const String&, const String&,
-                    const IPtr<ICallbackStatutOperation>&) override {}
+  void CreerDossier(const String&, const String&, const IPtr<ICallbackStatutOperation>&) override {}
   void RenommerDossier(const String&, const String&, const String&,
                        const IPtr<ICallbackStatutOperation>&) override {}
   void EditerPartage(const String& ANomPartage, bool,
@@ -106,9 +107,11 @@ TEST_F(ServiceSystemeFichiers, EveryMethodNeedsTheApplicationRightBeforeAnyCallb
       {"GetRepertoiresEtFichiers",
        [&] { FService->GetRepertoiresEtFichiers(u"", u"/", {}, false, r, statut); }},
       {"CreerDossier", [&] { FService->CreerDossier(u"", Chemin(""), u"x", statut); }},
-      {"RenommerDossier", [&] { FService->RenommerDossier(u"", Chemin(""), u"arbre", u"y", statut); }},
+      {"RenommerDossier",
+       [&] { FService->RenommerDossier(u"", Chemin(""), u"arbre", u"y", statut); }},
       {"EditerPartage", [&] { FService->EditerPartage(u"", u"\\\\p", true, statut); }},
-      {"RecupererContenuFichier", [&] { FService->RecupererContenuFichier(u"x", u"/", r, statut); }},
+      {"RecupererContenuFichier",
+       [&] { FService->RecupererContenuFichier(u"x", u"/", r, statut); }},
       {"EnregistrerContenuFichier",
        [&] { FService->EnregistrerContenuFichier(u"", Chemin("z"), {}, statut); }},
   });
@@ -181,8 +184,8 @@ TEST_F(ServiceSystemeFichiers, SharesAreStoredAndRemovedLiterallyUnderAVersioned
   ASSERT_TRUE(relu->AtteindreNoeud(u"PARTAGESRESEAUX", noeud, modele, version));
   EXPECT_FALSE(modele);
   EXPECT_EQ(version, 1);
-  EXPECT_EQ(PartagesMemorises(*relu), (TypeDisquesOuPartages{{u"", u"\\\\srv\\commun"},
-                                                             {u"", injecte}}));
+  EXPECT_EQ(PartagesMemorises(*relu),
+            (TypeDisquesOuPartages{{u"", u"\\\\srv\\commun"}, {u"", injecte}}));
 
   EXPECT_EQ(editer(injecte, false), Journal{"Succes"});
   EXPECT_EQ(editer(u"a", false), Journal{"Succes"});
@@ -260,8 +263,7 @@ TEST_F(ServiceSystemeFichiers, LongRequestsAnswerFromTheMainThreadResultThenStat
        {"Succes"}},
       {"write under a file",
        [&](S& AService, const TypeRappels& ARappels) {
-         AService.EnregistrerContenuFichier(u"", Chemin("arbre/a.xml/n.txt"), {'o', 'k'},
-                                            ARappels);
+         AService.EnregistrerContenuFichier(u"", Chemin("arbre/a.xml/n.txt"), {'o', 'k'}, ARappels);
        },
        {"Echec Le fichier n'a pas pu être enregistré"}},
       {"new folder with its parents",
@@ -286,10 +288,16 @@ TEST_F(ServiceSystemeFichiers, LongRequestsAnswerFromTheMainThreadResultThenStat
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(neuf), {}), "ok");
 }
 
-// The threads of the process.
+// The file requests' threads of the process, by name: the sanitizers and other components may
+// start threads of their own meanwhile.
 size_t NombreThreads() {
-  return static_cast<size_t>(std::distance(fs::directory_iterator("/proc/self/task"),
-                                           fs::directory_iterator()));
+  size_t nombre = 0;
+  for (const fs::directory_entry& tache : fs::directory_iterator("/proc/self/task")) {
+    std::string nom;
+    std::getline(std::ifstream(tache.path() / "comm"), nom);
+    if (nom == kNomThreadSystemeFichiers) ++nombre;
+  }
+  return nombre;
 }
 
 TEST_F(ServiceSystemeFichiers, FiftyConcurrentListingsRunOnAtMostEightThreadsAndGetTheirOwnFolder) {
@@ -309,6 +317,7 @@ TEST_F(ServiceSystemeFichiers, FiftyConcurrentListingsRunOnAtMostEightThreadsAnd
     threadsMax = std::max(threadsMax, NombreThreads());
     return std::all_of(rappels.begin(), rappels.end(), [](const auto& R) { return R->Fini(); });
   });
+  EXPECT_GT(threadsMax, threadsAvant);
   EXPECT_LE(threadsMax - threadsAvant, 8u);
   for (int i = 0; i < 50; ++i)
     EXPECT_EQ(rappels[i]->Journal, (Journal{"Entrees " + std::to_string(i) + ".xml", "Succes"}));
