@@ -268,11 +268,14 @@ std::optional<TBytes> TIntermediaireServiceCommunication::MessageVersion3(
   uint8_t genre;
   TBytes corps;
   if (AAutorisations & kMessageDeclarations) {
-    // The legacy peer declares nothing: it is declared here, under a GUID made up for it.
+    // The legacy peer declares nothing: it is declared here, under a GUID made up for it, while
+    // no route goes through this channel. Declared again, its provisional route would go on to
+    // the other legacy channels, which would each answer the same, endlessly.
+    const IPtr<IIntermediaire> moi = CommeIntermediaire();
+    if (!FInterlocuteur->GetInterlocuteursConnectesPar(moi).empty()) return std::nullopt;
     TypeInfoInterlocuteurConnectePortable pair;
     pair.Identifiant = pair.IdCible = pair.IdInterlocuteurOrig = FIdPairAncien;
-    FInterlocuteur->TraiterMessage(CommeIntermediaire(), FIdPairAncien, AIdCible, ANumeroEchange,
-                                   AAutorisations,
+    FInterlocuteur->TraiterMessage(moi, FIdPairAncien, AIdCible, ANumeroEchange, AAutorisations,
                                    EcrireDeclarationsRoutage({FIdPairAncien, {pair}}));
     return std::nullopt;
   }

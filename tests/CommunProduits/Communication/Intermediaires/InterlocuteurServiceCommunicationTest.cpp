@@ -214,5 +214,26 @@ TEST_F(InterlocuteurServiceCommunication, UnCanalQuiSeFermeSansRienRecevoirEstUn
   EXPECT_TRUE(A->GetListeIntermediaires().empty());
 }
 
+// Each legacy channel declares its made-up peer to the interlocutor, which passes the route on to
+// its other channels: two legacy clients of one service must not bounce those declarations back
+// and forth.
+TEST_F(InterlocuteurServiceCommunication, DeuxClientsAnciensDUnServiceSontDeclaresUneFoisChacun) {
+  const auto ancien = CreerReference<TConnecteurEssai>(3);
+  const auto serveur = NouvelInterlocuteur(ancien);
+  ancien->Ouvrir(1);
+  ancien->Ouvrir(2);
+  ancien->Ouvrir(3);
+  EXPECT_EQ(serveur->GetNombreImagesAccessibles(0), 3u);
+  EXPECT_TRUE(ancien->Envois.empty()) << "a legacy peer is sent no declaration";
+
+  // A closed channel takes its peer along; a new one gets its own peer declared.
+  ancien->Fermer(2);
+  EXPECT_EQ(serveur->GetNombreImagesAccessibles(0), 2u);
+  ancien->Ouvrir(4);
+  EXPECT_EQ(serveur->GetNombreImagesAccessibles(0), 3u);
+  EXPECT_TRUE(ancien->Fermetures.empty());
+  serveur->Fermer();
+}
+
 }  // namespace
 }  // namespace IntermediairesEssai
