@@ -138,7 +138,7 @@ void TInterlocuteur::Reinitialiser() {
     SetActif(false);
   }
   // Refused sources went with their routes.
-  FNotificationsEnAttente.clear();
+  ViderNotificationsEnAttente();
   FIdCibleExclusive = TGUID();
   if (garderServices)
     FRoutage.Activer();
@@ -181,8 +181,9 @@ void TInterlocuteur::ChargerProxies(TGestionnaireInvocateursMultiplesCS* AGestio
     FEtatProxies = kProxiesCharges;
     if (AGestionnaireParent)
       AGestionnaireParent->AbonnerProxies(FGestInvocateursCS, apiProxyDelencheInvocateur);
-    std::vector<TypeNotificationCSEnAttente> enAttente;
+    std::deque<TypeNotificationCSEnAttente> enAttente;
     enAttente.swap(FNotificationsEnAttente);
+    ViderNotificationsEnAttente();
     for (const TypeNotificationCSEnAttente& notification : enAttente) {
       TRequeteEnCours enCours(FIdSourceRequeteEnCours, FNumeroEchangeEnCours, notification.IdSource,
                               0);
@@ -196,6 +197,33 @@ void TInterlocuteur::ChargerProxies(TGestionnaireInvocateursMultiplesCS* AGestio
     ViderProxies();
     throw;
   }
+}
+
+void TInterlocuteur::ViderNotificationsEnAttente() {
+  FNotificationsEnAttente.clear();
+  FOctetsNotificationsEnAttente = 0;
+  FNotificationsAbandonnees = false;
+}
+
+void TInterlocuteur::MettreNotificationEnAttente(TypeNotificationCSEnAttente ANotification) {
+  const auto taille = [](const TypeNotificationCSEnAttente& A) {
+    return sizeof(A) + A.Parametres.size() + A.DonneesAnnexes.size();
+  };
+  FOctetsNotificationsEnAttente += taille(ANotification);
+  FNotificationsEnAttente.push_back(std::move(ANotification));
+  size_t abandonnees = 0;
+  while (FNotificationsEnAttente.size() > 1 &&
+         (FNotificationsEnAttente.size() > kNotificationsEnAttenteMax ||
+          FOctetsNotificationsEnAttente > kOctetsNotificationsEnAttenteMax)) {
+    FOctetsNotificationsEnAttente -= taille(FNotificationsEnAttente.front());
+    FNotificationsEnAttente.pop_front();
+    ++abandonnees;
+  }
+  if (abandonnees == 0 || std::exchange(FNotificationsAbandonnees, true)) return;
+  Tracer(
+      Format(u"Notifications en attente de %s : file pleine, les plus anciennes sont perdues "
+             u"jusqu'au chargement des proxies",
+             {GetIdInterlocuteurOrig().Texte()}));
 }
 
 void TInterlocuteur::DechargerProxies(TGestionnaireInvocateursMultiplesCS* AGestionnaireParent) {
@@ -430,8 +458,8 @@ TBytes TInterlocuteur::ExecuterLocalement(const TGUID& AIdSource, int32_t ANumer
                                          ADonneesAnnexes, FGestionDonneesAnnexes.get(),
                                          FContexteParent, AAutorisations);
     else
-      FNotificationsEnAttente.push_back({AIdSource, AGuidService, AIndiceMethode,
-                                         std::move(AParametres), ADonneesAnnexes, AAutorisations});
+      MettreNotificationEnAttente({AIdSource, AGuidService, AIndiceMethode, std::move(AParametres),
+                                   ADonneesAnnexes, AAutorisations});
     return {};
   }
   if (AAutorisations & kMessageRappel) {

@@ -7,6 +7,7 @@
 // The interlocutor, its own route, its built-in services and its subscribers hold each other:
 // every owner calls Fermer, which breaks those cycles.
 
+#include <deque>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -61,6 +62,12 @@ class TInterlocuteur
       public IHoteRoutage {
  public:
   KZ_CLASSE(TInterlocuteur, TObjetInterfacable)
+
+  // What an image keeps of the notifications that come before its proxies: one that nobody
+  // loads would keep them all. Past either bound the oldest go, with one trace; a larger
+  // notification is kept alone.
+  static constexpr size_t kNotificationsEnAttenteMax = 4096;
+  static constexpr size_t kOctetsNotificationsEnAttenteMax = size_t{8} << 20;
 
   explicit TInterlocuteur(const TypeOptionsInterlocuteur& AOptions);
 
@@ -158,7 +165,7 @@ class TInterlocuteur
   void ChargerProxies(TGestionnaireInvocateursMultiplesCS* AGestionnaireParent) override;
   void DechargerProxies(TGestionnaireInvocateursMultiplesCS* AGestionnaireParent) override;
   bool ProxiesCharges() override { return FEtatProxies == kProxiesCharges; }
-  void ViderNotificationsEnAttente() override { FNotificationsEnAttente.clear(); }
+  void ViderNotificationsEnAttente() override;
   void VerifierContraintesApplicatives() override;
   TBytes ConstruireDonneesAnnexes(int32_t AAutorisations) override;
   void Fermer() override;
@@ -168,7 +175,7 @@ class TInterlocuteur
   void LimiterInterlocuteursParCanal(bool ALimiter) {
     FRoutage.LimiterInterlocuteursParCanal(ALimiter);
   }
-  const std::vector<TypeNotificationCSEnAttente>& NotificationsEnAttente() const {
+  const std::deque<TypeNotificationCSEnAttente>& NotificationsEnAttente() const {
     return FNotificationsEnAttente;
   }
 
@@ -178,6 +185,7 @@ class TInterlocuteur
   static constexpr uint8_t kProxiesCharges = 2;
 
   void ViderProxies();
+  void MettreNotificationEnAttente(TypeNotificationCSEnAttente ANotification);
   void AnnulerEchanges();
 
   // IHoteRoutage
@@ -225,7 +233,10 @@ class TInterlocuteur
   TGUID FIdSourceRequeteEnCours;
   TGUID FIdCibleExclusive;
   uint8_t FEtatProxies;
-  std::vector<TypeNotificationCSEnAttente> FNotificationsEnAttente;
+  std::deque<TypeNotificationCSEnAttente> FNotificationsEnAttente;
+  size_t FOctetsNotificationsEnAttente = 0;
+  // Traced once until the queue is emptied.
+  bool FNotificationsAbandonnees = false;
   IPtr<IContexteSerialisation> FContexteParent;
   IPtr<IContexteSerialisation> FContexte;
   TRoutageInterlocuteur FRoutage;

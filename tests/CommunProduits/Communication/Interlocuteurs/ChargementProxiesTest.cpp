@@ -1,5 +1,8 @@
 #include "CommunProduits/Communication/Interlocuteurs/Interlocuteur.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "CommunProduits/Communication/Interlocuteurs/MessagesInterlocuteur.h"
 #include "tests/CommunProduits/Communication/Interlocuteurs/AbonneInterlocuteurEssai.h"
 #include "tests/CommunProduits/Communication/Interlocuteurs/LiaisonInterlocuteursEssai.h"
@@ -150,6 +153,40 @@ TEST_F(ChargementProxies, AFailedLoadLeavesNothingLoadedAndKeepsTheQueue) {
   Image->ChargerProxies(&Parent);
   EXPECT_TRUE(Image->ProxiesCharges());
   EXPECT_EQ(Notifie->Valeurs, std::vector<int32_t>{1});
+}
+
+// An image nobody loads (a console's image of a main server it does not listen to) must not keep
+// every notification of the server's lifetime.
+TEST_F(ChargementProxies, AnImageNobodyLoadsKeepsOnlyTheLatestNotificationsAndTracesOnce) {
+  auto traces = CreerReference<TAbonneInterlocuteurEssai>();
+  Image->GetAbonnes()->Ajouter(IPtr<IInterface>(traces->CommeInterface()));
+  const auto notifier = [this](int32_t AValeur, size_t ATaille = 4) {
+    TBytes parametres(ATaille);
+    std::memcpy(parametres.data(), &AValeur, sizeof AValeur);
+    Image->TraiterRequete(B->GetIdentifiant(), Image->GetIdentifiant(), 0, kMessageNotification,
+                          INotificationEssai::IID, 3, std::move(parametres), {});
+  };
+  constexpr auto kMax = static_cast<int32_t>(TInterlocuteur::kNotificationsEnAttenteMax);
+
+  // Larger than the byte bound: kept alone, then the first to go.
+  notifier(0, TInterlocuteur::kOctetsNotificationsEnAttenteMax + 1);
+  EXPECT_EQ(Image->NotificationsEnAttente().size(), 1u);
+  for (int32_t i = 1; i <= kMax + 2; ++i) notifier(i);
+  ASSERT_EQ(Image->NotificationsEnAttente().size(), TInterlocuteur::kNotificationsEnAttenteMax);
+  EXPECT_EQ(Image->NotificationsEnAttente().front().Parametres, ParametresSignaler(3));
+  ASSERT_EQ(traces->Evenements.size(), 1u);
+  EXPECT_EQ(traces->Evenements[0], "Notifications en attente de " +
+                                       B->GetIdentifiant().TexteUtf8() +
+                                       " : file pleine, les plus anciennes sont perdues jusqu'au "
+                                       "chargement des proxies");
+
+  // A load that comes after all runs the latest, in order.
+  Image->ChargerProxies(&Parent);
+  ASSERT_EQ(Notifie->Valeurs.size(), TInterlocuteur::kNotificationsEnAttenteMax);
+  EXPECT_EQ(Notifie->Valeurs.front(), 3);
+  EXPECT_EQ(Notifie->Valeurs.back(), kMax + 2);
+  EXPECT_TRUE(std::ranges::is_sorted(Notifie->Valeurs));
+  Image->GetAbonnes()->Vider();
 }
 
 TEST_F(ChargementProxies, ADeactivationDuringTheLoadEndsItWithNothingLoaded) {
