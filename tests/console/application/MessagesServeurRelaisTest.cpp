@@ -260,13 +260,9 @@ TEST_F(MessagesServeurRelais, AMainServerOfAnotherVersionIsToldInHtmlOnceAConnec
   FRelais->Processus().Serveur->FermerEntree();
   ASSERT_TRUE(FRelais->Processus().Serveur->AttendreFin(kDelaiMs));
   AllerRetour();
-  // Before it, only the relay's report of the link it lost.
-  TypeMessagesServeur html;
-  while (!File().GetMessages().empty() &&
-         File().GetMessages().front().Titre == u"Connexion interrompue")
-    File().ExtraireMessage(html);
+  // The stand-in's ends are no news to the consoles: the refusal alone came.
   ASSERT_EQ(File().GetMessages().size(), 1u) << testing::PrintToString(Textes());
-  html = File().GetMessages().front();
+  const TypeMessagesServeur html = File().GetMessages().front();
   EXPECT_TRUE(html.FormatHTML);
   const std::string texte = EnUtf8(html.Message);
   EXPECT_NE(texte.find(EnUtf8(autre.EnChaine())), std::string::npos) << texte;
