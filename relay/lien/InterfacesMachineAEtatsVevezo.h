@@ -13,7 +13,8 @@ enum TypeEtatMachineVevezo : uint8_t {
   DeconnecteDuServeur,
   ServeurSelectionne,
   EnCoursDeConnexion,
-  ConnecteAuServeur,  // entered by no transition: states below it count as not yet connected
+  // A refused server's connection, until its end; states below it count as not yet connected.
+  ConnecteAuServeur,
   InterlocuteurPret,
   ConnexionPrete,
   EnCoursDeSaisieDuLogin,

@@ -189,28 +189,35 @@ void TMachineAEtatsVevezo::TraiterInterlocuteurPret() {
   const TGUID id = serveur->GetIdentifiant();
   if (ItineraireContientRole(FInterlocuteurServeur->GetItineraire(id), kRoleAdministrationTcp)) {
     SignalerEvenement(ChargerChaine(MachineAEtatsVevezo_RS_PortAdministration), u"", false);
-    CouperConnexion();
+    RefuserServeur();
     return;
   }
   uint8_t options = 0;
   const IPtr<IInformationApplication> application =
       LireInfoAppInterlocuteur(FInterlocuteurServeur, id, options);
   if (!application) {
-    CouperConnexion();
+    RefuserServeur();
     return;
   }
   uint8_t detail = 0;
   const uint8_t resultat = EvaluerCompatibiliteServeur(*application, detail);
   if (resultat != 6 && VerifierMajVersServeur(application->GetVersionApplication(), resultat)) {
-    CouperConnexion();
+    RefuserServeur();
     return;
   }
   if (!ApplicationsCompatibles(resultat)) {
     SignalerIncompatibilite(*application, detail);
-    CouperConnexion();
+    RefuserServeur();
     return;
   }
   ChangerEtat(ConnexionPrete);
+}
+
+// Once a connection: the refused server is not checked again, nor its refusal sent again, by the
+// steps that run before the end of its connection comes.
+void TMachineAEtatsVevezo::RefuserServeur() {
+  if (FEtat == InterlocuteurPret) ChangerEtat(ConnecteAuServeur);
+  CouperConnexion();
 }
 
 uint8_t TMachineAEtatsVevezo::EvaluerCompatibiliteServeur(IInformationApplication& AServeur,

@@ -76,6 +76,8 @@ class TMachineAEtatsVevezo final : public TMachineAEtatsBase<IMachineAEtatsVevez
 
   void TenterConnexion();
   void TraiterInterlocuteurPret();
+  // The connection dropped, the machine waiting for its end in ConnecteAuServeur.
+  void RefuserServeur();
   // 0, 1 and 4 compatible; 2, 3, 5 versions; 6 applications (ADetail 1 product, 2 kind,
   // 3 country).
   uint8_t EvaluerCompatibiliteServeur(IInformationApplication& AServeur, uint8_t& ADetail);

@@ -90,6 +90,19 @@ class TConsolesMachine final
   TJournalMachine& FJournal;
 };
 
+// Runs APendant at each message, as a console's wait may run the loop's events.
+class TConsolesPendantEssai final
+    : public TImplemente<TObjetInterfacable, INotificationMessagesServeur> {
+ public:
+  KZ_CLASSE(TConsolesPendantEssai, TObjetInterfacable)
+  explicit TConsolesPendantEssai(std::function<void()> APendant)
+      : TImplemente(true), FPendant(std::move(APendant)) {}
+  void SurAjoutMessage(const String&, const String&, bool) override { FPendant(); }
+
+ private:
+  std::function<void()> FPendant;
+};
+
 class TGestionnaireLoginMachine final
     : public TImplemente<TObjetInterfacable, IGestionnaireLoginClient> {
  public:
@@ -383,7 +396,7 @@ TEST_F(MachineAEtatsVevezo, ServersAreCheckedBeforeTheProxiesAreLoaded) {
     for (const uint32_t n : c.Version.Numeros) nom += std::to_string(n) + ".";
     nom += " " + std::to_string(int(c.Produit)) + " " + std::to_string(int(c.Genre)) + " " +
            std::to_string(int(c.Pays));
-    EXPECT_EQ(Machine->GetEtat(), c.Accepte ? ConnexionPrete : InterlocuteurPret) << nom;
+    EXPECT_EQ(Machine->GetEtat(), c.Accepte ? ConnexionPrete : ConnecteAuServeur) << nom;
     EXPECT_EQ(Infos->ReconnexionActive(), c.Reconnexion) << nom;
     if (c.Accepte) {
       EXPECT_TRUE(Journal.Lignes.empty()) << nom;
@@ -415,6 +428,61 @@ TEST_F(MachineAEtatsVevezo, AServerBehindTheAdministrationPortIsRefused) {
             (std::vector<std::string>{
                 "reseau :0 Connexion impossible sur le port d'administration à distance. | ",
                 "coupure"}));
+}
+
+// The end of a dropped connection comes as an event, after steps that may run meanwhile: they
+// neither check the server again nor send its refusal again; the next connection is checked anew.
+TEST_F(MachineAEtatsVevezo, ARefusalIsSentOnceAConnection) {
+  const struct {
+    const char* Nom;
+    TypeVersion Version;
+    int32_t Roles;
+    const char* Debut;
+  } cas[] = {
+      {"incompatible", {2026, 0x200, 7, 0}, 0x0A, "console "},
+      {"port d'administration", kVersionRelais, 0x20A, "reseau :0 Connexion impossible"},
+  };
+  for (const auto& c : cas) {
+    Creer(Application(TypeProduitMorvane::PKW_QOV, TypeGenreApplicationVesk::GAI_ServeurDonnees,
+                      c.Version, TypePaysDistribution::FRANCE),
+          c.Roles);
+    Demarrer();
+    for (int connexion = 0; connexion < 2; ++connexion) {
+      if (connexion == 0) {
+        Connecte();
+      } else {
+        Machine->ExecuterEtape();
+        FHorloge.Avancer(15001);
+        Machine->ExecuterEtape();
+        ASSERT_EQ(Journal.Lignes.back(), "connexion serveur.lycee.fr:49500") << c.Nom;
+        Journal.Lignes.clear();
+        Evenements()->SurConnexion(IPtr<IInterlocuteur>(Principal.get()));
+      }
+      for (int etape = 0; etape < 3; ++etape) Machine->ExecuterEtape();
+      EXPECT_EQ(Machine->GetEtat(), ConnecteAuServeur) << c.Nom;
+      ASSERT_EQ(Journal.Lignes.size(), 2u) << c.Nom << " " << connexion;
+      EXPECT_EQ(Journal.Lignes[0].rfind(c.Debut, 0), 0u) << Journal.Lignes[0];
+      EXPECT_EQ(Journal.Lignes[1], "coupure");
+      Journal.Lignes.clear();
+      Evenements()->SurDeconnexion(IPtr<IInterlocuteur>(Principal.get()));
+      EXPECT_EQ(Machine->GetEtat(), DeconnecteDuServeur) << c.Nom;
+    }
+  }
+}
+
+// Its end come already, the state it brought stays: the next attempt is not lost.
+TEST_F(MachineAEtatsVevezo, AConnectionEndedDuringTheChecksIsNotOverwritten) {
+  Creer(Application(TypeProduitMorvane::PKW_QOV, TypeGenreApplicationVesk::GAI_ServeurDonnees,
+                    {2026, 0x200, 7, 0}, TypePaysDistribution::FRANCE));
+  Demarrer();
+  Connecte();
+  Consoles->GetInvocateur()->Ajouter(IPtr<IInterface>(static_cast<INotificationMessagesServeur*>(
+      CreerReference<TConsolesPendantEssai>([this] {
+        Evenements()->SurDeconnexion(IPtr<IInterlocuteur>(Principal.get()));
+      }).get())));
+  Machine->ExecuterEtape();
+  EXPECT_EQ(Machine->GetEtat(), DeconnecteDuServeur);
+  EXPECT_TRUE(Infos->ReconnexionActive());
 }
 
 TEST_F(MachineAEtatsVevezo, AProxyLoadFailureDropsTheConnection) {
