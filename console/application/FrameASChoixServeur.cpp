@@ -1,5 +1,6 @@
 #include "console/application/FrameASChoixServeur.h"
 
+#include "CommunProduits/Affichage/Plateforme/Descriptions.h"
 #include "CommunProduits/Affichage/Widgets/PanneauSkin.h"
 #include "CommunProduits/Affichage/Widgets/PanneauTitre.h"
 #include "CommunProduits/Base/ChainesRessources.h"
@@ -16,6 +17,13 @@ KZ_CHAINE_RESSOURCE(FrameASChoixServeur, AccesDirect, u"Connexion directe au ser
 namespace {
 
 constexpr int32_t kMarge = 10;
+
+// The page's description: its size; its controls are made by InitialiserFrame.
+[[maybe_unused]] const bool kDescriptionFrameASChoixServeur = [] {
+  EnregistrerDescription<TFrameASChoixServeur>(
+      [](TFrameASChoixServeur& ACadre) { ACadre.SetBounds(0, 0, 520, 160); });
+  return true;
+}();
 
 }  // namespace
 
@@ -36,7 +44,6 @@ TFrameASChoixServeur::TFrameASChoixServeur(TCleComposant ACle, TComponent* AOwne
 void TFrameASChoixServeur::InitialiserFrame() {
   TImplemente::InitialiserFrame();
   FEntite.AjouterActualisable(IPtr<IActualisable>(this), false);
-  SetBounds(0, 0, 520, 160);
 
   CreerComposantDans(PanelTitreChoixServeur, this);
   PanelTitreChoixServeur->SetParent(this);

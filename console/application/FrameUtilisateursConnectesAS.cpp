@@ -1,5 +1,6 @@
 #include "console/application/FrameUtilisateursConnectesAS.h"
 
+#include "CommunProduits/Affichage/Plateforme/Descriptions.h"
 #include "CommunProduits/Affichage/Widgets/PanneauTitre.h"
 #include "CommunProduits/Base/ChainesRessources.h"
 #include "console/application/ActionUtilisateursConnectesAS.h"
@@ -8,6 +9,17 @@
 KZ_CHAINE_RESSOURCE(FrameUtilisateursConnectesAS, Titre, u"Liste des utilisateurs connectés");
 KZ_CHAINE_RESSOURCE(FrameUtilisateursConnectesAS, ModeExclusif, u" (*)");
 
+namespace {
+
+// The page's description: its size; its controls are made by InitialiserFrame.
+[[maybe_unused]] const bool kDescriptionFrameUtilisateursConnectesAS = [] {
+  EnregistrerDescription<TFrameUtilisateursConnectesAS>(
+      [](TFrameUtilisateursConnectesAS& ACadre) { ACadre.SetBounds(0, 0, 640, 320); });
+  return true;
+}();
+
+}  // namespace
+
 TFrameUtilisateursConnectesAS::TFrameUtilisateursConnectesAS(
     TCleComposant ACle, TComponent* AOwner, TGestionServeurAdministreSignale& AEntite,
     IPtr<IGestionColonneApplication> AGestionColonne)
@@ -15,7 +27,6 @@ TFrameUtilisateursConnectesAS::TFrameUtilisateursConnectesAS(
 
 void TFrameUtilisateursConnectesAS::InitialiserFrame() {
   TImplemente::InitialiserFrame();
-  SetBounds(0, 0, 640, 320);
   CreerComposantDans(PanelTitreConnections, this);
   PanelTitreConnections->SetParent(this);
   PanelTitreConnections->SetAlign(alTop);
