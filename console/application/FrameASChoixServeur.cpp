@@ -92,9 +92,13 @@ void TFrameASChoixServeur::AvantDestruction() {
 void TFrameASChoixServeur::PreparerPage(TObject*) {
   AppliquerLibelles();
   const TKzLabel& libelle = *FConnexion->LabelRechercheUDP;
-  FConnexion->BtnRechercheUDP->SetLeft(libelle.GetLeft() + libelle.GetWidth() +
-                                       libelle.GetMargins().Right +
-                                       FConnexion->BtnRechercheUDP->GetMargins().Left);
+  TKzFlatBoutonImage& bouton = *FConnexion->BtnRechercheUDP;
+  bouton.SetLeft(libelle.GetLeft() + libelle.GetWidth() + libelle.GetMargins().Right +
+                 bouton.GetMargins().Left);
+  // The entry as wide as its button's end, so that nothing of it scrolls.
+  FConnexion->SetWidth(bouton.GetLeft() + bouton.GetWidth() + bouton.GetMargins().Right);
+  pnlConfigurationControleur->SetBounds(kMarge, 3 * kMarge, FConnexion->GetWidth(),
+                                        FConnexion->GetHeight());
   Actualiser();
 }
 

@@ -26,8 +26,7 @@ class TKzSkinPanel;
 //
 // Lifetime: the entity outlives the page, which is registered with its refresh service.
 // Thread: main thread.
-class TFrameASChoixServeur : public TImplemente<TKzSkinFrame, IActualisable>,
-                             public TClientAction {
+class TFrameASChoixServeur : public TImplemente<TKzSkinFrame, IActualisable>, public TClientAction {
  public:
   KZ_CLASSE(TFrameASChoixServeur, TKzSkinFrame)
   static constexpr int64_t kDureeActualisationForceeMs = 4000;
@@ -73,7 +72,7 @@ class TFrameASChoixServeur : public TImplemente<TKzSkinFrame, IActualisable>,
   const String FTitreRecherche;
   const String FConsigneRecherche;
   TFrame_ConnexionServeurAvecDecouverte* FConnexion = nullptr;  // owned
-  TCustomAction* FAction = nullptr;  // the entity's
+  TCustomAction* FAction = nullptr;                             // the entity's
 };
 
 // The choice of a relay's main server: the address and port the relay connects to, through the

@@ -40,8 +40,7 @@ void TFrameUtilisateursConnectesAS::InitialiserFrame() {
   }
   FFrameUtilisateurs = CreerComposant<TFrameUtilisateurConnecte>(this, service);
   FFrameUtilisateurs->SetAction(
-      CreerReference<IActionAffichageUtilisateurConnecte, TActionUtilisateursConnectesAS>(
-          FEntite));
+      CreerReference<IActionAffichageUtilisateurConnecte, TActionUtilisateursConnectesAS>(FEntite));
   FFrameUtilisateurs->SetParent(this);
   FFrameUtilisateurs->SetAlign(alClient);
   FFrameUtilisateurs->SetGestionColonneApplication(FGestionColonne);

@@ -151,10 +151,10 @@ std::unique_ptr<TCollectionAffichage> TGestionServeurAdministreVevezo::CreerColl
                 u"ConsoleChoixServeur")
       .SetInstanciateur(CreerReference<IInstanciateurFrameAS, TInstanciateurChoixServeurAS>(
           *this, FiltresChoixServeur(GetInformationApplication())));
-  TOngletAS& utilisateurs = AjouterOnglet(
-      *collection, kPageUtilisateursConnectes,
-      ChargerChaine(GestionServeurAdministreVevezo_RS_UtilisateursConnectes),
-      u"ConsoleUtilisateurConnecte");
+  TOngletAS& utilisateurs =
+      AjouterOnglet(*collection, kPageUtilisateursConnectes,
+                    ChargerChaine(GestionServeurAdministreVevezo_RS_UtilisateursConnectes),
+                    u"ConsoleUtilisateurConnecte");
   utilisateurs.OnUpdate = etatRelais;
   utilisateurs.SetInstanciateur(
       CreerReference<IInstanciateurFrameAS, TInstanciateurUtilisateurConnectesAS>(

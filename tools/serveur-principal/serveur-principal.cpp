@@ -56,10 +56,10 @@
 #include "CommunProduits/Serialisation/Options/ModuleOptions.h"
 #include "relay/base/ModuleNetBase.h"
 #include "relay/connexions/InformationsConnexion.h"
-#include "tools/appels/ServeurAppels.h"
 #include "tests/Support/PortsLibres.h"
-#include "tools/serveur-principal/DecouverteServeurPrincipal.h"
+#include "tools/appels/ServeurAppels.h"
 #include "tools/serveur-principal/DeconnexionServeurPrincipal.h"
+#include "tools/serveur-principal/DecouverteServeurPrincipal.h"
 #include "tools/serveur-principal/InfosServeurPrincipal.h"
 #include "tools/serveur-principal/LoginsClientsRelais.h"
 #include "tools/serveur-principal/NotificationsServeurPrincipal.h"
@@ -178,9 +178,9 @@ int main(int argc, char** argv) {
     // The main server's role beside those of the call programs' server.
     extension.Roles = roles;
     extension.Isolation = isolation;
-    const auto information = CreerReference<IInformationApplication,
-                                            TInformationApplicationCommuneVesk>(
-        produit, genre, version, PlateformeExecutable(), pays);
+    const auto information =
+        CreerReference<IInformationApplication, TInformationApplicationCommuneVesk>(
+            produit, genre, version, PlateformeExecutable(), pays);
     extension.Identification = TUtilitaireInfoProtection::ConstruireInfoStd(*information);
     extension.Publier = [&](TInterlocuteurServiceCommunication& AInterlocuteur,
                             const TAttenteServeurAppels& AAttendre) {

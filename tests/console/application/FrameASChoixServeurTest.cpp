@@ -64,10 +64,9 @@ class TRelaisEssai final : public TGestionServeurAdministreVevezoQov {
                IPtr<IVerrouillageAdministrationAuthentification> AVerrouillage,
                IPtr<IGestionTraitementDiffere> AGestion, IPtr<IClientSvcMaj> AClient,
                IPtr<IAttente> AAttente)
-      : TGestionServeurAdministreVevezoQov(nullptr, u"", std::move(AVerrouillage),
-                                           std::move(AGestion), InformationRelaisDeclaree(),
-                                           std::move(AClient), nullptr, std::move(AAttente),
-                                           nullptr),
+      : TGestionServeurAdministreVevezoQov(
+            nullptr, u"", std::move(AVerrouillage), std::move(AGestion),
+            InformationRelaisDeclaree(), std::move(AClient), nullptr, std::move(AAttente), nullptr),
         FService(std::move(AService)) {
     FEstLocal = true;
   }
@@ -106,8 +105,8 @@ class FrameASChoixServeur : public ServeurAdministreSignaleEssai {
     auto* onglet = dynamic_cast<TOngletAS*>(
         FRelais->GetCollectionAffichage()->GetItemFromID(kPageChoixServeur));
     EXPECT_NE(onglet, nullptr);
-    auto* page = dynamic_cast<TFrameASChoixServeurDonnees*>(
-        onglet->GetInstanciateur()->CreerFrame(FFiche));
+    auto* page =
+        dynamic_cast<TFrameASChoixServeurDonnees*>(onglet->GetInstanciateur()->CreerFrame(FFiche));
     EXPECT_NE(page, nullptr);
     page->SetParent(FFiche);
     page->SetAlign(alClient);
@@ -210,15 +209,15 @@ TEST_F(FrameASChoixServeur, EntriesAndThePickedServerGoToTheRelayAndForceTheRefr
     if (FService->Lectures > 0) instants.push_back(pas);
     FService->Lectures = 0;
   }
-  EXPECT_EQ(instants, (std::vector<int64_t>{0, 400, 800, 1200, 1600, 2000, 2400, 2800, 3200, 3600,
-                                            4000}));
+  EXPECT_EQ(instants,
+            (std::vector<int64_t>{0, 400, 800, 1200, 1600, 2000, 2400, 2800, 3200, 3600, 4000}));
   EXPECT_EQ(connexion.EditAdresseIP->GetCaption(), u"principal.lycee.fr");
   EXPECT_EQ(connexion.EditPortTCP->GetCaption(), u"49500");
 }
 
 TEST_F(FrameASChoixServeur, TheRelaysFactorySearchesDataServersOfTheConsolesProductOnThreeParts) {
-  auto* onglet = dynamic_cast<TOngletAS*>(
-      FRelais->GetCollectionAffichage()->GetItemFromID(kPageChoixServeur));
+  auto* onglet =
+      dynamic_cast<TOngletAS*>(FRelais->GetCollectionAffichage()->GetItemFromID(kPageChoixServeur));
   ASSERT_NE(onglet, nullptr);
   const auto* instanciateur =
       dynamic_cast<const TInstanciateurChoixServeurAS*>(onglet->GetInstanciateur().get());

@@ -16,6 +16,7 @@
 #include "CommunProduits/Affichage/Widgets/PanneauTitre.h"
 #include "CommunProduits/Internet/ParametresRechercheUDP.h"
 #include "CommunProduits/Objets/Modele/SingletonDictionnaireExtensions.h"
+#include "CommunProduits/Securite/Droits/ServiceASAuthentification.h"
 #include "CommunProduits/ServicesServeur/ColonnesUtilisateursConnectes.h"
 #include "console/application/FicheRechercheServeurParUDP.h"
 #include "console/application/FrameASChoixServeur.h"
@@ -114,11 +115,11 @@ class ChoixServeurRelais : private TServicesApplicationRepris,
   }
   TFrameASChoixServeurDonnees& Page() {
     Application()->CreateForm(FFiche);
-    FFiche->SetBounds(100, 100, 560, 180);
+    FFiche->SetBounds(100, 100, 720, 180);
     auto* onglet = dynamic_cast<TOngletAS*>(
         FRelais->GetCollectionAffichage()->GetItemFromID(kPageChoixServeur));
-    auto* page = dynamic_cast<TFrameASChoixServeurDonnees*>(
-        onglet->GetInstanciateur()->CreerFrame(FFiche));
+    auto* page =
+        dynamic_cast<TFrameASChoixServeurDonnees*>(onglet->GetInstanciateur()->CreerFrame(FFiche));
     page->SetParent(FFiche);
     page->SetAlign(alClient);
     FFiche->Show();
@@ -174,9 +175,8 @@ TEST_F(ChoixServeurRelais, TheStandInFoundBySearchBecomesTheMainServerAndIsConne
   ASSERT_TRUE(espace.Executer([&] {
     relais = std::make_unique<TRelaisAdministreEssai>(
         "page-choix-serveur",
-        TOptionsRelaisAdministre{.AdresseServeurSansCompte = true,
-                                 .ArgumentsServeur = {"--decouverte",
-                                                      std::to_string(FPortDecouverte)}});
+        TOptionsRelaisAdministre{
+            .ArgumentsServeur = {"--decouverte", std::to_string(FPortDecouverte)}});
   }));
   ASSERT_EQ(relais->Erreur(), "");
   const uint16_t portPrincipal = relais->Processus().PortServeur;
@@ -189,15 +189,41 @@ TEST_F(ChoixServeurRelais, TheStandInFoundBySearchBecomesTheMainServerAndIsConne
     return fd;
   };
   CreerRelais(*relais);
-  ASSERT_TRUE(AttendreQue([&] { return FRelais->EstConnecte(); }));
-  ASSERT_TRUE(AttendreEtat(1));
-  // Another server typed before: the search replaces both values.
-  Connexion().SetAdresseIp(u"192.0.2.99");
-  Connexion().SetPortTcp(49999);
+  ASSERT_TRUE(AttendreQue([&] {
+    IPtr<IInterface> service;
+    return FRelais->TryGetService(IServiceASConnexionServeurSecondaire::IID, service);
+  })) << EnUtf8(FRelais->GetDerniereErreur());
+  // The relay's settings change only for a user logged in on its base, which its link brings.
+  ASSERT_TRUE(AttendreEtat(3));
+  ASSERT_TRUE(AttendreQue(
+      [&] {
+        return FRelais->GetService<IServiceASAuthentification>()->BaseUtilisateursPrete() ==
+               EBUP_Prete;
+      },
+      15000));
+  FLoginsARepondre = 1;
+  ASSERT_TRUE(FRelais->Authentifier()) << testing::PrintToString(FJournal);
 
   TFrameASChoixServeurDonnees& page = Page();
   TFrame_ConnexionServeurAvecDecouverte& saisie = *page.GetConnexion();
+  EXPECT_FALSE(saisie.EditAdresseIP->GetEnabled());
+  EXPECT_FALSE(saisie.EditPortTCP->GetEnabled());
+  EXPECT_FALSE(saisie.BtnRechercheUDP->GetEnabled());
+  EXPECT_EQ(page.BtnDeconnecter->GetCaption(), u"Se déconnecter");
+  Capturer("choixserveur-etat3");
+
+  Connexion().Deconnecter();
+  ASSERT_TRUE(AttendreEtat(1));
+  // Another server typed before: the search replaces both values.
+  FJournal.clear();
+  Connexion().SetAdresseIp(u"192.0.2.99");
+  Connexion().SetPortTcp(49999);
+  Connexion().Actualiser();
+  page.Actualiser();
+  EXPECT_EQ(FJournal, std::vector<std::string>{});
   EXPECT_EQ(saisie.EditAdresseIP->GetCaption(), u"192.0.2.99");
+  EXPECT_TRUE(saisie.EditAdresseIP->GetEnabled());
+  EXPECT_TRUE(saisie.EditPortTCP->GetEnabled());
   EXPECT_TRUE(saisie.BtnRechercheUDP->GetEnabled());
   EXPECT_EQ(page.BtnDeconnecter->GetCaption(), u"Se connecter");
   EXPECT_TRUE(page.BtnDeconnecter->GetEnabled());
@@ -223,20 +249,20 @@ TEST_F(ChoixServeurRelais, TheStandInFoundBySearchBecomesTheMainServerAndIsConne
     }
     ASSERT_GE(rang, 0) << "the stand-in never answered";
     const TypeAffichageServeurUDP& trouve = *serveurs.Ligne(rang);
-    liste = EnUtf8(trouve.Hote) + " " + std::to_string(trouve.PortTCP) + " " +
-            (trouve.GenreProduit == TypeProduitMorvane::PKW_QOV ? "QOV" : "?") + " " +
-            std::to_string(static_cast<int>(trouve.VersionCompatible));
-    EnregistrerCapturePng(*recherche,
-                          String((DossierCaptures() / "pages-relais-choixserveur-recherche.png")
-                                     .u16string()));
+    liste =
+        EnUtf8(trouve.Hote) + " " + std::to_string(trouve.PortTCP) + " " +
+        (trouve.GenreProduit == TypeProduitMorvane::PKW_QOV ? "QOV" : "?") +
+        (ApplicationsCompatibles(static_cast<uint8_t>(trouve.VersionCompatible)) ? " compatible"
+                                                                                 : " incompatible");
+    EnregistrerCapturePng(
+        *recherche,
+        String((DossierCaptures() / "pages-relais-choixserveur-recherche.png").u16string()));
     recherche->Selectionner(rang);
     recherche->EditerLigne(1);
   });
   saisie.BtnRechercheUDPClick(nullptr);
   ASSERT_TRUE(EtapesFinies());
-  EXPECT_EQ(liste, "127.0.0.1 " + std::to_string(portPrincipal) + " QOV " +
-                      std::to_string(static_cast<int>(
-                          TypeCompatibiliteApplications::CA_MiseAJourInutile)))
+  EXPECT_EQ(liste, "127.0.0.1 " + std::to_string(portPrincipal) + " QOV compatible")
       << "listed as a compatible main server of the product";
   const TypeParametresConnexion lus =
       FRelais->GetService<IServiceASConnexionServeurSecondaire>()->GetParametresConnexion();
@@ -255,7 +281,7 @@ TEST_F(ChoixServeurRelais, TheStandInFoundBySearchBecomesTheMainServerAndIsConne
   EXPECT_FALSE(saisie.BtnRechercheUDP->GetEnabled());
   EXPECT_EQ(page.BtnDeconnecter->GetCaption(), u"Se déconnecter");
   EXPECT_EQ(saisie.EditAdresseIP->GetCaption(), u"127.0.0.1");
-  Capturer("choixserveur-etat3");
+  Capturer("choixserveur-reconnecte");
   Detruire(std::exchange(FFiche, nullptr));
 }
 
@@ -270,8 +296,7 @@ class UtilisateursConnectesPageRelais : public RelaisLogueEssai {
     TProgrammeEnfantEssai& serveur = *ARelais.Processus().Serveur;
     if (!serveur.Ecrire(ACommande + "\n")) return false;
     while (const auto ligne = serveur.LireLigne(kDelaiMs))
-      if (nlohmann::json::parse(*ligne, nullptr, false).value("fait", "") == ACommande)
-        return true;
+      if (nlohmann::json::parse(*ligne, nullptr, false).value("fait", "") == ACommande) return true;
     return false;
   }
 };

@@ -143,7 +143,8 @@ class TRelaisAdministreEssai {
     String chemin;
     if (CheminSocketLocal(DepuisUtf8(ANomTube), chemin) != 0) return false;
     const std::string attendu = EnUtf8(chemin);
-    std::ifstream sockets("/proc/net/unix");
+    // The calling thread's network namespace, where a relay started from it lists its sockets.
+    std::ifstream sockets("/proc/thread-self/net/unix");
     std::string ligne;
     std::getline(sockets, ligne);  // the header
     while (std::getline(sockets, ligne)) {
