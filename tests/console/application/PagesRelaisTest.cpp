@@ -1,6 +1,6 @@
 // The relay's server choice page over a stand-in of the relay's link service: what the relay's
 // link state enables and the connection button reads, what each entry sends to the relay, and the
-// refresh forced after an entry.
+// refresh forced after an entry; the connected users' page of a relay the console cannot reach.
 
 #include <gtest/gtest.h>
 
@@ -14,13 +14,15 @@
 #include "CommunProduits/ServicesServeur/Administration/InterfaceServiceASConnexionServeurSecondaire.h"
 #include "console/application/FrameASChoixServeur.h"
 #include "console/application/FrameConnexionServeurAvecDecouverte.h"
+#include "console/application/FrameUtilisateursConnectesAS.h"
 #include "console/application/GestionASConnexionServeurSecondaire.h"
 #include "console/application/InstanciateurGestionServeurAdministreVevezoQov.h"
 #include "console/application/MoteurPagesAS.h"
+#include "console/pages/FrameUtilisateursConnectes.h"
 #include "tests/console/application/ServeurAdministreSignaleEssai.h"
 
 // Named: the file shares a unity batch with the program's other tests.
-namespace FrameASChoixServeurEssai {
+namespace PagesRelaisEssai {
 
 // The relay's link service: the state as the test sets it; the writes and the state's reads in
 // the journal.
@@ -87,15 +89,15 @@ class TRelaisEssai final : public TGestionServeurAdministreVevezoQov {
   IPtr<TServiceLienEssai> FService;
 };
 
-class FrameASChoixServeur : public ServeurAdministreSignaleEssai {
+class PagesRelais : public ServeurAdministreSignaleEssai {
  protected:
-  FrameASChoixServeur() {
+  PagesRelais() {
     FRelais = CreerEntiteAdministrable<TRelaisEssai>(FService, FVerrouillage, FGestion,
                                                      FClientMiseAJour, FAttente);
     Application()->CreateForm(FFiche);
     FFiche->SetBounds(100, 100, 560, 200);
   }
-  ~FrameASChoixServeur() override {
+  ~PagesRelais() override {
     if (FFiche) Detruire(FFiche);
     FRelais = nullptr;
   }
@@ -125,7 +127,7 @@ class FrameASChoixServeur : public ServeurAdministreSignaleEssai {
   TForm* FFiche = nullptr;
 };
 
-TEST_F(FrameASChoixServeur, OnlyAnInactiveLinkLetsTheServerChangeAndTheButtonFollowsTheAction) {
+TEST_F(PagesRelais, OnlyAnInactiveLinkLetsTheServerChangeAndTheButtonFollowsTheAction) {
   struct TCas {
     const char* Nom;
     bool Connecte, Actif, Lie, Reconnexion;
@@ -181,7 +183,7 @@ TEST_F(FrameASChoixServeur, OnlyAnInactiveLinkLetsTheServerChangeAndTheButtonFol
   EXPECT_EQ(FJournal, std::vector<std::string>{"déconnexion principal"});
 }
 
-TEST_F(FrameASChoixServeur, EntriesAndThePickedServerGoToTheRelayAndForceTheRefresh) {
+TEST_F(PagesRelais, EntriesAndThePickedServerGoToTheRelayAndForceTheRefresh) {
   FService->Etat = {};
   Relire();
   TFrameASChoixServeurDonnees& page = Page();
@@ -215,7 +217,7 @@ TEST_F(FrameASChoixServeur, EntriesAndThePickedServerGoToTheRelayAndForceTheRefr
   EXPECT_EQ(connexion.EditPortTCP->GetCaption(), u"49500");
 }
 
-TEST_F(FrameASChoixServeur, TheRelaysFactorySearchesDataServersOfTheConsolesProductOnThreeParts) {
+TEST_F(PagesRelais, TheRelaysFactorySearchesDataServersOfTheConsolesProductOnThreeParts) {
   auto* onglet =
       dynamic_cast<TOngletAS*>(FRelais->GetCollectionAffichage()->GetItemFromID(kPageChoixServeur));
   ASSERT_NE(onglet, nullptr);
@@ -232,4 +234,22 @@ TEST_F(FrameASChoixServeur, TheRelaysFactorySearchesDataServersOfTheConsolesProd
   EXPECT_TRUE(filtres.GenresApplication == genres);
 }
 
-}  // namespace FrameASChoixServeurEssai
+// Without an interlocutor of the main server the list has no service: empty, and refreshed
+// without a call.
+TEST_F(PagesRelais, WithoutTheMainServerTheConnectedUsersAreAnEmptyListUnderThePlainTitle) {
+  FRelais->Connecte = false;
+  auto* onglet = dynamic_cast<TOngletAS*>(
+      FRelais->GetCollectionAffichage()->GetItemFromID(kPageUtilisateursConnectes));
+  ASSERT_NE(onglet, nullptr);
+  auto* page =
+      dynamic_cast<TFrameUtilisateursConnectesAS*>(onglet->GetInstanciateur()->CreerFrame(FFiche));
+  ASSERT_NE(page, nullptr);
+  page->SetParent(FFiche);
+  page->Actualiser();
+  EXPECT_EQ(page->GetFrameUtilisateurs()->GetTableAff().GetNombreLignes(), 0);
+  EXPECT_NE(page->GetFrameUtilisateurs()->GetGestionColonneApplication(), nullptr)
+      << "the relay's column of the clients' applications";
+  EXPECT_EQ(page->PanelTitreConnections->GetCaption(), u"Liste des utilisateurs connectés");
+}
+
+}  // namespace PagesRelaisEssai
