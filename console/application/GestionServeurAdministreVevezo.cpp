@@ -7,11 +7,14 @@
 #include "CommunProduits/Application/MessageSimple.h"
 #include "CommunProduits/Application/OptionsWrapperCommunProduits.h"
 #include "CommunProduits/Base/ChainesRessources.h"
+#include "CommunProduits/Objets/Modele/SingletonDictionnaireExtensions.h"
 #include "CommunProduits/Securite/Droits/SessionsAdministratives.h"
 #include "CommunProduits/Serialisation/Descriptions/RegistreServicesInvocables.h"
 #include "CommunProduits/Serialisation/Options/OptionsDeclarees.h"
 #include "CommunProduits/ServicesServeur/Administration/InterfaceServiceASConnexionServeurSecondaire.h"
+#include "console/application/FrameASChoixServeur.h"
 #include "console/application/FrameConfigMajAS.h"
+#include "console/application/FrameUtilisateursConnectesAS.h"
 #include "console/application/GestionASConfCommunication.h"
 #include "console/application/GestionASConnexionServeurSecondaire.h"
 #include "console/application/GestionCreationSessionUtilisateur.h"
@@ -40,6 +43,22 @@ KZ_CHAINE_RESSOURCE(GestionServeurAdministreVevezo, DemarrerService,
                     u"Démarrer le service Windows du relais");
 KZ_CHAINE_RESSOURCE(GestionServeurAdministreVevezo, ArreterService,
                     u"Arrêter le service Windows du relais");
+
+namespace {
+
+// The main server's search: 3 version components, the console's product (the entity's when the
+// console registered none), data servers only.
+TypeFiltresRechercheUDP FiltresChoixServeur(IPtr<IInformationApplication> AInformation) {
+  IPtr<IInformationApplication> console;
+  if (TSingletonDictionnaireExtensions::TryGet(console) && console) AInformation = console;
+  TypeFiltresRechercheUDP filtres;
+  filtres.NbPartiesVersion = 3;
+  if (AInformation) filtres.Produits.Inclure(AInformation->GetProduit());
+  filtres.GenresApplication.Inclure(TypeGenreApplicationVesk::GAI_ServeurDonnees);
+  return filtres;
+}
+
+}  // namespace
 
 // --- Secondary server
 
@@ -129,11 +148,17 @@ std::unique_ptr<TCollectionAffichage> TGestionServeurAdministreVevezo::CreerColl
   // The pages that come later are declared now: their tabs show their caption.
   AjouterOnglet(*collection, kPageChoixServeur,
                 ChargerChaine(GestionServeurAdministreVevezo_RS_ChoixServeur),
-                u"ConsoleChoixServeur");
-  AjouterOnglet(*collection, kPageUtilisateursConnectes,
-                ChargerChaine(GestionServeurAdministreVevezo_RS_UtilisateursConnectes),
-                u"ConsoleUtilisateurConnecte")
-      .OnUpdate = etatRelais;
+                u"ConsoleChoixServeur")
+      .SetInstanciateur(CreerReference<IInstanciateurFrameAS, TInstanciateurChoixServeurAS>(
+          *this, FiltresChoixServeur(GetInformationApplication())));
+  TOngletAS& utilisateurs =
+      AjouterOnglet(*collection, kPageUtilisateursConnectes,
+                    ChargerChaine(GestionServeurAdministreVevezo_RS_UtilisateursConnectes),
+                    u"ConsoleUtilisateurConnecte");
+  utilisateurs.OnUpdate = etatRelais;
+  utilisateurs.SetInstanciateur(
+      CreerReference<IInstanciateurFrameAS, TInstanciateurUtilisateurConnectesAS>(
+          *this, CreerReference<IGestionColonneApplication, TGestionColonneApplicationBRX>()));
   AjouterOnglet(*collection, kPageParametresConnexion,
                 ChargerChaine(GestionServeurAdministreVevezo_RS_ParametresPublication),
                 u"ConsoleParametreConnexion")

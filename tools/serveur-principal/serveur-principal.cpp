@@ -6,7 +6,7 @@
 //   serveur-principal [--port N] [--utilisateurs N] [--comptes FICHIER] [--journal FICHIER]
 //                     [--version V] [--produit P] [--genre G] [--pays C]
 //                     [--administrateur LOGIN:MOTDEPASSE] [--roles N] [--sans-monoserveur]
-//                     [--isolation]
+//                     [--isolation] [--decouverte PORTUDP]
 //
 // --comptes names a JSON array of the accounts its login service knows, each
 // {"login":..,"motDePasse":..,"alea":..,"genre":..,"ident":..}, or with "empreinte", a service
@@ -18,6 +18,9 @@
 // relay does: each learns the stand-in's routes only, so that thousands can connect directly.
 // Its account of connected clients lists each relay and the client sessions opened through the
 // relay's login gateway, and journals what a console asks of them (InfosServeurPrincipal.h).
+// --decouverte answers the consoles' UDP discovery on that port with its own description, a data
+// server on 127.0.0.1 and its TCP port (DecouverteServeurPrincipal.h); it answers before the ready
+// line.
 //
 // Its endpoints declare a data server of the product QOV of the build's version, in France, so that
 // a relay of the same build accepts it; --version (as "2026.1.0.3"), --produit, --genre and --pays
@@ -53,8 +56,10 @@
 #include "CommunProduits/Serialisation/Options/ModuleOptions.h"
 #include "relay/base/ModuleNetBase.h"
 #include "relay/connexions/InformationsConnexion.h"
+#include "tests/Support/PortsLibres.h"
 #include "tools/appels/ServeurAppels.h"
 #include "tools/serveur-principal/DeconnexionServeurPrincipal.h"
+#include "tools/serveur-principal/DecouverteServeurPrincipal.h"
 #include "tools/serveur-principal/InfosServeurPrincipal.h"
 #include "tools/serveur-principal/LoginsClientsRelais.h"
 #include "tools/serveur-principal/NotificationsServeurPrincipal.h"
@@ -101,6 +106,7 @@ int main(int argc, char** argv) {
   int32_t roles = 3 | 8;
   bool monoServeur = true;
   bool isolation = false;
+  uint16_t portDecouverte = 0;
   const auto option = [&](const std::string& AArgument, const char* AValeur) {
     if (AArgument == "--sans-monoserveur") {
       monoServeur = false;
@@ -126,7 +132,12 @@ int main(int argc, char** argv) {
       administrateur = AValeur;
     else if (AArgument == "--roles")
       roles = static_cast<int32_t>(std::strtol(AValeur, nullptr, 10));
-    else
+    else if (AArgument == "--decouverte") {
+      char* fin = nullptr;
+      const unsigned long port = std::strtoul(AValeur, &fin, 10);
+      if (*fin != '\0' || port == 0 || port > 65535) return 0;
+      portDecouverte = static_cast<uint16_t>(port);
+    } else
       return 0;
     return 2;
   };
@@ -167,9 +178,10 @@ int main(int argc, char** argv) {
     // The main server's role beside those of the call programs' server.
     extension.Roles = roles;
     extension.Isolation = isolation;
-    extension.Identification = TUtilitaireInfoProtection::ConstruireInfoStd(
-        *CreerReference<IInformationApplication, TInformationApplicationCommuneVesk>(
-            produit, genre, version, PlateformeExecutable(), pays));
+    const auto information =
+        CreerReference<IInformationApplication, TInformationApplicationCommuneVesk>(
+            produit, genre, version, PlateformeExecutable(), pays);
+    extension.Identification = TUtilitaireInfoProtection::ConstruireInfoStd(*information);
     extension.Publier = [&](TInterlocuteurServiceCommunication& AInterlocuteur,
                             const TAttenteServeurAppels& AAttendre) {
       services.push_back(std::make_unique<TServicesServeurPrincipal>(
@@ -247,6 +259,12 @@ int main(int argc, char** argv) {
       deconnexions.clear();
       infos.clear();
     };
-    return ServirAppels(u"Principal", APort, extension);
+    // Its TCP port is known before it listens, for the description answered.
+    const uint16_t port = APort != 0 || portDecouverte == 0 ? APort : PortLibreEssai();
+    std::unique_ptr<TDecouverteServeurPrincipal> decouverte;
+    if (portDecouverte != 0)
+      decouverte = std::make_unique<TDecouverteServeurPrincipal>(
+          portDecouverte, DescriptionDecouverteServeurPrincipal(*information, port));
+    return ServirAppels(u"Principal", port, extension);
   });
 }

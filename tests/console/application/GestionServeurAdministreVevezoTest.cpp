@@ -16,6 +16,7 @@
 #include "CommunProduits/Affichage/Widgets/CacheImages.h"
 #include "CommunProduits/Objets/Nombres/Mathematique.h"
 #include "CommunProduits/ServicesServeur/Administration/InterfaceServiceASConnexionServeurSecondaire.h"
+#include "console/application/FrameASChoixServeur.h"
 #include "console/application/GestionASConnexionServeurSecondaire.h"
 #include "console/application/InstanciateurGestionServeurAdministreVevezoQov.h"
 #include "console/application/MoteurPagesAS.h"
@@ -278,8 +279,8 @@ TEST_F(GestionServeurAdministreVevezo, SevenTabsOnThisMachineSixAtADistance) {
   const std::vector<std::string> local = TableOnglets();
   for (const std::string& ligne : local) std::cout << "local    " << ligne << "\n";
   EXPECT_EQ(local, (std::vector<std::string>{
-                       "CHOIXSERVEUR|Choix du serveur|1|0",
-                       "UTILISATEURSCONNECTES|Utilisateurs connectés|1|0",
+                       "CHOIXSERVEUR|Choix du serveur|1|1",
+                       "UTILISATEURSCONNECTES|Utilisateurs connectés|1|1",
                        "PARAMETRESCONNEXION|Paramètres de publication|1|0",
                        "PARAMETRESSECURITE|Paramètres de sécurité|1|0",
                        "MISEAJOUR|Mise à jour automatique|1|1",
@@ -363,7 +364,7 @@ TEST_F(GestionServeurAdministreVevezo, WithoutMainServerTheActionShowsTheChoiceP
   EXPECT_NE(messages.Messages()[0].find("Vous devez choisir un serveur avant de vous connecter."),
             std::string::npos);
   Servir();
-  EXPECT_EQ(FPages->GetTexte(), u"Choix du serveur");
+  EXPECT_NE(dynamic_cast<TFrameASChoixServeurDonnees*>(FPages->GetFrame()), nullptr);
 
   // Reconnecting by itself: the action interrupts.
   FService->Etat.ReconnexionAutomatique = true;

@@ -33,6 +33,8 @@ struct TOptionsRelaisAdministre {
   bool AdresseServeurSansCompte = false;
   // The stand-in's user base holds no super administrator: the relay's user base is empty.
   bool BaseVide = false;
+  // Given to the stand-in besides the fixture's own.
+  std::vector<std::string> ArgumentsServeur;
 };
 
 class TRelaisAdministreEssai {
@@ -50,6 +52,8 @@ class TRelaisAdministreEssai {
     if (!AOptions.BaseVide)
       argumentsServeur = {"--administrateur", EnUtf8(String(kLoginAdministrateur)) + ":" +
                                                   EnUtf8(String(kMotDePasseAdministrateur))};
+    argumentsServeur.insert(argumentsServeur.end(), AOptions.ArgumentsServeur.begin(),
+                            AOptions.ArgumentsServeur.end());
     nlohmann::json comptes = nlohmann::json::array();
     if (AOptions.AdresseServeurSansCompte && !AOptions.BaseVide) {
       // Its digest under a salt of the stand-in's own: no file holds the password, nor the
@@ -139,7 +143,8 @@ class TRelaisAdministreEssai {
     String chemin;
     if (CheminSocketLocal(DepuisUtf8(ANomTube), chemin) != 0) return false;
     const std::string attendu = EnUtf8(chemin);
-    std::ifstream sockets("/proc/net/unix");
+    // The calling thread's network namespace, where a relay started from it lists its sockets.
+    std::ifstream sockets("/proc/thread-self/net/unix");
     std::string ligne;
     std::getline(sockets, ligne);  // the header
     while (std::getline(sockets, ligne)) {
