@@ -11,7 +11,9 @@
 #include "CommunProduits/Serialisation/Descriptions/RegistreServicesInvocables.h"
 #include "CommunProduits/Serialisation/Options/OptionsDeclarees.h"
 #include "CommunProduits/ServicesServeur/Administration/InterfaceServiceASConnexionServeurSecondaire.h"
+#include "console/application/FrameAdministrationADistance.h"
 #include "console/application/FrameConfigMajAS.h"
+#include "console/application/FrameParametresPublication.h"
 #include "console/application/GestionASConfCommunication.h"
 #include "console/application/GestionASConnexionServeurSecondaire.h"
 #include "console/application/GestionCreationSessionUtilisateur.h"
@@ -134,10 +136,13 @@ std::unique_ptr<TCollectionAffichage> TGestionServeurAdministreVevezo::CreerColl
                 ChargerChaine(GestionServeurAdministreVevezo_RS_UtilisateursConnectes),
                 u"ConsoleUtilisateurConnecte")
       .OnUpdate = etatRelais;
-  AjouterOnglet(*collection, kPageParametresConnexion,
-                ChargerChaine(GestionServeurAdministreVevezo_RS_ParametresPublication),
-                u"ConsoleParametreConnexion")
-      .OnUpdate = etatRelais;
+  TOngletAS& publication =
+      AjouterOnglet(*collection, kPageParametresConnexion,
+                    ChargerChaine(GestionServeurAdministreVevezo_RS_ParametresPublication),
+                    u"ConsoleParametreConnexion");
+  publication.OnUpdate = etatRelais;
+  publication.SetInstanciateur(
+      CreerReference<IInstanciateurFrameAS, TInstanciateurFrameParametresPublicationVevezo>(*this));
   AjouterOnglet(*collection, kPageParametresSecurite,
                 ChargerChaine(GestionServeurAdministreVevezo_RS_ParametresSecurite),
                 u"ConsoleParametreSecurite")
@@ -151,7 +156,10 @@ std::unique_ptr<TCollectionAffichage> TGestionServeurAdministreVevezo::CreerColl
   if (GetEstLocal())
     AjouterOnglet(*collection, kPageAdministrationDistance,
                   ChargerChaine(GestionServeurAdministreVevezo_RS_AdministrationDistance),
-                  u"ConsoleServeurDistant");
+                  u"ConsoleServeurDistant")
+        .SetInstanciateur(
+            CreerReference<IInstanciateurFrameAS, TInstanciateurFrameAdministrationADistance>(
+                *this));
   return collection;
 }
 
