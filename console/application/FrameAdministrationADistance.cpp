@@ -5,6 +5,7 @@
 #include "CommunProduits/Affichage/Listes/GrilleListe.h"
 #include "CommunProduits/Affichage/Listes/ProceduresPeinture.h"
 #include "CommunProduits/Affichage/Listes/SaisiePort.h"
+#include "CommunProduits/Affichage/Plateforme/Descriptions.h"
 #include "CommunProduits/Application/MessageSimple.h"
 #include "CommunProduits/Base/ChainesRessources.h"
 #include "CommunProduits/Base/Format.h"
@@ -31,6 +32,13 @@ KZ_CHAINE_RESSOURCE(FrameAdministrationADistance, ImpossibleDesactiver,
                     u"Impossible de désactiver l'administration à distance");
 
 namespace {
+
+// The frame's description: its size; its controls are made by InitialiserFrame.
+[[maybe_unused]] const bool kDescriptionFrameAdministrationADistance = [] {
+  EnregistrerDescription<TFrameAdministrationADistance>(
+      [](TFrameAdministrationADistance& ACadre) { ACadre.SetBounds(0, 0, 560, 420); });
+  return true;
+}();
 
 constexpr int32_t kMargeAdministration = 8;
 
@@ -74,7 +82,6 @@ TFrameAdministrationADistance::TFrameAdministrationADistance(TCleComposant ACle,
 
 void TFrameAdministrationADistance::InitialiserFrame() {
   TKzSkinFrame::InitialiserFrame();
-  SetBounds(0, 0, 560, 420);
   const auto panneau = [this](TKzSkinPanel*& APanneau, int32_t AHauteur) {
     CreerComposantDans(APanneau, this);
     APanneau->SetParent(this);

@@ -5,6 +5,7 @@
 
 #include "CommunProduits/Affichage/Controles/ChampsSaisie.h"
 #include "CommunProduits/Affichage/Listes/SaisiePort.h"
+#include "CommunProduits/Affichage/Plateforme/Descriptions.h"
 #include "CommunProduits/Application/MessageSimple.h"
 #include "CommunProduits/Base/ChainesRessources.h"
 #include "CommunProduits/Base/Format.h"
@@ -34,6 +35,13 @@ KZ_CHAINE_RESSOURCE(FrameParametresPublication, TexteIPv6,
 
 namespace {
 
+// The frame's description: its size; its controls are made by InitialiserFrame.
+[[maybe_unused]] const bool kDescriptionFrameParametresPublicationServeurAvecUDP = [] {
+  EnregistrerDescription<TFrameParametresPublicationServeurAvecUDP>(
+      [](TFrameParametresPublicationServeurAvecUDP& ACadre) { ACadre.SetBounds(0, 0, 560, 420); });
+  return true;
+}();
+
 constexpr int32_t kMargePublication = 8;
 constexpr int32_t kLongueurAdresseMulticast = 15;
 
@@ -48,7 +56,6 @@ TFrameParametresPublicationServeurAvecUDP::TFrameParametresPublicationServeurAve
 
 void TFrameParametresPublicationServeurAvecUDP::InitialiserFrame() {
   TKzSkinFrame::InitialiserFrame();
-  SetBounds(0, 0, 560, 420);
   const auto panneau = [this](TKzSkinPanel*& APanneau, TWinControl* AParent, TAlign AAlign,
                               int32_t ATaille) {
     CreerComposantDans(APanneau, this);
@@ -254,6 +261,11 @@ template <class TChangement>
 void TFrameParametresPublicationServeurAvecUDP::Changer(TChangement AChangement) {
   try {
     AChangement();
+  } catch (const std::exception& e) {
+    ErreurSimple(MessageException(e));
+  }
+  // Read again after a refusal too, so that the page shows what the relay holds.
+  try {
     FGestion.Actualiser();
   } catch (const std::exception& e) {
     ErreurSimple(MessageException(e));
