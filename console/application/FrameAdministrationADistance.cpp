@@ -82,29 +82,32 @@ TFrameAdministrationADistance::TFrameAdministrationADistance(TCleComposant ACle,
 
 void TFrameAdministrationADistance::InitialiserFrame() {
   TKzSkinFrame::InitialiserFrame();
-  const auto panneau = [this](TKzSkinPanel*& APanneau, int32_t AHauteur) {
+  // Each alTop control placed below those before it: the layout keeps the order of the tops.
+  int32_t haut = 0;
+  const auto panneau = [this, &haut](TKzSkinPanel*& APanneau, int32_t AHauteur) {
     CreerComposantDans(APanneau, this);
     APanneau->SetParent(this);
     APanneau->BevelOuter = bvNone;
     APanneau->BevelInner = bvNone;
     APanneau->BorderStyle = bsNone;
-    APanneau->SetHeight(AHauteur);
+    APanneau->SetBounds(0, haut, 560, AHauteur);
+    haut += AHauteur;
     APanneau->SetAlign(alTop);
   };
-  const auto libelle = [this](TKzLabel*& ALibelle, TWinControl* AParent, TAlign AAlign,
-                              StringView ACaption) {
+  const auto libelle = [this, &haut](TKzLabel*& ALibelle, TWinControl* AParent, TAlign AAlign,
+                                     StringView ACaption) {
     CreerComposantDans(ALibelle, this);
     ALibelle->SetParent(AParent);
     ALibelle->SetAutoSize(false);
     ALibelle->SetWordWrap(true);
-    ALibelle->SetHeight(20);
+    ALibelle->SetBounds(0, AAlign == alTop ? haut : 400, 560, 20);
+    if (AAlign == alTop) haut += 24;
     ALibelle->SetMargins({kMargeAdministration, 4, kMargeAdministration, 0});
     ALibelle->SetAlignWithMargins(true);
     ALibelle->SetAlign(AAlign);
     ALibelle->SetCaption(ACaption);
   };
 
-  // Created top first: each alTop control goes below those before it.
   panneau(KzPanelTitre, 28);
   KzPanelTitre->SetCaption(u"");
   CreerComposantDans(chkAutoriser, this);
@@ -214,7 +217,9 @@ void TFrameAdministrationADistance::Actualiser() {
 
 void TFrameAdministrationADistance::MettreAJourNombreLignes() {
   KzSkinListe1->SetNombreLignes(FEdition.NombreBlocsIp);
-  KzSkinListe1->Invalidate();
+  // The rows shown are laid out again for the new count.
+  KzSkinListe1->Reagencer();
+  KzSkinListe1->GetListe()->Invalidate();
   LabelAucuneAdresseDefinie->SetVisible(FEdition.NombreBlocsIp == 0 && chkAutoriser->GetChecked());
 }
 

@@ -56,8 +56,10 @@ TFrameParametresPublicationServeurAvecUDP::TFrameParametresPublicationServeurAve
 
 void TFrameParametresPublicationServeurAvecUDP::InitialiserFrame() {
   TKzSkinFrame::InitialiserFrame();
-  const auto panneau = [this](TKzSkinPanel*& APanneau, TWinControl* AParent, TAlign AAlign,
-                              int32_t ATaille) {
+  // Each alTop control placed below those before it: the layout keeps the order of the tops.
+  int32_t haut = 0;
+  const auto panneau = [this, &haut](TKzSkinPanel*& APanneau, TWinControl* AParent, TAlign AAlign,
+                                     int32_t ATaille) {
     CreerComposantDans(APanneau, this);
     APanneau->SetParent(AParent);
     APanneau->BevelOuter = bvNone;
@@ -67,6 +69,10 @@ void TFrameParametresPublicationServeurAvecUDP::InitialiserFrame() {
       APanneau->SetWidth(ATaille);
     else
       APanneau->SetHeight(ATaille);
+    if (AAlign == alTop) {
+      APanneau->SetTop(haut);
+      haut += ATaille;
+    }
     APanneau->SetAlign(AAlign);
   };
   const auto libelle = [this](TKzLabel*& ALibelle, TWinControl* AParent, int32_t AGauche,
@@ -95,18 +101,21 @@ void TFrameParametresPublicationServeurAvecUDP::InitialiserFrame() {
     AEdit->SetBounds(AGauche, AHaut, ALargeur, 20);
     AEdit->OnClick = TNotifyEvent(this, AClic);
   };
-  const auto groupe = [this](auto*& AGroupe, int32_t AHauteur) {
+  const auto groupe = [this, &haut](auto*& AGroupe, int32_t AHauteur) {
     CreerComposantDans(AGroupe, this);
     AGroupe->SetParent(this);
     AGroupe->SetHeight(AHauteur);
     AGroupe->SetMargins({kMargePublication, 4, kMargePublication, 4});
     AGroupe->SetAlignWithMargins(true);
+    AGroupe->SetTop(haut);
+    haut += AHauteur + 8;
     AGroupe->SetAlign(alTop);
   };
 
-  // Created top first: each alTop control goes below those before it.
   panneau(PanelTitreConnexions, this, alTop, 26);
   PanelTitreConnexions->SetCaption(u" " + ChargerChaine(FrameParametresPublication_RS_Titre));
+  PanelTitreConnexions->ShowCaption = true;
+  PanelTitreConnexions->Alignment = taLeftJustify;
   PanelTitreConnexions->GetFont()->SetStyle(fsBold);
   panneau(PanelInformations, this, alTop, 24);
   CreerComposantDans(LabelMessage, this);
@@ -138,8 +147,8 @@ void TFrameParametresPublicationServeurAvecUDP::InitialiserFrame() {
           &TFrameParametresPublicationServeurAvecUDP::PanelSaisiePortClick);
   CreerComposantDans(BtnRetenterActivationTCP, this);
   BtnRetenterActivationTCP->SetParent(PanelConfigurationTCPHautDroite);
-  BtnRetenterActivationTCP->SetLeft(80);
-  BtnRetenterActivationTCP->SetTop(34);
+  BtnRetenterActivationTCP->SetAutoSize(false);
+  BtnRetenterActivationTCP->SetBounds(80, 33, 150, 24);
   BtnRetenterActivationTCP->SetCaption(ChargerChaine(FrameParametresPublication_RS_Retenter));
   BtnRetenterActivationTCP->OnClick =
       TNotifyEvent(this, &TFrameParametresPublicationServeurAvecUDP::BtnRetenterActivationTCPClick);
