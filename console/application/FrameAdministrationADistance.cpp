@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "CommunProduits/Affichage/Controles/GestionSaisies.h"
 #include "CommunProduits/Affichage/Listes/GrilleListe.h"
 #include "CommunProduits/Affichage/Listes/ProceduresPeinture.h"
 #include "CommunProduits/Affichage/Listes/SaisiePort.h"
@@ -267,6 +268,8 @@ void TFrameAdministrationADistance::PortSaisi(uint16_t APort) {
 }
 
 void TFrameAdministrationADistance::KzPanelEditPortClick(TObject*) {
+  // Another inline entry open on the page is taken first.
+  TSingletonGestionSaisies::SortirSiEnSaisie(false);
   uint16_t port = FParametres.PortTCP;
   TypeToucheDeValidation touche = tvAucune;
   if (SaisirPort(port, KzPanelEditPort, KzPanelEditPort->GetClientRect(), touche, true, true, true,

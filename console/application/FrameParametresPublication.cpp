@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "CommunProduits/Affichage/Controles/ChampsSaisie.h"
+#include "CommunProduits/Affichage/Controles/GestionSaisies.h"
 #include "CommunProduits/Affichage/Listes/SaisiePort.h"
 #include "CommunProduits/Affichage/Plateforme/Descriptions.h"
 #include "CommunProduits/Application/MessageSimple.h"
@@ -239,8 +240,14 @@ void TFrameParametresPublicationServeurAvecUDP::Actualiser() {
   LabelMessage->SetCaption(message);
   PanelInformations->SetVisible(afficherMessage);
 
-  EditAdresseMulticast->SetCaption(
-      AdresseIpEnTexte(FParametres.AdresseGroupeMulticast, fiCompresse));
+  // A group of another length comes from the relay: the field stays empty rather than the
+  // refresh stopping half way.
+  String groupe;
+  try {
+    groupe = AdresseIpEnTexte(FParametres.AdresseGroupeMulticast, fiCompresse);
+  } catch (const std::exception&) {
+  }
+  EditAdresseMulticast->SetCaption(groupe);
   PanelSaisiePortDEcouteUDP->SetCaption(Format(u"%d", {FParametres.PortUDP}));
   PanelSaisiePortDEcouteTCP->SetCaption(Format(u"%d", {FParametres.PortTCP}));
   GBConfigurationUDP->SetCBCheckedSansEvenement(FParametres.ActiverUDP);
@@ -307,6 +314,8 @@ void TFrameParametresPublicationServeurAvecUDP::PanelSaisiePortClick(TObject* AS
   const intptr_t tag = ASender == PanelSaisiePortDEcouteUDP ? kTagPortUDP : kTagPortTCP;
   TKzPanelEdit* panneau =
       tag == kTagPortUDP ? PanelSaisiePortDEcouteUDP : PanelSaisiePortDEcouteTCP;
+  // Another inline entry open on the page is taken first.
+  TSingletonGestionSaisies::SortirSiEnSaisie(false);
   uint16_t port = tag == kTagPortUDP ? FParametres.PortUDP : FParametres.PortTCP;
   TypeToucheDeValidation touche = tvAucune;
   if (SaisirPort(port, panneau, panneau->GetClientRect(), touche, true, true, true, true, {}))

@@ -200,6 +200,14 @@ TEST_F(FrameParametresPublication, TheRelaysStatesGiveTheEnabledFieldsHintsAndCo
     EXPECT_EQ(page.PanelSaisiePortDEcouteUDP->GetCaption(), u"55300");
     EXPECT_EQ(page.EditNomAvecDomaine->GetText(), u"relais.lycee.test");
   }
+  // A group of no address length from the relay: an empty field, the rest of the page refreshed.
+  FRelais->Parametres.AdresseGroupeMulticast = {239, 192, 0, 48, 1};
+  FRelais->Parametres.PortUDP = 55301;
+  FGestion->Actualiser();
+  page.Actualiser();
+  EXPECT_EQ(page.EditAdresseMulticast->GetCaption(), u"");
+  EXPECT_EQ(page.PanelSaisiePortDEcouteUDP->GetCaption(), u"55301");
+  EXPECT_EQ(page.EditNomAvecDomaine->GetText(), u"relais.lycee.test");
   EXPECT_TRUE(FMessages.Messages().empty());
 }
 
