@@ -13,7 +13,9 @@
 #include "CommunProduits/Serialisation/Options/OptionsDeclarees.h"
 #include "CommunProduits/ServicesServeur/Administration/InterfaceServiceASConnexionServeurSecondaire.h"
 #include "console/application/FrameASChoixServeur.h"
+#include "console/application/FrameAdministrationADistance.h"
 #include "console/application/FrameConfigMajAS.h"
+#include "console/application/FrameParametresPublication.h"
 #include "console/application/FrameUtilisateursConnectesAS.h"
 #include "console/application/GestionASConfCommunication.h"
 #include "console/application/GestionASConnexionServeurSecondaire.h"
@@ -159,10 +161,13 @@ std::unique_ptr<TCollectionAffichage> TGestionServeurAdministreVevezo::CreerColl
   utilisateurs.SetInstanciateur(
       CreerReference<IInstanciateurFrameAS, TInstanciateurUtilisateurConnectesAS>(
           *this, CreerReference<IGestionColonneApplication, TGestionColonneApplicationBRX>()));
-  AjouterOnglet(*collection, kPageParametresConnexion,
-                ChargerChaine(GestionServeurAdministreVevezo_RS_ParametresPublication),
-                u"ConsoleParametreConnexion")
-      .OnUpdate = etatRelais;
+  TOngletAS& publication =
+      AjouterOnglet(*collection, kPageParametresConnexion,
+                    ChargerChaine(GestionServeurAdministreVevezo_RS_ParametresPublication),
+                    u"ConsoleParametreConnexion");
+  publication.OnUpdate = etatRelais;
+  publication.SetInstanciateur(
+      CreerReference<IInstanciateurFrameAS, TInstanciateurFrameParametresPublicationVevezo>(*this));
   AjouterOnglet(*collection, kPageParametresSecurite,
                 ChargerChaine(GestionServeurAdministreVevezo_RS_ParametresSecurite),
                 u"ConsoleParametreSecurite")
@@ -176,7 +181,10 @@ std::unique_ptr<TCollectionAffichage> TGestionServeurAdministreVevezo::CreerColl
   if (GetEstLocal())
     AjouterOnglet(*collection, kPageAdministrationDistance,
                   ChargerChaine(GestionServeurAdministreVevezo_RS_AdministrationDistance),
-                  u"ConsoleServeurDistant");
+                  u"ConsoleServeurDistant")
+        .SetInstanciateur(
+            CreerReference<IInstanciateurFrameAS, TInstanciateurFrameAdministrationADistance>(
+                *this));
   return collection;
 }
 

@@ -281,11 +281,11 @@ TEST_F(GestionServeurAdministreVevezo, SevenTabsOnThisMachineSixAtADistance) {
   EXPECT_EQ(local, (std::vector<std::string>{
                        "CHOIXSERVEUR|Choix du serveur|1|1",
                        "UTILISATEURSCONNECTES|Utilisateurs connectés|1|1",
-                       "PARAMETRESCONNEXION|Paramètres de publication|1|0",
+                       "PARAMETRESCONNEXION|Paramètres de publication|1|1",
                        "PARAMETRESSECURITE|Paramètres de sécurité|1|0",
                        "MISEAJOUR|Mise à jour automatique|1|1",
                        "JOURNALADMIN|Journal des opérations|1|0",
-                       "ADMINISTRATIONDISTANCE|Administration à distance|1|0",
+                       "ADMINISTRATIONDISTANCE|Administration à distance|1|1",
                    }));
   for (int32_t i = 0; i < FRelais->GetCollectionAffichage()->Nombre(); ++i) {
     auto* onglet = dynamic_cast<TOngletAS*>(FRelais->GetCollectionAffichage()->GetItemFromIndex(i));

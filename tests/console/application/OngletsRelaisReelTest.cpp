@@ -96,7 +96,7 @@ TEST_F(OngletsRelaisReel, LinkedRelayTabsAndAction) {
   const std::vector<std::string> table = TableOnglets();
   for (const std::string& ligne : table) std::cout << "état 3  " << ligne << "\n";
   ASSERT_EQ(table.size(), 7u);
-  EXPECT_EQ(table.back(), "ADMINISTRATIONDISTANCE | Administration à distance | 1 | 0");
+  EXPECT_EQ(table.back(), "ADMINISTRATIONDISTANCE | Administration à distance | 1 | 1");
   EXPECT_EQ(Action(), "Se déconnecter 0");
   EXPECT_EQ(FRelais->GetEtat().EtatConnexionServeurPrincipal, 3);
 }

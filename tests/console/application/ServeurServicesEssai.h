@@ -25,6 +25,8 @@ class TServeurServicesEssai final : public TServeurAdministreMuetEssai<TGestionS
     FServices[I::IID] = std::move(AService);
   }
   void Retirer(const TGUID& AGuid) { FServices.erase(AGuid); }
+  // As if reached through the local socket.
+  void SetEstLocal(bool AEstLocal) { FEstLocal = AEstLocal; }
 
   bool TryGetService(const TGUID& AGuid, IPtr<IInterface>& AService) override {
     const auto service = FServices.find(AGuid);
