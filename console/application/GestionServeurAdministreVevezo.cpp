@@ -12,6 +12,7 @@
 #include "CommunProduits/Serialisation/Options/OptionsDeclarees.h"
 #include "CommunProduits/ServicesServeur/Administration/InterfaceServiceASConnexionServeurSecondaire.h"
 #include "console/application/FrameConfigMajAS.h"
+#include "console/application/Frame_ParametreSecuriteClientServeurAS.h"
 #include "console/application/GestionASConfCommunication.h"
 #include "console/application/GestionASConnexionServeurSecondaire.h"
 #include "console/application/GestionCreationSessionUtilisateur.h"
@@ -138,10 +139,15 @@ std::unique_ptr<TCollectionAffichage> TGestionServeurAdministreVevezo::CreerColl
                 ChargerChaine(GestionServeurAdministreVevezo_RS_ParametresPublication),
                 u"ConsoleParametreConnexion")
       .OnUpdate = etatRelais;
-  AjouterOnglet(*collection, kPageParametresSecurite,
-                ChargerChaine(GestionServeurAdministreVevezo_RS_ParametresSecurite),
-                u"ConsoleParametreSecurite")
-      .OnUpdate = etatRelais;
+  TOngletAS& securite =
+      AjouterOnglet(*collection, kPageParametresSecurite,
+                    ChargerChaine(GestionServeurAdministreVevezo_RS_ParametresSecurite),
+                    u"ConsoleParametreSecurite");
+  securite.OnUpdate = etatRelais;
+  securite.SetInstanciateur(
+      CreerReference<IInstanciateurFrameAS, TInstanciateurFrameParametreSecuriteClientServeurAS>(
+          *this, FSessionsClientsHttp, FAttenteVevezo, TypeGenresApplicationVesk(),
+          u"MFicheParametresSecurite"));
   AjouterOnglet(*collection, kPageMiseAJour,
                 ChargerChaine(GestionServeurAdministreVevezo_RS_MiseAJour), u"ConsoleMiseAJour")
       .SetInstanciateur(CreerReference<IInstanciateurFrameAS, TInstanciateurConfigMajAS>(*this));
