@@ -254,18 +254,22 @@ TKzSkinListe* TFicheParametreSecuriteClientServeur::CreerListe(TWinControl* APar
 }
 
 void TFicheParametreSecuriteClientServeur::CreerControles() {
-  const auto panneau = [this](TKzSkinPanel*& APanneau, TWinControl* AParent, TAlign AAlign,
-                              int32_t ATaille) {
+  // Each control placed after those before it on its side, in creation order.
+  int32_t rang = 0;
+  const auto panneau = [this, &rang](TKzSkinPanel*& APanneau, TWinControl* AParent, TAlign AAlign,
+                                     int32_t ATaille) {
     CreerComposantDans(APanneau, this);
     APanneau->SetParent(AParent);
+    APanneau->SetTop(++rang);
     APanneau->SetAlign(AAlign);
     if (AAlign == alTop || AAlign == alBottom) APanneau->SetHeight(ATaille);
     if (AAlign == alLeft || AAlign == alRight) APanneau->SetWidth(ATaille);
   };
-  const auto libelle = [this](TKzLabel*& ALibelle, TWinControl* AParent, TAlign AAlign,
-                              int32_t AHauteur) {
+  const auto libelle = [this, &rang](TKzLabel*& ALibelle, TWinControl* AParent, TAlign AAlign,
+                                     int32_t AHauteur) {
     CreerComposantDans(ALibelle, this);
     ALibelle->SetParent(AParent);
+    ALibelle->SetTop(AAlign == alBottom ? 1000 + ++rang : ++rang);
     ALibelle->SetAutoSize(false);
     ALibelle->SetWordWrap(true);
     ALibelle->SetAlignWithMargins(true);
@@ -273,9 +277,10 @@ void TFicheParametreSecuriteClientServeur::CreerControles() {
     ALibelle->SetHeight(AHauteur);
     ALibelle->SetAlign(AAlign);
   };
-  const auto caseACocher = [this](TKzCheckBox*& ACase, TWinControl* AParent) {
+  const auto caseACocher = [this, &rang](TKzCheckBox*& ACase, TWinControl* AParent) {
     CreerComposantDans(ACase, this);
     ACase->SetParent(AParent);
+    ACase->SetTop(1000 + ++rang);
     ACase->SetAlignWithMargins(true);
     ACase->SetMargins({6, 2, 6, 0});
     ACase->SetAlign(alTop);
@@ -348,6 +353,8 @@ void TFicheParametreSecuriteClientServeur::CreerControles() {
   GroupBoxAdresseApplications->SetAlignWithMargins(true);
   GroupBoxAdresseApplications->SetMargins({4, 10, 4, 4});
   GroupBoxAdresseApplications->SetWidth(280);
+  // Room for the filter's box over its frame.
+  GroupBoxAdresseApplications->SetPadding({0, 10, 0, 0});
   GroupBoxAdresseApplications->SetAlign(alRight);
   CreerComposantDans(CheckBoxAdresseApplication, this);
   CheckBoxAdresseApplication->SetParent(KzSkinPanelTop);
@@ -545,6 +552,7 @@ void TFicheParametreSecuriteClientServeur::InitialiserTextes() {
   LabelAvertissementParametresIncoherents->SetParentFont(false);
   LabelAvertissementParametresIncoherents->GetFont()->SetColor(clRed);
   LabelAvertissementParametresIncoherents->SetVisible(false);
+  KzSkinPanelTopResize(KzSkinPanelTop);
   Actualiser();
 }
 
@@ -686,6 +694,7 @@ void TFicheParametreSecuriteClientServeur::AjusterNombreLignes() {
   for (TKzSkinListe* liste : Listes()) {
     liste->SetRowCount(FBlocs[GenreListe(*liste)].NombreBlocsIp + kLignesFixesBlocs);
     liste->ViderSelection();
+    ListeResize(liste);
     liste->Invalidate();
   }
 }
@@ -863,7 +872,7 @@ void TFicheParametreSecuriteClientServeur::KzSkinPanelTopResize(TObject*) {
   GroupBoxAdresseApplications->SetWidth(
       (KzSkinGroupBoxAdressesIP->GetWidth() + GroupBoxAdresseApplications->GetWidth()) * 8 / 25);
   CheckBoxAdresseApplication->SetLeft(GroupBoxAdresseApplications->GetLeft() + 6);
-  CheckBoxAdresseApplication->SetTop(GroupBoxAdresseApplications->GetTop() - 8);
+  CheckBoxAdresseApplication->SetTop(GroupBoxAdresseApplications->GetTop() - 6);
   CheckBoxAdresseApplication->BringToFront();
   GroupBoxAdresseApplicationsResize(GroupBoxAdresseApplications);
 }
