@@ -169,7 +169,11 @@ class TFicheParametreSecuriteClientServeur
   TKzLabel* LabelAutoriserEchangeData = nullptr;
   TKzSkinListe* ListeIPEchangeDataAutorisees = nullptr;
   TKzCheckBox* CheckBoxEchangeDataInterdireClient = nullptr;
-  TFrameCP_PanneauControleSecuriteClientServeur* FPanneauControle = nullptr;
+
+  // The control panel of the connections' tab, once set up.
+  TFrameCP_PanneauControleSecuriteClientServeur* GetPanneauControle() const {
+    return FPanneauControle;
+  }
 
  protected:
   void InitialiserFrame() override;
@@ -198,6 +202,7 @@ class TFicheParametreSecuriteClientServeur
   bool FParametresCoherents = false;
   std::array<std::array<String, 4>, 4> FTextesNiveaux;
   TNotifyEvent FSurModification;
+  TFrameCP_PanneauControleSecuriteClientServeur* FPanneauControle = nullptr;  // a child
   // The IP range dialog is open: a refresh must not reload under it.
   bool FEditionEnCours = false;
 };
