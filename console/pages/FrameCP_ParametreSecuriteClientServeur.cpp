@@ -874,6 +874,7 @@ void TFicheParametreSecuriteClientServeur::KzSkinPanelTopResize(TObject*) {
   CheckBoxAdresseApplication->SetLeft(GroupBoxAdresseApplications->GetLeft() + 6);
   CheckBoxAdresseApplication->SetTop(GroupBoxAdresseApplications->GetTop() - 6);
   CheckBoxAdresseApplication->BringToFront();
+  KzSkinPanelPriviligiesResize(KzSkinPanelControles);
   GroupBoxAdresseApplicationsResize(GroupBoxAdresseApplications);
 }
 
