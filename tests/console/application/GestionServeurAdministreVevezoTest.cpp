@@ -281,7 +281,7 @@ TEST_F(GestionServeurAdministreVevezo, SevenTabsOnThisMachineSixAtADistance) {
                        "CHOIXSERVEUR|Choix du serveur|1|0",
                        "UTILISATEURSCONNECTES|Utilisateurs connectés|1|0",
                        "PARAMETRESCONNEXION|Paramètres de publication|1|0",
-                       "PARAMETRESSECURITE|Paramètres de sécurité|1|0",
+                       "PARAMETRESSECURITE|Paramètres de sécurité|1|1",
                        "MISEAJOUR|Mise à jour automatique|1|1",
                        "JOURNALADMIN|Journal des opérations|1|0",
                        "ADMINISTRATIONDISTANCE|Administration à distance|1|0",

@@ -14,6 +14,7 @@
 #include "console/application/InstanciateurGestionServeurAdministreVevezoQov.h"
 #include "console/application/MoteurPagesAS.h"
 #include "console/pages/FicheModaleJournalEvenements.h"
+#include "tests/Support/Affichage/EnvironnementAffichage.h"
 #include "tests/console/application/RelaisLogueEssai.h"
 
 // Named: the file shares a unity batch with the program's other tests.
