@@ -10,6 +10,7 @@
 #include "CommunProduits/Application/AdminJournalEvenement.h"
 #include "CommunProduits/Application/InformationApplication.h"
 #include "CommunProduits/Application/ListePersistanceParametresApplicatif.h"
+#include "CommunProduits/Serialisation/Descriptions/MacrosDeclaration.h"
 #include "CommunProduits/ServicesServeur/Administration/InterfaceServiceFournisseurJournalEvenements.h"
 #include "CommunProduits/ServicesServeur/ServiceInvocableAvecSession.h"
 

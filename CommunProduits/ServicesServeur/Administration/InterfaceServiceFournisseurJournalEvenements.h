@@ -1,7 +1,7 @@
 #pragma once
 
 // What a console's event-journal viewer calls to read the relay's operations journal, and those
-// of other servers installed on the same machine.
+// of other servers installed on the same machine: each answer is the text of one journal page.
 
 #include <vector>
 

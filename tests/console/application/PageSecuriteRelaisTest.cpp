@@ -10,10 +10,10 @@
 
 #include "CommunProduits/Affichage/Plateforme/Fiches.h"
 #include "CommunProduits/Affichage/Plateforme/Images.h"
+#include "CommunProduits/Serialisation/Xml/XMLUtils.h"
 #include "console/application/Frame_ParametreSecuriteClientServeurAS.h"
 #include "console/application/InstanciateurGestionServeurAdministreVevezoQov.h"
 #include "console/application/MoteurPagesAS.h"
-#include "console/pages/FicheModaleJournalEvenements.h"
 #include "tests/Support/Affichage/EnvironnementAffichage.h"
 #include "tests/console/application/RelaisLogueEssai.h"
 
@@ -189,9 +189,10 @@ TEST_F(PageSecuriteRelais, LevelAndBlockStoredByTheRelayPanelAndSecurityEvents) 
   bool journalise = false;
   for (int essai = 0; essai < 200 && !journalise; ++essai) {
     const IDocumentXml journal = page->GetJournal(u"SECURITE", 0);
-    journalise = journal && journal->Racine() &&
-                 EnUtf8(TFicheModaleJournalEvenements::LignesJournal(journal))
-                         .find("Déblocage des IP suspendues") != std::string::npos;
+    if (const TNoeudXml racine = journal ? journal->Racine() : TNoeudXml())
+      for (const TNoeudXml& evenement : racine.Selectionner(u"EVENTS/EVENT"))
+        journalise = journalise || TXMLUtils::ValeurTexte(evenement, u"MESSAGE", {}) ==
+                                       u"Déblocage des IP suspendues";
   }
   ASSERT_TRUE(journalise) << "no security event read from the relay";
 
