@@ -17,6 +17,7 @@
 #include "console/application/FrameConfigMajAS.h"
 #include "console/application/FrameParametresPublication.h"
 #include "console/application/FrameUtilisateursConnectesAS.h"
+#include "console/application/Frame_ParametreSecuriteClientServeurAS.h"
 #include "console/application/GestionASConfCommunication.h"
 #include "console/application/GestionASConnexionServeurSecondaire.h"
 #include "console/application/GestionCreationSessionUtilisateur.h"
@@ -147,7 +148,6 @@ std::unique_ptr<TCollectionAffichage> TGestionServeurAdministreVevezo::CreerColl
                                  TPaireVisibilite& APaire) {
     MettreAJourOngletEtatRelais(AContexte, AObjet, APaire);
   };
-  // The pages that come later are declared now: their tabs show their caption.
   AjouterOnglet(*collection, kPageChoixServeur,
                 ChargerChaine(GestionServeurAdministreVevezo_RS_ChoixServeur),
                 u"ConsoleChoixServeur")
@@ -168,10 +168,15 @@ std::unique_ptr<TCollectionAffichage> TGestionServeurAdministreVevezo::CreerColl
   publication.OnUpdate = etatRelais;
   publication.SetInstanciateur(
       CreerReference<IInstanciateurFrameAS, TInstanciateurFrameParametresPublicationVevezo>(*this));
-  AjouterOnglet(*collection, kPageParametresSecurite,
-                ChargerChaine(GestionServeurAdministreVevezo_RS_ParametresSecurite),
-                u"ConsoleParametreSecurite")
-      .OnUpdate = etatRelais;
+  TOngletAS& securite =
+      AjouterOnglet(*collection, kPageParametresSecurite,
+                    ChargerChaine(GestionServeurAdministreVevezo_RS_ParametresSecurite),
+                    u"ConsoleParametreSecurite");
+  securite.OnUpdate = etatRelais;
+  securite.SetInstanciateur(
+      CreerReference<IInstanciateurFrameAS, TInstanciateurFrameParametreSecuriteClientServeurAS>(
+          *this, FSessionsClientsHttp, FAttenteVevezo, TypeGenresApplicationVesk(),
+          u"MFicheParametresSecurite"));
   AjouterOnglet(*collection, kPageMiseAJour,
                 ChargerChaine(GestionServeurAdministreVevezo_RS_MiseAJour), u"ConsoleMiseAJour")
       .SetInstanciateur(CreerReference<IInstanciateurFrameAS, TInstanciateurConfigMajAS>(*this));

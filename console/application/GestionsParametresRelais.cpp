@@ -3,6 +3,7 @@
 #include "CommunProduits/Serialisation/Descriptions/RegistreServicesInvocables.h"
 #include "CommunProduits/ServicesServeur/Administration/InterfaceServiceASConfigMaj.h"
 #include "CommunProduits/ServicesServeur/Administration/InterfaceServiceASOptionsDynamiquesServeur.h"
+#include "CommunProduits/ServicesServeur/Administration/InterfaceServiceFournisseurJournalEvenements.h"
 #include "CommunProduits/ServicesServeur/ErreursServeur.h"
 #include "CommunProduits/ServicesServeur/InterfaceServiceInfosServeur.h"
 #include "console/application/GestionASAdministrationADistance.h"
@@ -45,4 +46,5 @@ void EnregistrerServicesParametresRelais() {
   TRegistreServicesInvocables::Enregistrer<IServiceASConfigMaj>();
   TRegistreServicesInvocables::Enregistrer<IServiceInfosServeur>();
   TRegistreServicesInvocables::Enregistrer<INotifInfosClients>();
+  TRegistreServicesInvocables::Enregistrer<IServiceFournisseurJournalEvenements>();
 }

@@ -282,7 +282,7 @@ TEST_F(GestionServeurAdministreVevezo, SevenTabsOnThisMachineSixAtADistance) {
                        "CHOIXSERVEUR|Choix du serveur|1|1",
                        "UTILISATEURSCONNECTES|Utilisateurs connectés|1|1",
                        "PARAMETRESCONNEXION|Paramètres de publication|1|1",
-                       "PARAMETRESSECURITE|Paramètres de sécurité|1|0",
+                       "PARAMETRESSECURITE|Paramètres de sécurité|1|1",
                        "MISEAJOUR|Mise à jour automatique|1|1",
                        "JOURNALADMIN|Journal des opérations|1|0",
                        "ADMINISTRATIONDISTANCE|Administration à distance|1|1",
