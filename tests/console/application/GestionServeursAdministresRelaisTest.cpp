@@ -3,6 +3,7 @@
 // relay with the new GUID as its context, waits for it connected and asks its labels.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -17,6 +18,7 @@
 #include "CommunProduits/Plateforme/Executable.h"
 #include "console/application/BarreServeursAdministrables.h"
 #include "console/application/GestionServeursAdministres.h"
+#include "console/application/ServiceReconnexionServeurAdministre.h"
 #include "console/coquille/ConfigAdminWindows.h"
 #include "console/pages/FicheSaisieLibellesServeurAdministre.h"
 #include "tests/Support/Affichage/Console/SaisieLoginMotDePasseEssai.h"
@@ -169,7 +171,7 @@ TEST_F(GestionServeursAdministresRelais, AnAddedRelayIsAwaitedThenAsksItsLabels)
     // A relay without its user base asks for a login: the labels' form comes once the relay
     // logs the console in by itself.
     std::string vu = "aucune entité";
-    ASSERT_TRUE(AttendreQue([&] {
+    const auto pret = [&] {
       const IPtr<TGestionServeurAdministreSignale> nouveau = ParContexte(guid);
       if (!nouveau) return false;
       if (!nouveau->GetEtat().Connecte) {
@@ -186,7 +188,15 @@ TEST_F(GestionServeursAdministresRelais, AnAddedRelayIsAwaitedThenAsksItsLabels)
         vu = EnUtf8(e.Message());
         return false;
       }
-    })) << vu;
+    };
+    // A first attempt that failed is tried again at the entity's next turn, on the console's
+    // clock: moved by one turn at each real second without a link, as it would have moved.
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    bool atteint = false;
+    while (!(atteint = AttendreQue(pret, 1000)) && std::chrono::steady_clock::now() < limite)
+      if (vu.starts_with("non connecté"))
+        Avancer(TServiceReconnexionServeurAdministre::kIntervalle);
+    ASSERT_TRUE(atteint) << vu;
   });
   SuivreFiches(true);
   registre->AjouterServeur(guid);
