@@ -1,6 +1,7 @@
 // The registry's local mode with real relays under the test root: a recorded relay becomes an
 // entity keyed by its service that connects over the local socket, and an addition starts a second
-// relay with the new GUID as its context, waits for it connected and asks its labels.
+// relay with the new GUID as its context, waits for it connected and asks its labels; the bar's
+// "Supprimer" of a stopped relay goes through the registry's queue to the managed-servers file.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -144,7 +145,7 @@ TEST_F(GestionServeursAdministresRelais,
 
 // The new relay is started as its service would be; the fixture returns once it has read its
 // user base from its main server and listens on its socket, so the console's first attempt
-// reaches it (its next turn would come on the console's clock, which the test holds still).
+// reaches it.
 TEST_F(GestionServeursAdministresRelais, AnAddedRelayIsAwaitedThenAsksItsLabels) {
   TGestionServeursAdministres* registre = nullptr;
   RegistreSurRelaisEnregistre(registre);
