@@ -259,11 +259,24 @@ class TBarreBanc {
   TBarreServeursAdministrables* FBarre = CreerComposant<TBarreServeursAdministrables>(FFiche);
 };
 
+// The idle services at each idle turn of the loop: the channel's events reach the main thread.
+class TInactiviteBanc final : public TObject {
+ public:
+  void SurInactivite(TObject*, bool& ADone) {
+    ADone = TServicesApplication::Invoquer(dsiIdle) && ADone;
+  }
+};
+
 void BM_OrganiserControlesBarre(benchmark::State& AEtat) {
   std::unique_ptr<ISourcesBouclePrincipale> sources;
   CreerSourcesBouclePrincipale(sources);
   const std::unique_ptr<TBouclePrincipaleQt> boucle =
       Application()->CreerBouclePrincipale(std::move(sources));
+  // The entities' channels stop at their end through the idle services: without them that end
+  // waits on the loop for ever.
+  TInactiviteBanc inactivite;
+  auto* evenements = CreerComposant<TApplicationEvents>(Application());
+  evenements->OnIdle = TIdleEvent(&inactivite, &TInactiviteBanc::SurInactivite);
   const IPtr<IAttente> attente = CreerReference<IAttente, TAttenteApplicationVcl>(*boucle);
   {
     TBarreBanc grande(500, attente);
@@ -276,18 +289,11 @@ void BM_OrganiserControlesBarre(benchmark::State& AEtat) {
     AEtat.counters["ratio"] = grandes / petites;
     AEtat.counters["x_objectif"] = grandes / petites / 12;
   }
+  Detruire(evenements);
   Application()->ProcessMessages();
   TServicesApplication::Reinitialiser();
 }
 BENCHMARK(BM_OrganiserControlesBarre);
-
-// The idle services at each idle turn of the loop: the channel's events reach the main thread.
-class TInactiviteBanc final : public TObject {
- public:
-  void SurInactivite(TObject*, bool& ADone) {
-    ADone = TServicesApplication::Invoquer(dsiIdle) && ADone;
-  }
-};
 
 void BM_LoginRelaisSocketLocale(benchmark::State& AEtat) {
   static const TModulesProgramme modules{ModuleObjets,  ModuleConteneurs, ModuleSerialisation,

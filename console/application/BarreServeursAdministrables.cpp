@@ -362,6 +362,7 @@ void TBarreServeursAdministrables::AvantDestruction() {
   if (FGestion && FAbonne) FGestion->GetInvocateurAbonnes()->Retirer(FAbonne);
   FAbonne = nullptr;
   if (FControleListe) Detruire(std::exchange(FControleListe, nullptr));
+  FOrdre.clear();
   for (auto& [identifiant, controle] : FControles) Detruire(controle);
   FControles.clear();
   TWinControl::AvantDestruction();
@@ -407,6 +408,7 @@ TControleServeurAdministrable* TBarreServeursAdministrables::AjouterControleServ
   controle->SetVisible(false);
   controle->SetParent(this);
   FControles.emplace(AEntite.GetIdentifiant(), controle);
+  FOrdre.push_back(controle);
   controle->InitialiserServeur(this, &AEntite, ImageDuCache(AEntite.GetNomIcone()), FJeuCouleurs,
                                FCouleurSelection, FImages.get(), FMasquerModificationLibelles);
   if (ASelectionner) SelectionnerControle(controle, true);
@@ -431,11 +433,12 @@ void TBarreServeursAdministrables::SelectionnerControle(
 }
 
 std::vector<TControleServeurAdministrable*> TBarreServeursAdministrables::ControlesTries() const {
-  std::vector<TControleServeurAdministrable*> tries;
-  tries.reserve(FControles.size());
-  for (const auto& [identifiant, controle] : FControles) tries.push_back(controle);
-  std::stable_sort(tries.begin(), tries.end(), TComparateurControleServeurAdministrable());
-  return tries;
+  // Kept sorted from one layout to the next: a layout of unchanged names compares each neighbour
+  // pair once and sorts nothing.
+  const TComparateurControleServeurAdministrable comparateur;
+  if (!std::is_sorted(FOrdre.begin(), FOrdre.end(), comparateur))
+    std::stable_sort(FOrdre.begin(), FOrdre.end(), comparateur);
+  return FOrdre;
 }
 
 void TBarreServeursAdministrables::OrganiserControles() {
@@ -537,6 +540,7 @@ void TBarreServeursAdministrables::SurSuppressionServeur(const IPtr<IInterface>&
   if (it == FControles.end()) return;
   TControleServeurAdministrable* controle = it->second;
   FControles.erase(it);
+  std::erase(FOrdre, controle);
   Detruire(controle);
   OrganiserControles();
 }

@@ -212,6 +212,8 @@ class TBarreServeursAdministrables final : public TWinControl {
 
   // Each owned: freed when it leaves the map.
   std::map<String, TControleServeurAdministrable*> FControles;
+  // The same buttons in their last display order.
+  mutable std::vector<TControleServeurAdministrable*> FOrdre;
   TControleInstanciateurServeur* FControleListe = nullptr;  // owned as a component
   TKzFlatBoutonImage* FFlecheHaut = nullptr;                // owned as components
   TKzFlatBoutonImage* FFlecheBas = nullptr;

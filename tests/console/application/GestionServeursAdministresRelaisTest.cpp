@@ -1,18 +1,29 @@
 // The registry's local mode with real relays under the test root: a recorded relay becomes an
 // entity keyed by its service that connects over the local socket, and an addition starts a second
-// relay with the new GUID as its context, waits for it connected and asks its labels.
+// relay with the new GUID as its context, waits for it connected and asks its labels; the bar's
+// "Supprimer" of a stopped relay goes through the registry's queue to the managed-servers file.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
+#include "CommunProduits/Affichage/Dessin/JeuxCouleurs.h"
 #include "CommunProduits/Affichage/Dialogues/MerePatience.h"
+#include "CommunProduits/Affichage/Plateforme/Menus.h"
+#include "CommunProduits/GestionServices/GestionnaireSystemdMemoire.h"
+#include "CommunProduits/GestionServices/ServiceControlManager.h"
 #include "CommunProduits/Plateforme/Executable.h"
+#include "console/application/BarreServeursAdministrables.h"
 #include "console/application/GestionServeursAdministres.h"
+#include "console/application/ServiceReconnexionServeurAdministre.h"
 #include "console/coquille/ConfigAdminWindows.h"
 #include "console/pages/FicheSaisieLibellesServeurAdministre.h"
 #include "tests/Support/Affichage/Console/SaisieLoginMotDePasseEssai.h"
+#include "tests/Support/Affichage/Listes/CacheRessourcesEssai.h"
 #include "tests/console/application/GestionServeursAdministresEssai.h"
 #include "tests/console/application/RelaisAdministreEssai.h"
 
@@ -132,10 +143,10 @@ TEST_F(GestionServeursAdministresRelais,
   RegistreSurRelaisEnregistre(registre);
 }
 
-// The relay that has just reached its main server reads its user base again, and its link from
-// the console at times comes only after the 60 s this test waits: kept out of the runs until
-// the relay tells when its base is read.
-TEST_F(GestionServeursAdministresRelais, DISABLED_AnAddedRelayIsAwaitedThenAsksItsLabels) {
+// The new relay is started as its service would be; the fixture returns once it has read its
+// user base from its main server and listens on its socket, so the console's first attempt
+// reaches it.
+TEST_F(GestionServeursAdministresRelais, AnAddedRelayIsAwaitedThenAsksItsLabels) {
   TGestionServeursAdministres* registre = nullptr;
   RegistreSurRelaisEnregistre(registre);
   if (HasFatalFailure()) return;
@@ -158,20 +169,35 @@ TEST_F(GestionServeursAdministresRelais, DISABLED_AnAddedRelayIsAwaitedThenAsksI
     // What the console's start signal of the relay does; the test waits for the link on real
     // time, which the wait on the console's clock would not give it.
     FGestionServeurs->ChargerServeursLocaux(true);
-    // A relay that has just reached its main server reads its user base again and asks for a
-    // login until then: the labels' form is awaited once it logs the console in by itself.
-    ASSERT_TRUE(AttendreQue([&] {
+    // A relay without its user base asks for a login: the labels' form comes once the relay
+    // logs the console in by itself.
+    std::string vu = "aucune entité";
+    const auto pret = [&] {
       const IPtr<TGestionServeurAdministreSignale> nouveau = ParContexte(guid);
-      if (!nouveau || !nouveau->GetEtat().Connecte) return false;
+      if (!nouveau) return false;
+      if (!nouveau->GetEtat().Connecte) {
+        vu = "non connecté: " + EnUtf8(nouveau->GetDerniereErreur());
+        return false;
+      }
       TypeJetonLogin jeton;
       uint32_t identifiant = 0;
       bool creation = false;
       try {
+        vu = "login demandé";
         return !nouveau->TenterAuthentificationAutomatique(jeton, identifiant, creation);
-      } catch (const Exception&) {
+      } catch (const Exception& e) {
+        vu = EnUtf8(e.Message());
         return false;
       }
-    }));
+    };
+    // A first attempt that failed is tried again at the entity's next turn, on the console's
+    // clock: moved by one turn at each real second without a link, as it would have moved.
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    bool atteint = false;
+    while (!(atteint = AttendreQue(pret, 1000)) && std::chrono::steady_clock::now() < limite)
+      if (vu.starts_with("non connecté"))
+        Avancer(TServiceReconnexionServeurAdministre::kIntervalle);
+    ASSERT_TRUE(atteint) << vu;
   });
   SuivreFiches(true);
   registre->AjouterServeur(guid);
@@ -200,6 +226,93 @@ TEST_F(GestionServeursAdministresRelais, DISABLED_AnAddedRelayIsAwaitedThenAsksI
   EXPECT_EQ(vus[3], "détruit ");
   EXPECT_EQ(vus[4], "saisie des libellés: Saisie des libellés du serveur");
   EXPECT_EQ(Cles().size(), 2u);
+}
+
+// "Supprimer" in the bar's menu of a recorded relay that has stopped: queued by the bar, run from
+// the main loop's queue by the registry, which asks, deletes the relay's unit and takes the relay
+// out of the managed-servers file; its entity and its button go.
+TEST_F(GestionServeursAdministresRelais, TheBarsRemovalOfAStoppedRelayGoesThroughTheQueue) {
+  TGestionnaireSystemdMemoire systemd;
+  DefinirGestionnaireSystemd(&systemd);
+  struct TRetrait {
+    ~TRetrait() { DefinirGestionnaireSystemd(nullptr); }
+  } retrait;
+  std::vector<TypeParamConfigAdminWindows> outil;
+  DefinirEntreeConfigAdminWindows([&](TControl*, const TypeParamConfigAdminWindows& AParametres,
+                                      const IPtr<IConfigClientsHttp>&) {
+    outil.push_back(AParametres);
+    if (AParametres.ServiceWindows.Action == GASW_Suppression)
+      TServiceControlManager::DesinstallerServiceNT(AParametres.ServiceWindows.Identifiant);
+  });
+  TGestionServeursAdministres* registre = nullptr;
+  RegistreSurRelaisEnregistre(registre);
+  if (HasFatalFailure()) return;
+  const IPtr<TGestionServeurAdministreSignale> relais = ParContexte(u"registre-local");
+  const String cle = relais->GetIdentifiant();
+  ASSERT_TRUE(TServiceControlManager::InstallerServiceNT(relais->GetIdentifiantServiceWindows(),
+                                                         u"Relais", u"", u"/bin/true", u"", u"",
+                                                         u"", {}, false, false));
+
+  TCacheRessourcesEnregistre cache;
+  TForm* fiche = CreerComposant<TForm>(Application(), CreateNew);
+  struct TFiche {
+    TForm* Fiche;
+    ~TFiche() { Detruire(Fiche); }
+  } finFiche{fiche};
+  fiche->SetBounds(100, 100, 150, 600);
+  auto* barre = CreerComposant<TBarreServeursAdministrables>(fiche);
+  barre->SetParent(fiche);
+  barre->SetAlign(alClient);
+  barre->Initialiser(TJeuxCouleurs{0xF4E1CF, 0xC08A4F, 0x6B3F1E, 0x3A220F, u"essai"}, 0xF4E1CF,
+                     IPtr<IGestionServeursAdministres>(FGestionServeurs.get()), FGestion, false, 0);
+  TControleServeurAdministrable* controle = barre->TrouverControle(cle);
+  ASSERT_NE(controle, nullptr);
+  const auto supprimer = [&]() -> TMenuItem* {
+    controle->PreparerMenu();
+    TMenuItem& items = *controle->GetMenu()->GetItems();
+    for (int32_t i = 0; i < items.GetCount(); ++i)
+      if (items.GetItems(i)->Caption == u"Supprimer") return items.GetItems(i);
+    return nullptr;
+  };
+  ASSERT_NE(supprimer(), nullptr);
+  EXPECT_FALSE(supprimer()->Enabled) << "a relay the console is connected to stays";
+
+  ASSERT_TRUE(FRelais->Tuer());
+  ASSERT_TRUE(AttendreQue([&] { return !relais->GetEtat().Connecte; }));
+  Vus();
+  TMenuItem* item = supprimer();
+  ASSERT_NE(item, nullptr);
+  ASSERT_TRUE(item->Enabled);
+  item->Click();
+  // Nothing yet: the bar queued it.
+  EXPECT_TRUE(Vus().empty());
+  EXPECT_NE(barre->TrouverControle(cle), nullptr);
+  EXPECT_TRUE(FGestion->ContientTraitement(u"TTraitementDiffereSupprimerServeur"));
+  for (int passe = 0; passe < 10 && FGestion->GetTraitementsEnAttente(); ++passe)
+    TServicesApplication::Invoquer(dsiBouclePrincApp);
+
+  EXPECT_EQ(Vus(), (Lignes{"message Confirmez-vous la suppression de ce serveur ainsi que le "
+                           "service windows associé ?",
+                           "suppression " + EnUtf8(cle)}));
+  ASSERT_EQ(outil.size(), 1u);
+  EXPECT_EQ(outil[0].ServiceWindows.Action, GASW_Suppression);
+  EXPECT_EQ(outil[0].ServiceWindows.Identifiant, relais->GetIdentifiantServiceWindows());
+  EXPECT_FALSE(
+      TServiceControlManager::ServiceNTEstInstalle(relais->GetIdentifiantServiceWindows()));
+  EXPECT_FALSE(registre->ServeurExiste(cle));
+  EXPECT_EQ(barre->TrouverControle(cle), nullptr);
+  EXPECT_TRUE(barre->ControlesTries().empty());
+  // The file: the relay of another version stays, this one is gone.
+  const std::filesystem::path fichier = EnUtf8(registre->GetPersistanceInfos()->GetNomFichier());
+  EXPECT_EQ(fichier.filename(), "ListeServeursAdministrables.xml");
+  std::ifstream flux(fichier);
+  const std::string contenu{std::istreambuf_iterator<char>(flux), {}};
+  EXPECT_EQ(contenu.find(EnUtf8(relais->GetIdentifiantServiceWindows())), std::string::npos)
+      << contenu;
+  EXPECT_NE(contenu.find("ancien"), std::string::npos) << contenu;
+  const TypeInfosServeurs infos = registre->GetPersistanceInfos()->GetInfosServeursAdministres();
+  ASSERT_EQ(infos.InfosServeursSignales.size(), 1u);
+  EXPECT_EQ(infos.InfosServeursSignales[0].IdentifiantServiceWindows, u"ancien");
 }
 
 }  // namespace GestionServeursAdministresRelaisEssai
