@@ -12,6 +12,7 @@
 #include "CommunProduits/Serialisation/Options/OptionsDeclarees.h"
 #include "CommunProduits/ServicesServeur/Administration/InterfaceServiceASConnexionServeurSecondaire.h"
 #include "console/application/FrameConfigMajAS.h"
+#include "console/application/FrameJournalEvenementsAS.h"
 #include "console/application/GestionASConfCommunication.h"
 #include "console/application/GestionASConnexionServeurSecondaire.h"
 #include "console/application/GestionCreationSessionUtilisateur.h"
@@ -147,7 +148,9 @@ std::unique_ptr<TCollectionAffichage> TGestionServeurAdministreVevezo::CreerColl
       .SetInstanciateur(CreerReference<IInstanciateurFrameAS, TInstanciateurConfigMajAS>(*this));
   AjouterOnglet(*collection, kPageJournalAdmin,
                 ChargerChaine(GestionServeurAdministreVevezo_RS_JournalOperations),
-                u"ConsoleJournal");
+                u"ConsoleJournal")
+      .SetInstanciateur(CreerReference<IInstanciateurFrameAS, TInstanciateurJournalDesEvenements>(
+          *this, FSessionsClientsHttp, FAttenteVevezo, kMasqueRolesJournal));
   if (GetEstLocal())
     AjouterOnglet(*collection, kPageAdministrationDistance,
                   ChargerChaine(GestionServeurAdministreVevezo_RS_AdministrationDistance),

@@ -40,7 +40,7 @@ void TFicheModaleJournalEvenements::InitialiserFiche() {
   BtnFermer->ModalResult = mrCancel;
   BtnFermer->Cancel = true;
   BtnFermer->SetBounds(kLargeurJournalModal - 8 - 69, 6, 69, 22);
-  BtnFermer->SetAnchors({akRight, akBottom});
+  BtnFermer->SetAnchors(akRight | akBottom);
   Frame = CreerComposant<TFrameJournalDesEvenements>(this);
   Frame->SetParent(this);
   Frame->SetAlign(alClient);

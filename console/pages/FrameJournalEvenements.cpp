@@ -13,6 +13,7 @@
 #include "CommunProduits/Affichage/Listes/HoteSkinListe.h"
 #include "CommunProduits/Affichage/Listes/InfosLibelle.h"
 #include "CommunProduits/Affichage/Plateforme/Application.h"
+#include "CommunProduits/Affichage/Plateforme/Descriptions.h"
 #include "CommunProduits/Affichage/Selection/DialogueEnumeration.h"
 #include "CommunProduits/Affichage/Widgets/DatesCalendrier.h"
 #include "CommunProduits/Affichage/Widgets/EditionDate.h"
@@ -23,6 +24,7 @@
 #include "CommunProduits/Base/Exception.h"
 #include "CommunProduits/Base/Format.h"
 #include "CommunProduits/Objets/Comparaisons/TypesCommuns.h"
+#include "CommunProduits/Objets/Modele/SingletonDictionnaireExtensions.h"
 #include "CommunProduits/Serialisation/Textes/ConversionsTexte.h"
 #include "CommunProduits/Serialisation/Textes/SerialisationXml.h"
 #include "CommunProduits/Serialisation/Xml/XMLUtils.h"
@@ -64,7 +66,7 @@ KZ_CHAINE_RESSOURCE(FrameJournalEvenements, Snapshot, u"Snapshot");
 
 namespace {
 
-using C = TypeColListeEvenements;
+using CJ = TypeColListeEvenements;
 
 constexpr char16_t kTraceJournal[] = u"JournalEvenements";
 // The frame's size and rows, at 96 dpi.
@@ -73,11 +75,18 @@ constexpr int32_t kHauteurJournal = 420;
 constexpr int32_t kHauteurBandeau = 30;
 
 template <class T>
-int Signe(const T& A, const T& B) {
+int SigneJournal(const T& A, const T& B) {
   return (A > B) - (A < B);
 }
 
-double Jour(double ADate) { return std::floor(ADate); }
+// Where a control lies on the screen.
+TRect RectEcran(const TControl& AControle) {
+  const TPoint origine = AControle.ClientToScreen(TPoint{0, 0});
+  return TRect{origine.X, origine.Y, origine.X + AControle.GetWidth(),
+               origine.Y + AControle.GetHeight()};
+}
+
+double JourDe(double ADate) { return std::floor(ADate); }
 
 // One line: XML reading has made every line break a LF already; CR LF pairs and lone CRs of an
 // object's own message become blanks too.
@@ -99,7 +108,7 @@ TypeNiveauEvenement NiveauDeStatut(StringView AStatut) {
   return neAucun;
 }
 
-int ComparerLibelles(StringView A, StringView B) {
+int ComparerLibellesJournal(StringView A, StringView B) {
   if (A == B) return 0;
   int resultat = 0;
   ComparerChaines(A, B, resultat);
@@ -110,11 +119,11 @@ int ComparerLibelles(StringView A, StringView B) {
 
 String NomColonneEvenements(TypeColListeEvenements AColonne) {
   switch (AColonne) {
-    case C::colNiveau:
+    case CJ::colNiveau:
       return u"colNiveau";
-    case C::colCategorie:
+    case CJ::colCategorie:
       return u"colCategorie";
-    case C::colMessage:
+    case CJ::colMessage:
       return u"colMessage";
     default:
       return u"colDate";
@@ -122,9 +131,9 @@ String NomColonneEvenements(TypeColListeEvenements AColonne) {
 }
 
 TypeColListeEvenements ColonneEvenementsDeNom(StringView ANom) {
-  for (const C colonne : {C::colNiveau, C::colCategorie, C::colMessage})
+  for (const CJ colonne : {CJ::colNiveau, CJ::colCategorie, CJ::colMessage})
     if (NomColonneEvenements(colonne) == ANom) return colonne;
-  return C::colDate;
+  return CJ::colDate;
 }
 
 String LibelleCategorie(StringView ACode) {
@@ -161,7 +170,8 @@ TTableAffEvenement::TTableAffEvenement(IPtr<ISourceJournalEvenements> ASource,
       FFabriqueProgression(std::move(AFabriqueProgression)) {
   DeclarerChampsArborescence(u"FNumeroPere", u"FEstUnCumul", u"FEstUnCumul", u"FEstDeploye",
                              u"FValeurTri", u"FVisible");
-  FPeriodeChargee.Fin = Jour(Maintenant().Valeur);
+  SetArborescent(false);
+  FPeriodeChargee.Fin = JourDe(Maintenant().Valeur);
 }
 
 bool TTableAffEvenement::ChargerJournal(int32_t AIndice) {
@@ -221,7 +231,7 @@ bool TTableAffEvenement::LireEvenement(const TNoeudXml& AEvenement, int32_t APos
   article.FEstDeploye = true;
   if (AjouterArticle(article) == 0) return false;
   FRechercheDatePosition.insert(cle);
-  const double jour = Jour(article.Date.Valeur);
+  const double jour = JourDe(article.Date.Valeur);
   FPeriodeChargee.Debut =
       FPeriodeChargee.Debut == 0 ? jour : std::min(FPeriodeChargee.Debut, jour);
   return true;
@@ -275,7 +285,7 @@ void TTableAffEvenement::AfficherLesPremiersEvenements() {
 }
 
 void TTableAffEvenement::AfficherLesEvements(double APremierJour, double ADernierJour) {
-  FPeriodeAffichee = {Jour(APremierJour), Jour(ADernierJour)};
+  FPeriodeAffichee = {JourDe(APremierJour), JourDe(ADernierJour)};
   const auto couvert = [this] {
     return FPeriodeChargee.Debut != 0 && FPeriodeChargee.Debut <= FPeriodeAffichee.Debut;
   };
@@ -308,7 +318,7 @@ void TTableAffEvenement::SetCategoriesSelectionnees(const std::set<String>& ALib
 
 void TTableAffEvenement::SetColonneTri(TypeColListeEvenements AColonne) {
   // The message orders nothing.
-  if (AColonne == C::colMessage) return;
+  if (AColonne == CJ::colMessage) return;
   FColonneTri = AColonne;
   Retrier();
 }
@@ -325,33 +335,33 @@ int32_t TTableAffEvenement::NombreEvenementsAffiches() {
 bool TTableAffEvenement::FiltreLigneT(const TypeAffEvenement& AArticle) {
   if (!FCategoriesSelectionnees.count(AArticle.Categorie)) return false;
   if (AArticle.FEstUnCumul) return GetArborescent();
-  const double jour = Jour(AArticle.Date.Valeur);
+  const double jour = JourDe(AArticle.Date.Valeur);
   return jour >= FPeriodeAffichee.Debut && jour <= FPeriodeAffichee.Fin;
 }
 
 int TTableAffEvenement::ComparerPourTri(const void* AArticle1, const void* AArticle2) {
   const auto& a = *static_cast<const TypeAffEvenement*>(AArticle1);
   const auto& b = *static_cast<const TypeAffEvenement*>(AArticle2);
-  if (a.FEstUnCumul && b.FEstUnCumul) return ComparerLibelles(a.Categorie, b.Categorie);
+  if (a.FEstUnCumul && b.FEstUnCumul) return ComparerLibellesJournal(a.Categorie, b.Categorie);
   int resultat = 0;
   switch (FColonneTri) {
-    case C::colDate:
-      resultat = Signe(b.Date.Valeur, a.Date.Valeur);
+    case CJ::colDate:
+      resultat = SigneJournal(b.Date.Valeur, a.Date.Valeur);
       break;
-    case C::colNiveau:
-      resultat = Signe(a.Niveau, b.Niveau);
+    case CJ::colNiveau:
+      resultat = SigneJournal(a.Niveau, b.Niveau);
       break;
-    case C::colCategorie:
-      resultat = ComparerLibelles(a.Categorie, b.Categorie);
+    case CJ::colCategorie:
+      resultat = ComparerLibellesJournal(a.Categorie, b.Categorie);
       break;
-    case C::colMessage:
+    case CJ::colMessage:
       break;
   }
   resultat *= GetSensTri(1);
   if (resultat != 0) return resultat;
   // Newest first whatever the direction; within one instant, the later entry first.
-  resultat = Signe(b.Date.Valeur, a.Date.Valeur);
-  return resultat != 0 ? resultat : Signe(b.Position, a.Position);
+  resultat = SigneJournal(b.Date.Valeur, a.Date.Valeur);
+  return resultat != 0 ? resultat : SigneJournal(b.Position, a.Position);
 }
 
 void TTableAffEvenement::RemplirInfosCumul(TypeInfoCumul& AInfos, uint32_t, const void* AArticle) {
@@ -370,26 +380,26 @@ TInfoColonneListeEvenements::TInfoColonneListeEvenements(TKzSkinListe& AListe,
   String court, lng;
   int32_t largeur = 0;
   switch (AColonne) {
-    case C::colDate:
+    case CJ::colDate:
       court = lng = ChargerChaine(FrameJournalEvenements_RS_Date);
       largeur = 120;
       break;
-    case C::colNiveau:
+    case CJ::colNiveau:
       court = ChargerChaine(FrameJournalEvenements_RS_NiveauCourt);
       lng = ChargerChaine(FrameJournalEvenements_RS_Niveau);
       largeur = 30;
       break;
-    case C::colCategorie:
+    case CJ::colCategorie:
       court = lng = ChargerChaine(FrameJournalEvenements_RS_Categorie);
       largeur = 95;
       break;
-    case C::colMessage:
+    case CJ::colMessage:
       court = lng = ChargerChaine(FrameJournalEvenements_RS_Message);
       largeur = 500;
       break;
   }
   CreateTitre(AListe, {}, NomColonneEvenements(AColonne), court, lng, largeur, lng,
-              AColonne != C::colCategorie, nullptr);
+              AColonne != CJ::colCategorie, nullptr);
 }
 
 bool TInfoColonneListeEvenements::GetInfosCell(uint32_t ANumero, TListQovDrawState& AState,
@@ -398,11 +408,11 @@ bool TInfoColonneListeEvenements::GetInfosCell(uint32_t ANumero, TListQovDrawSta
   if (!article || article->FEstUnCumul) return false;
   AState.Inclure(TQovDrawState::gdNotEditable);
   switch (FColonne) {
-    case C::colDate:
+    case CJ::colDate:
       AInfosCell.CreateDate(article->Date.Valeur, dfAnnee4Digits | dfAvecHeures, 0);
       AInfosCell.FTxtHAlign = taCenter;
       break;
-    case C::colNiveau: {
+    case CJ::colNiveau: {
       static const struct {
         const char16_t* Image;
         const TChaineRessource& Hint;
@@ -417,10 +427,10 @@ bool TInfoColonneListeEvenements::GetInfosCell(uint32_t ANumero, TListQovDrawSta
       AInfosCell.CreateImage(niveau.Image, taCenter, ChargerChaine(niveau.Hint), taVerticalCenter);
       break;
     }
-    case C::colCategorie:
+    case CJ::colCategorie:
       AInfosCell.CreateStd(article->Categorie, taLeftJustify, u"");
       break;
-    case C::colMessage:
+    case CJ::colMessage:
       AInfosCell.CreateStd(article->Msg, taLeftJustify, u"");
       break;
   }
@@ -430,7 +440,14 @@ bool TInfoColonneListeEvenements::GetInfosCell(uint32_t ANumero, TListQovDrawSta
 // --- TFrameJournalDesEvenements ---
 
 TFrameJournalDesEvenements::TFrameJournalDesEvenements(TCleComposant ACle, TComponent* AOwner)
-    : TImplemente(ACle, AOwner) {}
+    : TImplemente(ACle, AOwner) {
+  // Its controls are made by InitialiserFrame.
+  static const bool kDecrite = [] {
+    EnregistrerDescription<TFrameJournalDesEvenements>([](TFrameJournalDesEvenements&) {});
+    return true;
+  }();
+  (void)kDecrite;
+}
 
 void TFrameJournalDesEvenements::InitialiserFrame() {
   TImplemente::InitialiserFrame();
@@ -457,7 +474,6 @@ void TFrameJournalDesEvenements::InitialiserFrame() {
     CreerComposantDans(ALibelle, this);
     ALibelle->SetParent(AParent);
     ALibelle->SetCaption(ACaption);
-    ALibelle->SetLayout(tlCenter);
   };
   const auto date = [this](TKzEditDateCalendar*& ADate) {
     CreerComposantDans(ADate, this);
@@ -552,8 +568,10 @@ void TFrameJournalDesEvenements::Ouvrir(const IPtr<ISourceJournalEvenements>& AS
                                         const IPtr<IAttente>& AAttente) {
   if (ListeEvenements) ListeEvenements->SetInterfaceur(nullptr);
   if (FTable) Detruire(FTable);
-  FTable = Creer<TTableAffEvenement>(ASource, ACategories, ADescripteurs,
-                                     CreerFabriqueProgression(true));
+  // A factory the program registered comes first (the tests' quiet one), else wait windows.
+  IPtr<IFabriqueProgression> fabrique;
+  if (!TSingletonDictionnaireExtensions::TryGet(fabrique)) fabrique = CreerFabriqueProgression(true);
+  FTable = Creer<TTableAffEvenement>(ASource, ACategories, ADescripteurs, fabrique);
   FTable->SetArborescent(false);
   DefinirColonnes();
   FInformationApplication = AInformation;
@@ -569,13 +587,13 @@ void TFrameJournalDesEvenements::DefinirColonnes() {
   liste.ViderColonnes();
   liste.SetFixedRows(1);
   liste.SetInterfaceur(ReferenceVers<IInterfaceurListe>(FTable));
-  for (const C colonne : {C::colDate, C::colNiveau, C::colCategorie, C::colMessage})
-    if (colonne != C::colCategorie || FTable->GetCategories().empty())
+  for (const CJ colonne : {CJ::colDate, CJ::colNiveau, CJ::colCategorie, CJ::colMessage})
+    if (colonne != CJ::colCategorie || FTable->GetCategories().empty())
       new TInfoColonneListeEvenements(liste, *FTable, colonne);
   FElargissements.Clear();
-  FElargissements.DefinirElargissement(NomColonneEvenements(C::colMessage), 1, 0);
+  FElargissements.DefinirElargissement(NomColonneEvenements(CJ::colMessage), 1, 0);
   liste.SetNombreTris(0);
-  liste.SetNomColonneTri(1, NomColonneEvenements(C::colDate));
+  liste.SetNomColonneTri(1, NomColonneEvenements(CJ::colDate));
   liste.SetNombreTris(1);
 }
 
@@ -607,7 +625,7 @@ void TFrameJournalDesEvenements::ActualiserListeEvenements() {
   const bool groupe = cumul && cumul->GetDown();
   if (TKzSkinListeBoutonImage* deploiement = liste.GetBoutonInterne(bDeploiement))
     deploiement->SetEnabled(groupe);
-  liste.GetListe()->SetColonneVisibleParNom(NomColonneEvenements(C::colCategorie),
+  liste.GetListe()->SetColonneVisibleParNom(NomColonneEvenements(CJ::colCategorie),
                                             plusieurs && !groupe);
   liste.GetLibelleExtraction()->SetCaption(
       Format(u"%d", {static_cast<int64_t>(FTable->NombreEvenementsAffiches())}));
@@ -699,7 +717,7 @@ void TFrameJournalDesEvenements::ListeEvenementsSurTrierColonnes(TObject*,
 void TFrameJournalDesEvenements::ListeEvenementsSurAutoriserTri(TObject*, int32_t, int32_t,
                                                                 const String& AColName,
                                                                 bool& AAccept) {
-  AAccept = AColName != NomColonneEvenements(C::colMessage);
+  AAccept = AColName != NomColonneEvenements(CJ::colMessage);
 }
 
 void TFrameJournalDesEvenements::BtnCategorieClick(TObject*) {
@@ -713,7 +731,7 @@ void TFrameJournalDesEvenements::BtnCategorieClick(TObject*) {
   int32_t resultat = mrNone;
   const std::vector<int32_t> choix = TSaisieStd::SaisirEnumerationsAvecRetourModalResult(
       ChargerChaine(FrameJournalEvenements_RS_SelectionCategories), libelles, {}, {}, {}, cochees,
-      BtnCategorie->ClientToScreenRect(), {}, {},
+      RectEcran(*BtnCategorie), {}, {},
       ChargerChaine(FrameJournalEvenements_RS_Categorie), nullptr, resultat);
   if (resultat != mrOk) return;
   std::set<String> choisies;
@@ -764,7 +782,7 @@ bool AfficherJournalDansDialogue(StringView ATitre, const IPtr<ISourceJournalEve
   } liberation{boite, frame};
   frame->Ouvrir(ASource, ACategories, ADescripteurs, AInformation, ASessions, AAttente);
   frame->SetAlign(alClient);
-  boite->SetBorderStyle(bsSizeable);
+  boite->BorderStyle = bsSizeable;
   boite->ShowModal();
   return true;
 }

@@ -11,16 +11,8 @@
 #include "CommunProduits/Application/InformationApplication.h"
 #include "CommunProduits/Application/ListePersistanceParametresApplicatif.h"
 #include "CommunProduits/Serialisation/Descriptions/MacrosDeclaration.h"
+#include "CommunProduits/ServicesServeur/Administration/InterfaceServiceFournisseurJournalEvenements.h"
 #include "CommunProduits/ServicesServeur/ServiceInvocableAvecSession.h"
-
-KZ_INTERFACE_INVOCABLE(
-    IServiceFournisseurJournalEvenements, "{5631F680-77E0-45A2-BD3A-6F8AC326EC38}", IInterface,
-    (GetJournal, String, (Const, std::vector<String>, ACategories),
-     (Valeur, int32_t, AIndiceJournal)),
-    // The descriptor: the category codes the journal's extraction hook is given.
-    (GetExtractionJournal, String, (Const, std::vector<String>, ADescripteur)),
-    (GetJournalServeurAnnexe, String, (Valeur, TypeGenreApplicationVesk, AGenreServeur),
-     (Const, std::vector<String>, ACategories), (Valeur, int32_t, AIndiceJournal)));
 
 // The data folder of another server installed beside the relay, as the program's settings file
 // (the application level) records it under "INFOSSERVEURANNEXE/REPERTOIREDATA" followed by the
