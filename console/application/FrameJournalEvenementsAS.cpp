@@ -35,10 +35,12 @@ IDocumentXml DocumentJournal(const String& ATexte) {
 
 }  // namespace
 
-TFrameJournalDesEvenementsAS::TFrameJournalDesEvenementsAS(
-    TCleComposant ACle, TComponent* AOwner, TGestionServeurAdministre& AEntite,
-    IPtr<ISessionsClientsHttp> ASessions, IPtr<IAttente> AAttente, int32_t AMasqueRoles,
-    StringView ACategories)
+TFrameJournalDesEvenementsAS::TFrameJournalDesEvenementsAS(TCleComposant ACle, TComponent* AOwner,
+                                                           TGestionServeurAdministre& AEntite,
+                                                           IPtr<ISessionsClientsHttp> ASessions,
+                                                           IPtr<IAttente> AAttente,
+                                                           int32_t AMasqueRoles,
+                                                           StringView ACategories)
     : TImplemente(ACle, AOwner),
       FEntite(AEntite),
       FSessions(std::move(ASessions)),

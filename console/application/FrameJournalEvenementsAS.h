@@ -56,8 +56,8 @@ class TInstanciateurJournalDesEvenements : public TInstanciateurFrameAS {
  public:
   KZ_CLASSE(TInstanciateurJournalDesEvenements, TInstanciateurFrameAS)
   TInstanciateurJournalDesEvenements(TGestionServeurAdministre& AEntite,
-                                     IPtr<ISessionsClientsHttp> ASessions,
-                                     IPtr<IAttente> AAttente, int32_t AMasqueRoles)
+                                     IPtr<ISessionsClientsHttp> ASessions, IPtr<IAttente> AAttente,
+                                     int32_t AMasqueRoles)
       : TInstanciateurFrameAS(AEntite),
         FEntite(AEntite),
         FSessions(std::move(ASessions)),

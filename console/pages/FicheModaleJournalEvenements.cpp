@@ -17,10 +17,9 @@ constexpr int32_t kHauteurBandeFermer = 34;
 
 }  // namespace
 
-TFicheModaleJournalEvenements::TFicheModaleJournalEvenements(TCleComposant ACle,
-                                                             TComponent* AOwner)
-    : TKzSkinForm(ACle, AOwner, CreateNew,
-                  ChargerChaine(FicheModaleJournalEvenements_RS_Titre), 1) {}
+TFicheModaleJournalEvenements::TFicheModaleJournalEvenements(TCleComposant ACle, TComponent* AOwner)
+    : TKzSkinForm(ACle, AOwner, CreateNew, ChargerChaine(FicheModaleJournalEvenements_RS_Titre),
+                  1) {}
 
 void TFicheModaleJournalEvenements::InitialiserFiche() {
   TKzSkinForm::InitialiserFiche();

@@ -176,9 +176,8 @@ TTableAffEvenement::TTableAffEvenement(IPtr<ISourceJournalEvenements> ASource,
 
 bool TTableAffEvenement::ChargerJournal(int32_t AIndice) {
   if (!FSource) return false;
-  const IDocumentXml document = FDescripteurs.empty()
-                                    ? FSource->GetJournal(FCategories, AIndice)
-                                    : FSource->ExtraireJournal(FDescripteurs);
+  const IDocumentXml document = FDescripteurs.empty() ? FSource->GetJournal(FCategories, AIndice)
+                                                      : FSource->ExtraireJournal(FDescripteurs);
   if (!document) return false;
   const TNoeudXml racine = document->Racine();
   if (!racine || racine.Nom() != u"ROOT") return false;
@@ -206,9 +205,9 @@ bool TTableAffEvenement::LireEvenement(const TNoeudXml& AEvenement, int32_t APos
   } catch (const Exception&) {
     // One unreadable entry loses nothing else of the page.
     ++FNombreIgnores;
-    TTraceSimple::Tracer(kTraceJournal,
-                         Format(ChargerChaine(FrameJournalEvenements_RS_DateIllisible), {texteDate}),
-                         0);
+    TTraceSimple::Tracer(
+        kTraceJournal, Format(ChargerChaine(FrameJournalEvenements_RS_DateIllisible), {texteDate}),
+        0);
     return true;
   }
   article.Position = APosition;
@@ -232,8 +231,7 @@ bool TTableAffEvenement::LireEvenement(const TNoeudXml& AEvenement, int32_t APos
   if (AjouterArticle(article) == 0) return false;
   FRechercheDatePosition.insert(cle);
   const double jour = JourDe(article.Date.Valeur);
-  FPeriodeChargee.Debut =
-      FPeriodeChargee.Debut == 0 ? jour : std::min(FPeriodeChargee.Debut, jour);
+  FPeriodeChargee.Debut = FPeriodeChargee.Debut == 0 ? jour : std::min(FPeriodeChargee.Debut, jour);
   return true;
 }
 
@@ -459,7 +457,7 @@ void TFrameJournalDesEvenements::InitialiserFrame() {
     APanneau->BevelInner = bvNone;
     APanneau->BorderStyle = bsNone;
     APanneau->SetHeight(kHauteurBandeau);
-    APanneau->SetAlign(AAlign);
+    if (AAlign != alNone) APanneau->SetAlign(AAlign);
   };
   // Stacked along the left edge, each after the previous one.
   int32_t gauche = 0;
@@ -482,15 +480,19 @@ void TFrameJournalDesEvenements::InitialiserFrame() {
   };
 
   panneau(PanelHaut, this, alTop);
+  // A label's text stands at its top: lowered to the edits' text line.
+  const auto abaisser = [](TKzLabel* ALibelle) { ALibelle->SetMargins({4, 8, 4, 0}); };
   libelle(LabelDu, PanelHaut, ChargerChaine(FrameJournalEvenements_RS_Du));
   empiler(LabelDu, 20);
+  abaisser(LabelDu);
   date(DCDu);
   empiler(DCDu, 100);
   libelle(LabelAu, PanelHaut, ChargerChaine(FrameJournalEvenements_RS_Au));
   empiler(LabelAu, 20);
+  abaisser(LabelAu);
   date(DCAu);
   empiler(DCAu, 100);
-  panneau(PanelCat, PanelHaut, alLeft);
+  panneau(PanelCat, PanelHaut, alNone);
   empiler(PanelCat, 260);
   PanelCat->SetShowHint(true);
   CreerComposantDans(BtnCategorie, this);
@@ -502,7 +504,7 @@ void TFrameJournalDesEvenements::InitialiserFrame() {
   BtnCategorie->OnClick = TNotifyEvent(this, &TFrameJournalDesEvenements::BtnCategorieClick);
   libelle(LabelCat, PanelCat, u"");
   LabelCat->SetBounds(30, 0, 220, kHauteurBandeau - 8);
-  LabelCat->SetMargins({6, 0, 0, 0});
+  LabelCat->SetMargins({6, 4, 0, 0});
   LabelCat->SetAlignWithMargins(true);
   LabelCat->SetAlign(alLeft);
 
@@ -529,8 +531,8 @@ void TFrameJournalDesEvenements::InitialiserFrame() {
   ListeEvenements->SetParent(this);
   ListeEvenements->SetAlign(alClient);
   ListeEvenements->SetQovOptions({AvecMultiSelec});
-  ListeEvenements->SetOptions({goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine,
-                               goThumbTracking, goColSizing});
+  ListeEvenements->SetOptions(
+      {goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goThumbTracking, goColSizing});
   ListeEvenements->SetShowHintTitre(true);
   ListeEvenements->SetAvecBouton(bRecherche, true);
   ListeEvenements->SetAvecBouton(bCumulEnListe, true);
@@ -570,7 +572,8 @@ void TFrameJournalDesEvenements::Ouvrir(const IPtr<ISourceJournalEvenements>& AS
   if (FTable) Detruire(FTable);
   // A factory the program registered comes first (the tests' quiet one), else wait windows.
   IPtr<IFabriqueProgression> fabrique;
-  if (!TSingletonDictionnaireExtensions::TryGet(fabrique)) fabrique = CreerFabriqueProgression(true);
+  if (!TSingletonDictionnaireExtensions::TryGet(fabrique))
+    fabrique = CreerFabriqueProgression(true);
   FTable = Creer<TTableAffEvenement>(ASource, ACategories, ADescripteurs, fabrique);
   FTable->SetArborescent(false);
   DefinirColonnes();
@@ -617,9 +620,9 @@ void TFrameJournalDesEvenements::ActualiserListeEvenements() {
     }
   LabelCat->SetCaption(Format(
       ChargerChaine(FrameJournalEvenements_RS_Categories),
-      {montrees == toutes.size()
-           ? ChargerChaine(FrameJournalEvenements_RS_Toutes)
-           : Format(u"%d/%d", {static_cast<int64_t>(montrees), static_cast<int64_t>(toutes.size())})}));
+      {montrees == toutes.size() ? ChargerChaine(FrameJournalEvenements_RS_Toutes)
+                                 : Format(u"%d/%d", {static_cast<int64_t>(montrees),
+                                                     static_cast<int64_t>(toutes.size())})}));
   PanelCat->SetHint(hint);
   const TKzSkinListeBoutonImage* cumul = liste.GetBoutonInterne(bCumulEnListe);
   const bool groupe = cumul && cumul->GetDown();
@@ -671,8 +674,8 @@ std::vector<uint32_t> TFrameJournalDesEvenements::ArticlesSelectionnes() const {
   std::vector<uint32_t> numeros;
   if (!FTable) return numeros;
   for (int32_t i = 1; i <= ListeEvenements->GetNombreLignesSelectionnees(); ++i)
-    if (const uint32_t numero = FTable->GetNumeroDuRang(
-            static_cast<int32_t>(ListeEvenements->GetLigneSelectionnee(i))))
+    if (const uint32_t numero =
+            FTable->GetNumeroDuRang(static_cast<int32_t>(ListeEvenements->GetLigneSelectionnee(i))))
       numeros.push_back(numero);
   return numeros;
 }
@@ -731,8 +734,8 @@ void TFrameJournalDesEvenements::BtnCategorieClick(TObject*) {
   int32_t resultat = mrNone;
   const std::vector<int32_t> choix = TSaisieStd::SaisirEnumerationsAvecRetourModalResult(
       ChargerChaine(FrameJournalEvenements_RS_SelectionCategories), libelles, {}, {}, {}, cochees,
-      RectEcran(*BtnCategorie), {}, {},
-      ChargerChaine(FrameJournalEvenements_RS_Categorie), nullptr, resultat);
+      RectEcran(*BtnCategorie), {}, {}, ChargerChaine(FrameJournalEvenements_RS_Categorie), nullptr,
+      resultat);
   if (resultat != mrOk) return;
   std::set<String> choisies;
   for (const int32_t i : choix)
@@ -770,8 +773,8 @@ bool AfficherJournalDansDialogue(StringView ATitre, const IPtr<ISourceJournalEve
                                  const IPtr<ISessionsClientsHttp>& ASessions,
                                  const IPtr<IAttente>& AAttente) {
   auto* frame = CreerComposant<TFrameJournalDesEvenements>(nullptr);
-  auto* boite = CreerComposant<TKzBoiteDeDialogueGenerale>(
-      Application()->GetMainForm(), TKzBDBoutons{KzBFermer}, ATitre, frame);
+  auto* boite = CreerComposant<TKzBoiteDeDialogueGenerale>(Application()->GetMainForm(),
+                                                           TKzBDBoutons{KzBFermer}, ATitre, frame);
   struct TLiberation {
     TKzBoiteDeDialogueGenerale* Boite;
     TFrameJournalDesEvenements* Frame;

@@ -145,7 +145,8 @@ class TInfoColonneListeEvenements final
   TInfoColonneListeEvenements(TKzSkinListe& AListe, TTableAffEvenement& ATable,
                               TypeColListeEvenements AColonne);
 
-  bool GetInfosCell(uint32_t ANumero, TListQovDrawState& AState, TypeInfosCell& AInfosCell) override;
+  bool GetInfosCell(uint32_t ANumero, TListQovDrawState& AState,
+                    TypeInfosCell& AInfosCell) override;
 
  private:
   TTableAffEvenement& FTable;

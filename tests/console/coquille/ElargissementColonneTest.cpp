@@ -52,14 +52,30 @@ TEST(ElargissementColonne, SharesFollowWeightsCapsAndShownColumns) {
       {"weights 1 and 3", {{u"a", 1, 0}, {u"b", 3, 0}}, false, 100, {25, 75, 0}, 100},
       {"capped first", {{u"a", 1, 10}, {u"b", 1, 0}}, false, 100, {10, 90, 0}, 100},
       {"capped last", {{u"b", 1, 0}, {u"a", 1, 10}}, false, 100, {10, 90, 0}, 100},
-      {"three weights of 1", {{u"a", 1, 0}, {u"b", 1, 0}, {u"c", 1, 0}}, false, 100,
-       {33, 33, 34}, 100},
-      {"hidden column left out of the weights", {{u"a", 1, 0}, {u"c", 3, 0}}, true, 100,
-       {100, 0, 0}, 100},
-      {"negative width, weights 1 and 3", {{u"a", 1, 0}, {u"b", 3, 0}}, false, -100,
-       {-25, -75, 0}, -100},
-      {"a cap does not limit a negative share", {{u"a", 1, 10}, {u"b", 1, 0}}, false, -100,
-       {-50, -50, 0}, -100},
+      {"three weights of 1",
+       {{u"a", 1, 0}, {u"b", 1, 0}, {u"c", 1, 0}},
+       false,
+       100,
+       {33, 33, 34},
+       100},
+      {"hidden column left out of the weights",
+       {{u"a", 1, 0}, {u"c", 3, 0}},
+       true,
+       100,
+       {100, 0, 0},
+       100},
+      {"negative width, weights 1 and 3",
+       {{u"a", 1, 0}, {u"b", 3, 0}},
+       false,
+       -100,
+       {-25, -75, 0},
+       -100},
+      {"a cap does not limit a negative share",
+       {{u"a", 1, 10}, {u"b", 1, 0}},
+       false,
+       -100,
+       {-50, -50, 0},
+       -100},
       {"every column capped", {{u"a", 1, 10}, {u"b", 2, 30}}, false, 100, {10, 30, 0}, 40},
       {"only hidden columns", {{u"c", 1, 0}}, true, 100, {0, 0, 0}, 0},
       {"no rule", {}, false, 100, {0, 0, 0}, 0},
@@ -69,7 +85,8 @@ TEST(ElargissementColonne, SharesFollowWeightsCapsAndShownColumns) {
     SCOPED_TRACE(c.Cas);
     TColonnesEssai colonnes({{u"a", true, 50}, {u"b", true, 50}, {u"c", !c.CMasquee, 50}});
     TTableElargissementsColonnes table;
-    for (const TRegle& regle : c.Regles) table.DefinirElargissement(regle.Nom, regle.Coeff, regle.Maximum);
+    for (const TRegle& regle : c.Regles)
+      table.DefinirElargissement(regle.Nom, regle.Coeff, regle.Maximum);
     EXPECT_EQ(table.Elargir(colonnes, c.Espace), c.Donne);
     for (size_t i = 0; i < 3; ++i) EXPECT_EQ(colonnes.Colonnes[i].Largeur - 50, c.Parts[i]) << i;
   }

@@ -62,8 +62,8 @@ class TSourceJournalEssai final : public TImplemente<TObjetInterfacable, ISource
     if (AIndiceJournal < 0 || static_cast<size_t>(AIndiceJournal) >= Pages.size())
       return TXMLUtils::NouveauDocument();
     const std::string texte = EnUtf8(Pages[static_cast<size_t>(AIndiceJournal)]);
-    IDocumentXml document =
-        TDocumentXml::Charger(std::span(reinterpret_cast<const uint8_t*>(texte.data()), texte.size()));
+    IDocumentXml document = TDocumentXml::Charger(
+        std::span(reinterpret_cast<const uint8_t*>(texte.data()), texte.size()));
     return document ? document : TXMLUtils::NouveauDocument();
   }
   IDocumentXml ExtraireJournal(const String&) override { return GetJournal({}, 0); }
@@ -99,8 +99,8 @@ class TableAffEvenement : public ::testing::Test {
     if (FTable) Detruire(FTable);
   }
   TTableAffEvenement& Ouvrir(StringView ACategories = {}) {
-    FTable = Creer<TTableAffEvenement>(IPtr<ISourceJournalEvenements>(FSource), ACategories,
-                                       u"", nullptr);
+    FTable = Creer<TTableAffEvenement>(IPtr<ISourceJournalEvenements>(FSource), ACategories, u"",
+                                       nullptr);
     FTable->AfficherLesPremiersEvenements();
     return *FTable;
   }
@@ -118,7 +118,8 @@ class TableAffEvenement : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(TableAffEvenement, OpeningReadsTheCurrentAndPreviousPagesThenAnEarlierDayReadsOnlyWhatItNeeds) {
+TEST_F(TableAffEvenement,
+       OpeningReadsTheCurrentAndPreviousPagesThenAnEarlierDayReadsOnlyWhatItNeeds) {
   TroisPages();
   TTableAffEvenement& table = Ouvrir(u"HIST");
   EXPECT_EQ(FSource->Categories, u"HIST");
@@ -163,8 +164,8 @@ TEST_F(TableAffEvenement, ARefreshReadsOnlyTheNewEventsOfTheCurrentPage) {
   table.Raffraichir();
   EXPECT_EQ(FSource->Demandes, (std::vector<int32_t>{0}));
   EXPECT_EQ(NombreEvenements(table), 6);
-  EXPECT_EQ(Rangs(table), (std::vector<std::string>{"nouveau 2", "nouveau 1", "p0 matin",
-                                                    "p0 hier", "p1 j-4", "p1 j-5"}));
+  EXPECT_EQ(Rangs(table), (std::vector<std::string>{"nouveau 2", "nouveau 1", "p0 matin", "p0 hier",
+                                                    "p1 j-4", "p1 j-5"}));
   // A refresh says nothing of the oldest page: an earlier day still reads page 2.
   EXPECT_FALSE(table.GetToutCharge());
   EXPECT_EQ(table.GetDernierIndice(), 1);
@@ -246,16 +247,36 @@ TEST_F(TableAffEvenement, FilterSortAndGroupingGiveTheRowsAndTheCount) {
       {"date, newest first", toutes, false, CJ::colDate, 1, {"s2", "s1", "h1", "b1", "h2"}},
       {"date, oldest first", toutes, false, CJ::colDate, -1, {"h2", "b1", "h1", "s1", "s2"}},
       {"level, ties newest first", toutes, false, CJ::colNiveau, 1, {"h1", "s2", "b1", "s1", "h2"}},
-      {"level reversed, ties still newest first", toutes, false, CJ::colNiveau, -1,
+      {"level reversed, ties still newest first",
+       toutes,
+       false,
+       CJ::colNiveau,
+       -1,
        {"h2", "s1", "s2", "b1", "h1"}},
       {"category", toutes, false, CJ::colCategorie, 1, {"b1", "h1", "h2", "s2", "s1"}},
-      {"the message orders nothing", toutes, false, CJ::colMessage, 1,
+      {"the message orders nothing",
+       toutes,
+       false,
+       CJ::colMessage,
+       1,
        {"s2", "s1", "h1", "b1", "h2"}},
-      {"one category hidden", {u"Historique", u"Sécurité"}, false, CJ::colDate, 1,
+      {"one category hidden",
+       {u"Historique", u"Sécurité"},
+       false,
+       CJ::colDate,
+       1,
        {"s2", "s1", "h1", "h2"}},
-      {"grouped", toutes, true, CJ::colDate, 1,
+      {"grouped",
+       toutes,
+       true,
+       CJ::colDate,
+       1,
        {"[Base]", "b1", "[Historique]", "h1", "h2", "[Sécurité]", "s2", "s1"}},
-      {"grouped, one category shown", {u"Historique"}, true, CJ::colDate, 1,
+      {"grouped, one category shown",
+       {u"Historique"},
+       true,
+       CJ::colDate,
+       1,
        {"[Historique]", "h1", "h2"}},
   };
   TTableAffEvenement& table = Ouvrir();
