@@ -5,6 +5,7 @@
 #include "CommunProduits/Application/MessageSimple.h"
 #include "CommunProduits/Base/ChainesRessources.h"
 #include "CommunProduits/Base/Exception.h"
+#include "CommunProduits/Communication/Services/ListeProxiesServicesInvocables.h"
 #include "CommunProduits/Plateforme/DocumentXml.h"
 #include "CommunProduits/Serialisation/Xml/XMLUtils.h"
 #include "CommunProduits/ServicesServeur/Administration/InterfaceServiceAdministrationApplicatifServeur.h"
