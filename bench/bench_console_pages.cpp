@@ -3,21 +3,29 @@
 // (x_objectif, aim at most 12: the fill sorts once, then adds each line with keyed lookups), and
 // against std::sort of the same records on the list's two sort keys (x_tri, recorded). The UDP
 // search: one discovery answer handled with 1,000 servers listed against 10 (x_objectif, aim at
-// most 3: a keyed lookup and a row count, no rebuild).
+// most 3: a keyed lookup and a row count, no rebuild). The event-journal viewer: a refresh with
+// 10,000 events loaded and two new ones on the current page against a refresh with 20 loaded
+// (x_objectif, aim at most 3: the scan stops at the first known event and no older page is read
+// again), and the opening of a journal page of 10,000 events against one of 1,000 (x_objectif,
+// aim at most 12: each event read once, one sort).
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <string>
 
+#include "CommunProduits/Affichage/Widgets/DatesCalendrier.h"
 #include "CommunProduits/Application/InformationApplication.h"
 #include "CommunProduits/Objets/Comparaisons/TypesCommuns.h"
 #include "CommunProduits/Objets/Modele/ObjetInterfacable.h"
 #include "CommunProduits/Objets/Modele/SingletonDictionnaireExtensions.h"
 #include "CommunProduits/Plateforme/Horloge.h"
 #include "CommunProduits/Securite/Crypto/CorpsVerifie.h"
+#include "CommunProduits/Serialisation/Textes/ConversionsTexte.h"
+#include "CommunProduits/Serialisation/Xml/XMLUtils.h"
 #include "bench/BancAffichage.h"
 #include "console/application/RechercheServeurParUDP.h"
+#include "console/pages/FrameJournalEvenements.h"
 #include "console/pages/TableAffUtilisateursConnectes.h"
 
 namespace {
@@ -72,8 +80,8 @@ TAffUtilisateurConnecteDynArray SessionsBanc(int32_t ASessions) {
 
 double ChronometrerRemplir(TServiceInfosBanc& AService) {
   auto* table = Creer<TAffichageListeUtilisateurConnecte>();
-  table->SetColonnesTri({TypeColonneUtilisateurConnecte::TCUC_Poste,
-                         TypeColonneUtilisateurConnecte::TCUC_NomUtil});
+  table->SetColonnesTri(
+      {TypeColonneUtilisateurConnecte::TCUC_Poste, TypeColonneUtilisateurConnecte::TCUC_NomUtil});
   const double temps = Chronometrer([&] { table->Remplir(&AService); });
   benchmark::DoNotOptimize(table->GetNombreLignes());
   Detruire(table);
@@ -170,6 +178,89 @@ void BM_ReponseRechercheUDP(benchmark::State& AEtat) {
   AEtat.counters["x_objectif"] = tempsGrand / tempsPetit;
 }
 BENCHMARK(BM_ReponseRechercheUDP)->Unit(benchmark::kMillisecond);
+
+// Journal pages as texts, each parsed when asked, as a remote source's answer is.
+class TSourceJournalBanc final : public TImplemente<TObjetInterfacable, ISourceJournalEvenements> {
+ public:
+  TSourceJournalBanc() : TImplemente(true) {}
+  IDocumentXml GetJournal(const String&, int32_t AIndiceJournal) override {
+    if (AIndiceJournal < 0 || static_cast<size_t>(AIndiceJournal) >= Pages.size())
+      return TXMLUtils::NouveauDocument();
+    const std::string& texte = Pages[static_cast<size_t>(AIndiceJournal)];
+    return TDocumentXml::Charger(
+        std::span(reinterpret_cast<const uint8_t*>(texte.data()), texte.size()));
+  }
+  IDocumentXml ExtraireJournal(const String&) override { return GetJournal({}, 0); }
+  std::vector<std::string> Pages;
+};
+
+// A page of AEvenements events, one a minute back from ADebut (minutes before now), oldest first.
+std::string PageBanc(double AMaintenant, int32_t AEvenements, int32_t ADebut, bool ASuivant) {
+  std::string texte = "<ROOT>";
+  if (ASuivant) texte += "<JOURNALSUIVANT>true</JOURNALSUIVANT>";
+  texte += "<EVENTS>";
+  const char* categories[] = {"HIST", "BASE", "SECURITE"};
+  for (int32_t i = AEvenements - 1; i >= 0; --i) {
+    const int32_t minute = ADebut + i;
+    texte += "<EVENT><CATEGORIE>" + std::string(categories[minute % 3]) + "</CATEGORIE><STATUT>" +
+             std::to_string(minute % 3) + "</STATUT><MESSAGE>Evenement " + std::to_string(minute) +
+             "</MESSAGE><DATE>" +
+             EnUtf8(DateHeureEnTexte(TDateTime(AMaintenant - minute / 1440.0), true)) +
+             "</DATE></EVENT>";
+  }
+  return texte + "</EVENTS></ROOT>";
+}
+
+// The time of a refresh that finds two new events, with AEvenements loaded over pages of
+// AParPage events.
+double ChronometrerRafraichir(int32_t AEvenements, int32_t AParPage) {
+  auto source = CreerReference<TSourceJournalBanc>();
+  const double maintenant = Maintenant().Valeur;
+  const int32_t pages = AEvenements / AParPage;
+  for (int32_t p = 0; p < pages; ++p)
+    source->Pages.push_back(PageBanc(maintenant, AParPage, 10 + p * AParPage, p + 1 < pages));
+  auto* table =
+      Creer<TTableAffEvenement>(IPtr<ISourceJournalEvenements>(source), u"", u"", nullptr);
+  table->AfficherLesEvements(0, Maintenant().Valeur);
+  // The current page with its two new events, the older ones as they were.
+  std::string page0 = PageBanc(maintenant, AParPage + 2, 8, pages > 1);
+  source->Pages[0] = page0;
+  const double temps = Chronometrer([&] { table->Raffraichir(); });
+  benchmark::DoNotOptimize(table->GetNombreLignes());
+  Detruire(table);
+  return temps;
+}
+
+void BM_RafraichirJournal(benchmark::State& AEtat) {
+  double tempsGrand = 0, tempsPetit = 0;
+  for (auto _ : AEtat) {
+    tempsGrand += ChronometrerRafraichir(10000, 500);
+    tempsPetit += ChronometrerRafraichir(20, 20);
+  }
+  AEtat.counters["x_objectif"] = tempsGrand / tempsPetit;
+}
+BENCHMARK(BM_RafraichirJournal)->Unit(benchmark::kMillisecond);
+
+double ChronometrerOuvrirJournal(int32_t AEvenements) {
+  auto source = CreerReference<TSourceJournalBanc>();
+  source->Pages.push_back(PageBanc(Maintenant().Valeur, AEvenements, 0, false));
+  auto* table =
+      Creer<TTableAffEvenement>(IPtr<ISourceJournalEvenements>(source), u"", u"", nullptr);
+  const double temps = Chronometrer([&] { table->AfficherLesPremiersEvenements(); });
+  benchmark::DoNotOptimize(table->GetNombreLignes());
+  Detruire(table);
+  return temps;
+}
+
+void BM_OuvrirJournal(benchmark::State& AEtat) {
+  double tempsGrand = 0, tempsPetit = 0;
+  for (auto _ : AEtat) {
+    tempsGrand += ChronometrerOuvrirJournal(10000);
+    tempsPetit += ChronometrerOuvrirJournal(1000);
+  }
+  AEtat.counters["x_objectif"] = tempsGrand / tempsPetit;
+}
+BENCHMARK(BM_OuvrirJournal)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

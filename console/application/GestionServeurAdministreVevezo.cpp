@@ -15,6 +15,7 @@
 #include "console/application/FrameASChoixServeur.h"
 #include "console/application/FrameAdministrationADistance.h"
 #include "console/application/FrameConfigMajAS.h"
+#include "console/application/FrameJournalEvenementsAS.h"
 #include "console/application/FrameParametresPublication.h"
 #include "console/application/FrameUtilisateursConnectesAS.h"
 #include "console/application/Frame_ParametreSecuriteClientServeurAS.h"
@@ -182,7 +183,9 @@ std::unique_ptr<TCollectionAffichage> TGestionServeurAdministreVevezo::CreerColl
       .SetInstanciateur(CreerReference<IInstanciateurFrameAS, TInstanciateurConfigMajAS>(*this));
   AjouterOnglet(*collection, kPageJournalAdmin,
                 ChargerChaine(GestionServeurAdministreVevezo_RS_JournalOperations),
-                u"ConsoleJournal");
+                u"ConsoleJournal")
+      .SetInstanciateur(CreerReference<IInstanciateurFrameAS, TInstanciateurJournalDesEvenements>(
+          *this, FSessionsClientsHttp, FAttenteVevezo, kMasqueRolesJournal));
   if (GetEstLocal())
     AjouterOnglet(*collection, kPageAdministrationDistance,
                   ChargerChaine(GestionServeurAdministreVevezo_RS_AdministrationDistance),

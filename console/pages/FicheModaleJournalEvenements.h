@@ -2,22 +2,29 @@
 
 #include <cstdint>
 
-#include "CommunProduits/Application/InformationApplication.h"
-#include "CommunProduits/Execution/Attente.h"
-#include "CommunProduits/Internet/SessionsClientsHttp.h"
-#include "CommunProduits/ServicesServeur/SourceJournalEvenements.h"
+#include "CommunProduits/Affichage/Controles/ControlesStd.h"
+#include "CommunProduits/Affichage/Controles/FicheSkin.h"
+#include "console/pages/FrameJournalEvenements.h"
 
-// The modal "Journal des événements" of a journal source. For now its events as read-only lines
-// (date, category, message), the most recent last as the journal holds them; the viewer with its
-// filters comes with the relay's journal pages. Main thread.
-class TFicheModaleJournalEvenements {
+// The modal "Journal des événements" of a journal source: the event-journal viewer over the form
+// with a close button, as wide as the list needs. Main thread.
+class TFicheModaleJournalEvenements : public TKzSkinForm {
  public:
-  // ACategories: the category codes, all when empty; AIndiceJournal: 0 the current journal, -1
-  // all of them. The application information, the HTTP sessions and the wait service are those
-  // of the viewer to come, which sends the journal to the support.
+  KZ_CLASSE(TFicheModaleJournalEvenements, TKzSkinForm)
+  TFicheModaleJournalEvenements(TCleComposant ACle, TComponent* AOwner);
+
+  // ACategories: one category code, every category when empty. The viewer reads the pages
+  // (AIndiceJournal is the first one asked before, now always the current page 0 and older ones
+  // as the period needs). The application information, the HTTP sessions and the wait service go
+  // to the support mail. Shown over the main form, freed afterwards.
   static void Afficher(const IPtr<ISourceJournalEvenements>& ASource, StringView ACategories,
                        int32_t AIndiceJournal, const IPtr<IInformationApplication>& AInformation,
                        const IPtr<ISessionsClientsHttp>& ASessions, const IPtr<IAttente>& AAttente);
-  // The lines shown for a journal document: "date<TAB>categories<TAB>message", one per event.
-  static String LignesJournal(const IDocumentXml& AJournal);
+
+  TFrameJournalDesEvenements* Frame = nullptr;
+  TKzSkinPanel* PanelFermer = nullptr;
+  TKzButton* BtnFermer = nullptr;
+
+ protected:
+  void InitialiserFiche() override;
 };

@@ -284,7 +284,7 @@ TEST_F(GestionServeurAdministreVevezo, SevenTabsOnThisMachineSixAtADistance) {
                        "PARAMETRESCONNEXION|Paramètres de publication|1|1",
                        "PARAMETRESSECURITE|Paramètres de sécurité|1|1",
                        "MISEAJOUR|Mise à jour automatique|1|1",
-                       "JOURNALADMIN|Journal des opérations|1|0",
+                       "JOURNALADMIN|Journal des opérations|1|1",
                        "ADMINISTRATIONDISTANCE|Administration à distance|1|1",
                    }));
   for (int32_t i = 0; i < FRelais->GetCollectionAffichage()->Nombre(); ++i) {
@@ -302,7 +302,7 @@ TEST_F(GestionServeurAdministreVevezo, SevenTabsOnThisMachineSixAtADistance) {
   const std::vector<std::string> distant = TableOnglets();
   for (const std::string& ligne : distant) std::cout << "distant  " << ligne << "\n";
   ASSERT_EQ(distant.size(), 6u);
-  EXPECT_EQ(distant.back(), "JOURNALADMIN|Journal des opérations|1|0");
+  EXPECT_EQ(distant.back(), "JOURNALADMIN|Journal des opérations|1|1");
 }
 
 TEST_F(GestionServeurAdministreVevezo, FactoryLabelsAndServiceNamesOfTwoRelays) {

@@ -17,11 +17,13 @@
 #include "console/coquille/ConfigAdminWindows.h"
 #include "console/coquille/FicheMemo.h"
 #include "console/pages/ActionMiseAJour.h"
+#include "console/pages/FicheModaleJournalEvenements.h"
 #include "tests/CommunProduits/Affichage/Controles/MessagesSimplesEssai.h"
 #include "tests/Support/Affichage/ClavierEssai.h"
 #include "tests/Support/RacineTests.h"
 #include "tests/console/coquille/FichesConsoleEssai.h"
 #include "tests/console/pages/ClientSvcMajEnregistreur.h"
+#include "tests/console/pages/ProgressionMuetteEssai.h"
 
 // Named: the file shares a unity batch with the program's other tests.
 namespace FrameConfigMajEssai {
@@ -314,25 +316,26 @@ TEST_F(FrameConfigMaj, TheJournalShowsTheHistoryOrEveryCategoryWithShiftAndCtrl)
       u"<MESSAGE>Version 2026.2.7 installée</MESSAGE><DATE>2026-02-06T14:03:27.045+01:00</DATE>"
       u"</EVENT></EVENTS></ROOT>";
   TFrameConfigMaj& frame = Creer(false, {{osmDerniereVersion}, 0, false});
+  // No wait window: the form's step runs in the form's own loop.
+  TProgressionMuetteEnregistree progression;
   for (const bool tout : {false, true}) {
     FClient->Appels.clear();
     Plus([] {
-      TFicheMemo* memo = FicheOuverte<TFicheMemo>();
-      ASSERT_NE(memo, nullptr);
-      EXPECT_EQ(memo->GetCaption(), u"Journal des événements");
-      EXPECT_EQ(memo->MemoTexte->GetTexte(),
-                u"2026-02-06 14:03:27\tHIST\tVersion 2026.2.7 installée");
-      EXPECT_TRUE(memo->MemoTexte->GetReadOnly());
-      EXPECT_FALSE(memo->BtnValider->GetVisible());
-      EXPECT_EQ(memo->BtnAnnule->GetCaption(), u"Fermer");
-      memo->BtnAnnule->Click();
+      auto* fiche = FicheOuverte<TFicheModaleJournalEvenements>();
+      ASSERT_NE(fiche, nullptr);
+      EXPECT_EQ(fiche->GetCaption(), u"Journal des événements");
+      EXPECT_EQ(fiche->Frame->GetTable()->GetNombreLignes(), 1);
+      if (const TypeAffEvenement* evenement = fiche->Frame->ArticleDuRang(1))
+        EXPECT_EQ(evenement->Msg, u"Version 2026.2.7 installée");
+      EXPECT_EQ(fiche->BtnFermer->GetCaption(), u"Fermer");
+      fiche->BtnFermer->Click();
     });
     TenirMajCtrl(tout);
     frame.btnJournalClick(nullptr);
     TenirMajCtrl(false);
     EXPECT_TRUE(EtapesFinies());
     EXPECT_EQ(FClient->Appels,
-              std::vector<std::string>{tout ? "GetJournal \"\" -1" : "GetJournal \"HIST\" 0"});
+              std::vector<std::string>{tout ? "GetJournal \"\" 0" : "GetJournal \"HIST\" 0"});
   }
 }
 
