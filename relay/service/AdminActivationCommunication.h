@@ -26,7 +26,8 @@ class IClientsActivationCommunication : public IInterface {
   static constexpr TGUID IID{"{A52C7E19-3F06-4B8D-9E41-D06B2F83C7A5}"};
   using Parent = IInterface;
 
-  // The session registry removes every user session.
+  // The session registry removes the sessions of the clients behind the listener; a console's,
+  // reached through another interlocutor, stays.
   virtual void SupprimerSessions() = 0;
   // SurDeconnexionImminente(AMotif) to every client of the client interlocutor.
   virtual void AnnoncerDeconnexionImminente(TypeModeDeconnexionApplicatif AMotif) = 0;

@@ -17,7 +17,8 @@ class TClientsActivationCommunicationVevezo final
         FInterlocuteurClients(std::move(AInterlocuteurClients)),
         FSessions(std::move(ASessions)) {}
 
-  // Every client session closed, the frozen ones purged; the application's own stays.
+  // The sessions of the clients connected through the listener closed, the API ones too, the
+  // frozen ones purged; the application's own and those of other interlocutors stay.
   void SupprimerSessions() override;
   void AnnoncerDeconnexionImminente(TypeModeDeconnexionApplicatif AMotif) override;
   void DeconnecterClientSession(const TGUID& ACleSession) override;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "CommunProduits/Affichage/Dessin/ImagePng.h"
 #include "CommunProduits/Internet/ParametresRechercheUDP.h"
 #include "CommunProduits/Transports/AdresseIp.h"
 #include "console/application/FicheRechercheServeurParUDP.h"
@@ -109,6 +110,15 @@ TEST_F(FrameConnexionServeurAvecDecouverte, TheSearchReportsThePickedServerAndSt
                                                    "apres saisie"}));
   EXPECT_EQ(parametres->Parametres.Port, 55400) << "the port the search ended with, stored";
   TSingletonDictionnaireExtensions::SupprimerExtension(IParametresRechercheUDP::IID);
+}
+
+// The magnifier is a resource of the console's own: the button's six states side by side, each
+// of the button's size.
+TEST_F(FrameConnexionServeurAvecDecouverte, TheSearchButtonsPictureHoldsItsSixStatesAtItsSize) {
+  TKzPngImage png;
+  ASSERT_NO_THROW(png.LoadFromResourceNameNoDPI(u"SystemeRechercher"));
+  EXPECT_EQ(png.GetHeight(), FFrame->BtnRechercheUDP->GetHeight());
+  EXPECT_EQ(png.GetWidth(), 6 * FFrame->BtnRechercheUDP->GetWidth());
 }
 
 }  // namespace

@@ -97,20 +97,6 @@ class PagesPublicationAdministrationRelais : public RelaisLogueEssai {
         },
         ADelaiMs);
   }
-  // The login of ConnecterEtLoguer again, on the same connection.
-  void RouvrirSession() {
-    TypeJetonLogin jeton;
-    uint32_t ident = 0;
-    FServeur->SeLoguerSurServeur(TRelaisAdministreEssai::kLoginAdministrateur,
-                                 TRelaisAdministreEssai::kMotDePasseAdministrateur, jeton, ident);
-    const IPtr<IInformationApplication>& information = FServeur->GetInformationApplication();
-    FServeur->GetSessions()->OuvrirSessionClientExecutable(
-        information->GetProduit(), information->GetGenreApplication(),
-        information->GetVersionApplication(), u"", true, TGUID(), false, jeton, NouveauGuid(),
-        TGUID(), nullptr, static_cast<uint8_t>(TypeStatutConnexion::DemandeModif),
-        static_cast<uint8_t>(TypeStatutConnexion::AutoriseModif), 0, ident, 0, ML_ModeAdministratif,
-        true, 0);
-  }
   void Capturer(const std::string& ANom) {
     FFiche->Show();
     for (int i = 0; i < 3; ++i) Application()->ProcessMessages();
@@ -176,9 +162,6 @@ TEST_F(PagesPublicationAdministrationRelais, PublicationPortsHeldElsewhereAreRep
     EXPECT_EQ(page.GBConfigurationTCP->GetFont()->GetColor(), clRed);
     EXPECT_EQ(page.BtnRetenterActivationTCP->GetCaption(), u"Retenter activation TCP");
     Capturer("publication-erreur-tcp");
-    // The relay ends every session when it takes its listener down, the console's too: the
-    // console logs in again before it changes anything more.
-    RouvrirSession();
     tcp.Liberer();
     page.BtnRetenterActivationTCPClick(nullptr);
     EXPECT_TRUE(RafraichirJusqua<TGestion>(page, [&] {

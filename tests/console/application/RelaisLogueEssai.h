@@ -25,13 +25,14 @@ class RelaisLogueEssai : private TServicesApplicationRepris, public ServeurAdmin
   }
 
   // False, with the reason traced, when the relay is not ready, the entity not connected within
-  // the delay or the login refused.
-  bool ConnecterEtLoguer(TRelaisAdministreEssai& ARelais) {
+  // the delay or the login refused. ATcp: over the relay's TCP administration port.
+  bool ConnecterEtLoguer(TRelaisAdministreEssai& ARelais, bool ATcp = false) {
     if (!ARelais.Erreur().empty()) {
       ADD_FAILURE() << ARelais.Erreur();
       return false;
     }
-    Creer(FabriqueLocale(ARelais.SocketAdministration()));
+    Creer(ATcp ? FabriqueTcp(ARelais.AdresseAdministration())
+               : FabriqueLocale(ARelais.SocketAdministration()));
     AttacherGestionsParametresRelais(*FServeur);
     if (!AttendreQue([&] { return FServeur->GetInterlocuteurServeur() != nullptr; })) {
       ADD_FAILURE() << "not connected: " << EnUtf8(FServeur->GetDerniereErreur());
@@ -47,8 +48,8 @@ class RelaisLogueEssai : private TServicesApplicationRepris, public ServeurAdmin
         information->GetProduit(), information->GetGenreApplication(),
         information->GetVersionApplication(), u"", true, TGUID(), false, jeton, NouveauGuid(),
         TGUID(), nullptr, static_cast<uint8_t>(TypeStatutConnexion::DemandeModif),
-        static_cast<uint8_t>(TypeStatutConnexion::AutoriseModif), 0, ident, 0,
-        ML_ModeAdministratif, true, 0);
+        static_cast<uint8_t>(TypeStatutConnexion::AutoriseModif), 0, ident, 0, ML_ModeAdministratif,
+        true, 0);
     return true;
   }
 };

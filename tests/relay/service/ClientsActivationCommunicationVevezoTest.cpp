@@ -49,8 +49,9 @@ class ClientsActivationCommunicationVevezo : public TEnvironnementCommunication 
     Adresse.DefinirPort(PortLibreEssai());
     Relais.ConnecteurClients->SetAdresse(Adresse);
     Relais.InterlocuteurPublic->ActiverConnecteur(true);
-    Clients = CreerReference<IClientsActivationCommunication, TClientsActivationCommunicationVevezo>(
-        IPtr<IInterlocuteur>(Relais.InterlocuteurPublic.get()), Sessions);
+    Clients =
+        CreerReference<IClientsActivationCommunication, TClientsActivationCommunicationVevezo>(
+            IPtr<IInterlocuteur>(Relais.InterlocuteurPublic.get()), Sessions);
   }
   ~ClientsActivationCommunicationVevezo() override {
     Sessions->Arreter();
@@ -63,7 +64,8 @@ class ClientsActivationCommunicationVevezo : public TEnvironnementCommunication 
   std::unique_ptr<TClientRelaisEssai> Connecter(TGUID& AImage) {
     const std::vector<TGUID> avant = Relais.InterlocuteurPublic->GetIdentifiantsImages();
     auto client = std::make_unique<TClientRelaisEssai>(
-        FAttente, Adresse, [this](const std::function<bool()>& AAtteinte) { AttendreQue(AAtteinte); });
+        FAttente, Adresse,
+        [this](const std::function<bool()>& AAtteinte) { AttendreQue(AAtteinte); });
     EXPECT_TRUE(client->Pret());
     for (const TGUID& image : Relais.InterlocuteurPublic->GetIdentifiantsImages())
       if (std::find(avant.begin(), avant.end(), image) == avant.end()) AImage = image;
@@ -86,29 +88,35 @@ class ClientsActivationCommunicationVevezo : public TEnvironnementCommunication 
   TGestionnaireInvocateursMultiples Evenements{geiAbandonner};
   IPtr<ICallbackPasserelleLogin> Passerelle =
       CreerReference<ICallbackPasserelleLogin, TCallbackPasserelleLogin>(Evenements, nullptr,
-                                                                        Sessions);
+                                                                         Sessions);
   IPtr<IClientsActivationCommunication> Clients;
 };
 
 const TGUID kJetonA{"{A0000000-0000-0000-0000-000000000000}"};
 const TGUID kJetonB{"{B0000000-0000-0000-0000-000000000000}"};
-const TGUID kInterlocuteurA{"{A1000000-0000-0000-0000-000000000000}"};
+const TGUID kJetonC{"{C0000000-0000-0000-0000-000000000000}"};
 const TGUID kInterlocuteurB{"{B1000000-0000-0000-0000-000000000000}"};
+const TGUID kInterlocuteurC{"{C1000000-0000-0000-0000-000000000000}"};
 
 }  // namespace
 
-TEST_F(ClientsActivationCommunicationVevezo, RemovingSessionsClosesOpenAndFrozenOnes) {
-  Loguer(kJetonA, kInterlocuteurA);
+// A: a client behind the listener; B: a client whose connection dropped, frozen; C: a peer of
+// another interlocutor, as a console on the administration socket.
+TEST_F(ClientsActivationCommunicationVevezo, RemovingSessionsEndsTheListenersClientsAndFrozenOnes) {
+  TGUID imageA;
+  const auto clientA = Connecter(imageA);
+  Loguer(kJetonA, imageA);
   Loguer(kJetonB, kInterlocuteurB);
-  // B's connection dropped: its session waits, frozen, for a reconnection.
   Sessions->FermerSessionsInterlocuteur(kInterlocuteurB, nullptr, {}, false);
   ASSERT_TRUE(Sessions->SessionExiste(kJetonB, true));
-  ASSERT_EQ(Sessions->GetDecompteSessions().NbClientsLourd, 1);
+  Loguer(kJetonC, kInterlocuteurC);
+  ASSERT_EQ(Sessions->GetDecompteSessions().NbClientsLourd, 2);
 
   Clients->SupprimerSessions();
-  EXPECT_EQ(Sessions->GetDecompteSessions().NbClientsLourd, 0);
   EXPECT_FALSE(Sessions->SessionExiste(kJetonA, true));
   EXPECT_FALSE(Sessions->SessionExiste(kJetonB, true));
+  EXPECT_TRUE(Sessions->SessionExiste(kJetonC, false));
+  EXPECT_EQ(Sessions->GetDecompteSessions().NbClientsLourd, 1);
 }
 
 TEST_F(ClientsActivationCommunicationVevezo, TheImminentStopReachesEveryClientTheBlacklistingOne) {
