@@ -238,12 +238,16 @@ void TFicheAProposDe::LabelWebMLClick(TObject*) {
                                   FInformation ? FInformation->GetLibelleProduit() : String());
 }
 
+// Web pages over https and mail only: a caption naming a file, a folder or another scheme opens
+// nothing.
 void TFicheAProposDe::LabelUrlClick(TObject* ASender) {
-  if (auto* label = dynamic_cast<TControl*>(ASender)) OuvrirDansBureau(label->GetCaption());
+  auto* label = dynamic_cast<TControl*>(ASender);
+  if (label && label->GetCaption().starts_with(u"https://")) OuvrirDansBureau(label->GetCaption());
 }
 
 void TFicheAProposDe::LabelMailClick(TObject* ASender) {
-  if (auto* label = dynamic_cast<TControl*>(ASender))
+  auto* label = dynamic_cast<TControl*>(ASender);
+  if (label && !label->GetCaption().empty() && label->GetCaption().find(u':') == String::npos)
     OuvrirDansBureau(String(u"mailto:") + label->GetCaption());
 }
 

@@ -90,8 +90,9 @@ constexpr int32_t kHautExplication = 8;
 constexpr UINT WM_DISPOSER_MENTIONS_LEGALES = 0x3430;
 constexpr TColor kBleuLien = 0xFF0000;  // clBlue: BGR
 
+// The table's addresses are public https pages; nothing else is handed to the desktop.
 void OuvrirAdresse(const String& AAdresse) {
-  if (!AAdresse.empty()) OuvrirDansBureau(AAdresse);
+  if (AAdresse.starts_with(u"https://")) OuvrirDansBureau(AAdresse);
 }
 
 }  // namespace

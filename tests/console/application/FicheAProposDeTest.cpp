@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "console/coquille/FicheMentionsLegales.h"
+#include "tests/Support/BureauEssai.h"
 #include "tests/console/coquille/FichesConsoleEssai.h"
 
 namespace {
@@ -138,4 +139,35 @@ TEST_F(FicheAProposDe, TheRelaysBoxIsGrabbedAtBothScales) {
   });
   TFicheAProposDeBrimex::Afficher(
       nullptr, Information(P::PKW_QOV, G::GAI_Vevezo, static_cast<TypePaysDistribution>(200)));
+}
+
+TEST_F(FicheAProposDe, AddressLabelsOpenHttpsPagesAndMailOnly) {
+  const TBureauEssai bureau;
+  TFicheAProposDeBrimex* fiche = Fiche(Information(P::PKW_QOV, G::GAI_Vevezo));
+  TKzLabel* label = CreerComposant<TKzLabel>(fiche);
+  const struct {
+    const char16_t* Caption;
+    bool Mail;
+    const char* Ouvert;  // null: nothing opened
+  } cas[] = {
+      {u"https://www.morvane.invalid/", false, "https://www.morvane.invalid/"},
+      {u"assistance@morvane.invalid", true, "mailto:assistance@morvane.invalid"},
+      {u"/etc/passwd", false, nullptr},
+      {u"file:///etc/passwd", false, nullptr},
+      {u"http://www.morvane.invalid/", false, nullptr},
+      {u"javascript:alert(1)", true, nullptr},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(EnUtf8(c.Caption));
+    label->SetCaption(c.Caption);
+    if (c.Mail)
+      fiche->LabelMailClick(label);
+    else
+      fiche->LabelUrlClick(label);
+    // A refused one is followed by a known page, so that the opener's file says which came.
+    if (!c.Ouvert) fiche->LabelUrlClick((label->SetCaption(u"https://suivant.invalid/"), label));
+    EXPECT_EQ(TBureauEssai::ArgumentsRecus(),
+              std::vector<std::string>{c.Ouvert ? c.Ouvert : "https://suivant.invalid/"});
+  }
+  Detruire(fiche);
 }

@@ -2,13 +2,26 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "CommunProduits/Application/DossierSpecial.h"
+#include "CommunProduits/Application/ListePersistanceParametresApplicatif.h"
+#include "CommunProduits/Execution/ServicesApplication.h"
+#include "CommunProduits/Internet/ServicesEditeur.h"
+#include "CommunProduits/Objets/Nombres/Hexa.h"
 #include "CommunProduits/Objets/Options/OptionsCommunProduits.h"
+#include "CommunProduits/Plateforme/DossiersExecution.h"
 #include "console/coquille/FicheAssistance.h"
 #include "console/pages/CourrierAssistanceUtile.h"
+#include "tests/CommunProduits/Internet/JetonsOAuthEssai.h"
+#include "tests/Support/BureauEssai.h"
+#include "tests/Support/ServeurScripteHttp.h"
 #include "tests/console/coquille/FichesConsoleEssai.h"
 
 namespace {
@@ -17,11 +30,11 @@ namespace {
 class TEntiteAssistanceEssai final : public TEntiteAdministrable {
  public:
   KZ_CLASSE(TEntiteAssistanceEssai, TEntiteAdministrable)
-  TEntiteAssistanceEssai() : TEntiteAdministrable(nullptr, nullptr, u"Icone", u"IconeGrande") {
+  explicit TEntiteAssistanceEssai(TypePaysDistribution APays = TypePaysDistribution::FRANCE)
+      : TEntiteAdministrable(nullptr, nullptr, u"Icone", u"IconeGrande") {
     FInformationApplication = CreerReference<IInformationApplication, TInformationApplication>(
         u"Vevezo", TypeProduitMorvane::PKW_QOV, TypeGenreApplicationVesk::GAI_Vevezo,
-        TypeVersion{2026, 1, 3, 0}, TypePlateforme::win64, TypePaysDistribution::FRANCE,
-        kSourceEnvironnementAucune);
+        TypeVersion{2026, 1, 3, 0}, TypePlateforme::win64, APays, kSourceEnvironnementAucune);
   }
 
   uint8_t GetGenre() override { return 3; }
@@ -170,14 +183,8 @@ TEST_F(FournisseursActionsAssistance, TheRelaysMailAsksTheLoginFirstThePlainOneD
   }
 }
 
-TEST_F(FournisseursActionsAssistance, TheForumAsksTheLoginAndARefusalSendsNothing) {
-  FEntite->Connecte = true;
-  FEntite->LoginAccepte = false;
-  TAAS_AccederForumDiscussionAdminServeurBrx forum(DonneesActionAssistanceEntite(FEntite.get()),
-                                                   {FEntite});
-  forum.Execute();
-  EXPECT_EQ(FEntite->Logins, 1);
-  // Without an entity: neither shown nor acting.
+TEST_F(FournisseursActionsAssistance, WithoutAnEntityTheServersActionsNeitherShowNorAct) {
+  EnregistrerAssistant();
   TAAS_AccederForumDiscussionAdminServeurBrx sansEntite(DonneesActionAssistanceEntite(nullptr), {});
   EXPECT_EQ(sansEntite.Visibilite(), GVAA_Invisible);
   sansEntite.Execute();
@@ -209,4 +216,89 @@ TEST_F(FournisseursActionsAssistance, ThePanelIsGrabbedWithEachProvider) {
       Detruire(fiche);
     }
   }
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The forum's sign-on over a scripted server: the shared secret of the deployment file and the
+// console's machine settings file holding the customer number.
+class ForumRelais : public FournisseursActionsAssistance {
+ protected:
+  ForumRelais() {
+    const std::string secret = "secret partagé";
+    fs::create_directories(FichierSecret().parent_path());
+    fs::remove(FichierSecret());
+    std::ofstream(FichierSecret())
+        << "{\"SecretJetonAcces\":\""
+        << EnUtf8(OctetsEnHexa(TBytes(secret.begin(), secret.end()), true)) << "\"}";
+    fs::permissions(FichierSecret(), fs::perms(0640));
+    OptionsCommunProduits().DemandeAccesForum = {
+        true, true,
+        DepuisUtf8("http://127.0.0.1:" + std::to_string(FServeur.Port) + "/forum-connect.php")};
+
+    const IPtr<IInformationApplication> console = CreerInformationApplicationConsole();
+    const auto dossier = CreerReference<IDossierSpecial, TDossierSpecial>(console);
+    const IPtr<IPersistanceParametresApplicatif> fichier(
+        TPersistanceParametresApplicatif::CreateDansDossierApplication(*console, *dossier,
+                                                                       nullptr));
+    fichier->AjouterNoeud(u"NumeroClient", 1, true).AjouterTexte(u"C42");
+    const auto fichiers = CreerReference<IListePersistanceParametresApplicatif,
+                                         TListePersistanceParametresApplicatif>();
+    fichiers->AjouterPersistance(fichier);
+    TSingletonDictionnaireExtensions::AjouterExtension(IListePersistanceParametresApplicatif::IID,
+                                                       fichiers);
+  }
+  ~ForumRelais() override {
+    TSingletonDictionnaireExtensions::SupprimerExtension(
+        IListePersistanceParametresApplicatif::IID);
+    OptionsCommunProduits().DemandeAccesForum = FForum;
+    fs::remove(FichierSecret());
+    TServicesApplication::Reinitialiser();
+  }
+
+  static fs::path FichierSecret() { return EnUtf8(CheminSysteme(kCheminConfigServicesEditeur)); }
+
+  const TypeOptionsDemandeAcces FForum = OptionsCommunProduits().DemandeAccesForum;
+  TServeurScripteHttp FServeur{[](TServeurScripteHttp&, int ASocket, const std::string&) {
+    const std::string corps = "<login><url>https://forum.morvane.invalid/s/abc</url></login>";
+    TServeurScripteHttp::Ecrire(ASocket,
+                                "HTTP/1.1 200 OK\r\nContent-Type: application/xml\r\n"
+                                "Content-Length: " +
+                                    std::to_string(corps.size()) + "\r\n\r\n" + corps);
+  }};
+};
+
+}  // namespace
+
+TEST_F(ForumRelais, OnceLoggedInTheForumIsAskedWithTheConsolesCustomerNumberAndTheRelaysCountry) {
+  const TBureauEssai bureau;
+  TServicesApplication::Reinitialiser();
+  const auto italien =
+      CreerEntiteAdministrable<TEntiteAssistanceEssai>(TypePaysDistribution::ITALIE);
+  italien->Connecte = true;
+  TypeDonneesActionAssistanceCP donnees = DonneesActionAssistanceEntite(italien.get());
+  donnees.SessionsHttp = SessionsHttpEssai("forum-relais");
+  TAAS_AccederForumDiscussionAdminServeurBrx forum(donnees, {italien});
+  EXPECT_EQ(forum.Visibilite(), GVAA_Visible);
+  // Refused first: had it sent, the server would count two requests below.
+  italien->LoginAccepte = false;
+  forum.Execute();
+  italien->LoginAccepte = true;
+  forum.Execute();
+  EXPECT_EQ(italien->Logins, 2);
+  // The answer is handled at idle time; the desktop's opener then writes its file.
+  for (int essai = 0; essai < 1000 && !fs::exists(TBureauEssai::Sortie()); ++essai) {
+    TServicesApplication::Invoquer(dsiIdle);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_EQ(TBureauEssai::ArgumentsRecus(),
+            std::vector<std::string>{"https://forum.morvane.invalid/s/abc"});
+  const std::vector<std::string> requetes = FServeur.Requetes();
+  ASSERT_EQ(requetes.size(), 1u);
+  EXPECT_TRUE(requetes[0].starts_with("POST /forum-connect.php HTTP/1.1\r\n")) << requetes[0];
+  EXPECT_NE(requetes[0].find("<idclient>C42</idclient><distribution>IT</distribution>"),
+            std::string::npos)
+      << requetes[0];
 }
