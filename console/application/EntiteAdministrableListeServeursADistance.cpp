@@ -15,8 +15,8 @@ TEntiteAdministrableListeServeursADistance::TEntiteAdministrableListeServeursADi
     IPtr<IVerrouillageAdministrationAuthentification> AVerrouillage,
     IPtr<IGestionTraitementDiffere> AGestionTraitementDiffere, StringView ANom,
     StringView ALibelleOnglet, StringView ANomIcone, StringView ANomIconeGrande,
-    IPtr<IListeServeursAdministresADistance> AListe, uint16_t APortDefaut,
-    StringView ATitreListe, StringView ALibelleCreation)
+    IPtr<IListeServeursAdministresADistance> AListe, uint16_t APortDefaut, StringView ATitreListe,
+    StringView ALibelleCreation)
     : TEntiteAdministrable(std::move(AVerrouillage), std::move(AGestionTraitementDiffere),
                            ANomIcone, ANomIconeGrande),
       FListe(std::move(AListe)),
@@ -30,9 +30,10 @@ TEntiteAdministrableListeServeursADistance::TEntiteAdministrableListeServeursADi
 }
 
 String TEntiteAdministrableListeServeursADistance::GetLibelle() {
-  return Format(u"%s - %s",
-                {TEntiteAdministrable::GetLibelle(),
-                 ChargerChaine(EntiteAdministrableListeServeursADistance_RS_AdministrationADistance)});
+  return Format(
+      u"%s - %s",
+      {TEntiteAdministrable::GetLibelle(),
+       ChargerChaine(EntiteAdministrableListeServeursADistance_RS_AdministrationADistance)});
 }
 
 std::unique_ptr<TCollectionAffichage>

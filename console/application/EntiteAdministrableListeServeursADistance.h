@@ -23,8 +23,8 @@ class TEntiteAdministrableListeServeursADistance final : public TEntiteAdministr
       IPtr<IVerrouillageAdministrationAuthentification> AVerrouillage,
       IPtr<IGestionTraitementDiffere> AGestionTraitementDiffere, StringView ANom,
       StringView ALibelleOnglet, StringView ANomIcone, StringView ANomIconeGrande,
-      IPtr<IListeServeursAdministresADistance> AListe, uint16_t APortDefaut,
-      StringView ATitreListe, StringView ALibelleCreation);
+      IPtr<IListeServeursAdministresADistance> AListe, uint16_t APortDefaut, StringView ATitreListe,
+      StringView ALibelleCreation);
 
   uint8_t GetGenre() override { return 1; }
   // The console's display name, then " - Administration à distance".

@@ -31,8 +31,9 @@ KZ_CHAINE_RESSOURCE(FrameASListeServeursADistance, NouveauServeur,
 KZ_CHAINE_RESSOURCE(FrameASListeServeursADistance, Administrer, u"Administrer");
 KZ_CHAINE_RESSOURCE(FrameASListeServeursADistance, SupprimerAdministration,
                     u"Supprimer l'administration à distance");
-KZ_CHAINE_RESSOURCE(FrameASListeServeursADistance, ConfirmationSuppression,
-                    u"Confirmez-vous la suppression de l'administration à distance de ce serveur ?");
+KZ_CHAINE_RESSOURCE(
+    FrameASListeServeursADistance, ConfirmationSuppression,
+    u"Confirmez-vous la suppression de l'administration à distance de ce serveur ?");
 KZ_CHAINE_RESSOURCE(FrameASListeServeursADistance, NomDejaUtilise,
                     u"Ce nom est déjà utilisé dans la liste !");
 KZ_CHAINE_RESSOURCE(FrameASListeServeursADistance, CreationImpossible, u"Création impossible !");
@@ -62,11 +63,11 @@ void TTableAffServeurADistance::Recharger() {
 }
 
 int32_t TTableAffServeurADistance::Ajouter(const TypeAffServeurADistance& ALigne) {
-  const auto place = std::upper_bound(FLignes.begin(), FLignes.end(), ALigne,
-                                      [](const TypeAffServeurADistance& A,
-                                         const TypeAffServeurADistance& B) {
-                                        return Comparer(A, B) < 0;
-                                      });
+  const auto place =
+      std::upper_bound(FLignes.begin(), FLignes.end(), ALigne,
+                       [](const TypeAffServeurADistance& A, const TypeAffServeurADistance& B) {
+                         return Comparer(A, B) < 0;
+                       });
   return static_cast<int32_t>(FLignes.insert(place, ALigne) - FLignes.begin());
 }
 
@@ -114,8 +115,7 @@ String TTableAffServeurADistance::TitreColonne(int32_t AColonne) {
 
 int32_t TTableAffServeurADistance::Comparer(const TypeAffServeurADistance& A,
                                             const TypeAffServeurADistance& B) {
-  return ComparerChainesLocale(LOCALE_USER_DEFAULT, NORM_IGNORECASE, A.Nom, B.Nom) -
-         CSTR_EQUAL;
+  return ComparerChainesLocale(LOCALE_USER_DEFAULT, NORM_IGNORECASE, A.Nom, B.Nom) - CSTR_EQUAL;
 }
 
 // --- Content
@@ -142,8 +142,7 @@ String TContenuServeursADistance::GetTexteTitre(TListeSelec*, int32_t ACol, Type
   return TTableAffServeurADistance::TitreColonne(ACol);
 }
 
-String TContenuServeursADistance::GetTexteTitreCourt(TListeSelec*, int32_t ACol,
-                                                     TypeLigneTitre) {
+String TContenuServeursADistance::GetTexteTitreCourt(TListeSelec*, int32_t ACol, TypeLigneTitre) {
   return TTableAffServeurADistance::TitreColonne(ACol);
 }
 
@@ -270,8 +269,8 @@ bool TContenuServeursADistance::GererException(int32_t, const Exception& AExcept
   return true;
 }
 
-void TContenuServeursADistance::Administrer(
-    TListeSelec* AListe, const IPtr<IInvocateurMultipleInterface>& AInvocateur) {
+void TContenuServeursADistance::Administrer(TListeSelec* AListe,
+                                            const IPtr<IInvocateurMultipleInterface>& AInvocateur) {
   if (!AListe || !AInvocateur) return;
   const TypeLignesSelec lignes = AListe->GetLignesSelectionnees();
   if (lignes.empty()) return;
@@ -287,8 +286,8 @@ void TContenuServeursADistance::Administrer(
 
 TFrameASListeServeursADistance::TFrameASListeServeursADistance(
     TCleComposant ACle, TComponent* AOwner, TEntiteAdministrable& AEntite,
-    IPtr<IListeServeursAdministresADistance> AListe, uint16_t APortDefaut,
-    StringView ATitreListe, StringView ALibelleCreation)
+    IPtr<IListeServeursAdministresADistance> AListe, uint16_t APortDefaut, StringView ATitreListe,
+    StringView ALibelleCreation)
     : TImplemente(ACle, AOwner),
       FEntite(AEntite),
       FListe(std::move(AListe)),
@@ -324,17 +323,17 @@ void TFrameASListeServeursADistance::InitialiserFrame() {
   CreerComposantDans(BtnAdministrer, PanelBouton);
   BtnAdministrer->SetParent(PanelBouton);
   BtnAdministrer->SetCaption(ChargerChaine(FrameASListeServeursADistance_RS_Administrer));
-  BtnAdministrer->SetBounds(PanelBouton->GetWidth() - 128, 8, 120, 26);
-  BtnAdministrer->SetAnchors(akTop | akRight);
+  BtnAdministrer->SetAlign(alRight);
+  BtnAdministrer->SetAlignWithMargins(true);
   BtnAdministrer->SetEnabled(false);
-  BtnAdministrer->OnClick = TNotifyEvent(this, &TFrameASListeServeursADistance::BtnAdministrerClick);
+  BtnAdministrer->OnClick =
+      TNotifyEvent(this, &TFrameASListeServeursADistance::BtnAdministrerClick);
 
   CreerComposantDans(PanelListe, PanelPrincipal);
   PanelListe->SetParent(PanelPrincipal);
   PanelListe->SetAlign(alClient);
 
-  FListeSelec =
-      CreerComposant<TListeSelec>(PanelListe, static_cast<IContainerListeSelec*>(this));
+  FListeSelec = CreerComposant<TListeSelec>(PanelListe, static_cast<IContainerListeSelec*>(this));
   FListeSelec->SetParent(PanelListe);
   FListeSelec->SetAlign(alClient);
   FListeSelec->DefinirColonnes({1, 2, 3, 4}, {140, 200, -70, 200});

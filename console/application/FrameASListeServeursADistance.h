@@ -78,9 +78,7 @@ class TContenuServeursADistance : public TContenuSelec {
   String GetTexteCellule(TListeSelec*, int32_t ACol, int32_t ALigne) override;
   String GetTexteTitre(TListeSelec*, int32_t ACol, TypeLigneTitre) override;
   String GetTexteTitreCourt(TListeSelec*, int32_t ACol, TypeLigneTitre) override;
-  bool EstNonEditable(TListeSelec*, int32_t ACol, int32_t) override {
-    return ACol < 1 || ACol > 4;
-  }
+  bool EstNonEditable(TListeSelec*, int32_t ACol, int32_t) override { return ACol < 1 || ACol > 4; }
   // An existing line is written back to the list; the creation line keeps the value until the
   // line is validated.
   bool EditerCellule(TListeSelec* AListe, TypeModeEditionSelec AMode, int32_t ACol,

@@ -40,7 +40,7 @@ void ExecuterSurBoiteAOutils(int& argc, char** argv,
                              TApplicationVeskVcl& AGraphique) {
   const TApplicationProgramme boiteAOutils(argc, argv);
   const TModulesProgramme modulesAffichage{ModuleDessin, ModuleControles, ModuleWidgets,
-                                            ModuleSelection};
+                                           ModuleSelection};
   std::unique_ptr<ISourcesBouclePrincipale> sources;
   if (const uint32_t code = CreerSourcesBouclePrincipale(sources))
     throw Exception(MessageErreurSysteme(code));

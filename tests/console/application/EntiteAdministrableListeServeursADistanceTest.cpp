@@ -20,8 +20,7 @@ namespace EntiteAdministrableListeServeursADistanceEssai {
 class EntiteAdministrableListeServeursADistance : public TBoucleFichesEssai {
  protected:
   EntiteAdministrableListeServeursADistance() {
-    TSingletonDictionnaireExtensions::AjouterExtension(IInformationApplication::IID,
-                                                       FInformation);
+    TSingletonDictionnaireExtensions::AjouterExtension(IInformationApplication::IID, FInformation);
   }
   ~EntiteAdministrableListeServeursADistance() override {
     TSingletonDictionnaireExtensions::SupprimerExtension(IInformationApplication::IID);

@@ -79,8 +79,7 @@ class TAbonneDemandesEssai final
 class FrameASListeServeursADistance : public TFichesConsoleEssai {
  protected:
   FrameASListeServeursADistance() {
-    TSingletonDictionnaireExtensions::AjouterExtension(IInformationApplication::IID,
-                                                       FInformation);
+    TSingletonDictionnaireExtensions::AjouterExtension(IInformationApplication::IID, FInformation);
     FListe->Ajouter("gamma", "gamma.lycee.fr", 8193);
     FListe->Ajouter("alpha", "10.0.0.1", 8194);
     FListe->Ajouter("Beta", "beta.lycee.fr", 8195);
@@ -91,9 +90,9 @@ class FrameASListeServeursADistance : public TFichesConsoleEssai {
     FEntite->GetInvocateurDemandesAction()->Ajouter(FAbonne);
     FFiche = CreerComposant<TForm>(Application());
     FFiche->SetBounds(100, 100, 700, 360);
-    FFrame = CreerComposant<TFrameSaisieEssai>(
-        FFiche, *FEntite, IPtr<IListeServeursAdministresADistance>(FListe),
-        kPortDefautServeurADistance, u"", u"");
+    FFrame = CreerComposant<TFrameSaisieEssai>(FFiche, *FEntite,
+                                               IPtr<IListeServeursAdministresADistance>(FListe),
+                                               kPortDefautServeurADistance, u"", u"");
     FFrame->SetParent(FFiche);
     FFiche->Show();
     for (int i = 0; i < 3; ++i) Application()->ProcessMessages();
@@ -115,8 +114,8 @@ class FrameASListeServeursADistance : public TFichesConsoleEssai {
     for (int32_t ligne = 0; ligne < Liste().GetNombreLignes(); ++ligne) {
       std::string texte;
       for (int32_t colonne = 1; colonne <= 4; ++colonne)
-        texte += (colonne > 1 ? "|" : "") +
-                 EnUtf8(Contenu().GetTexteCellule(&Liste(), colonne, ligne));
+        texte +=
+            (colonne > 1 ? "|" : "") + EnUtf8(Contenu().GetTexteCellule(&Liste(), colonne, ligne));
       lignes.push_back(texte);
     }
     return lignes;
@@ -333,7 +332,13 @@ TEST_F(FrameASListeServeursADistance, MenuAndButtonActOnExactlyOneLine) {
 TEST_F(FrameASListeServeursADistance, Grabs) {
   for (const int32_t dpi : {96, 144}) {
     Selectionner({1});
+    Liste().SelectionnerLignes({1});
     FFrame->NotifierChangementSelection(&Liste());
+    FFiche->SetLeft(dpi == 96 ? 100 : 2100);
+    for (int i = 0; i < 3; ++i) Application()->ProcessMessages();
+    // What the list's own resize does once its timer fires.
+    FFrame->PanelPrincipalResize();
+    Liste().RepartirLargeurColonnes(Liste().GetWidth(), false, 0);
     Capturer(*FFiche, "liste-distance", dpi);
   }
 }

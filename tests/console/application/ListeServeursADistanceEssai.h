@@ -46,7 +46,8 @@ class TListeEnregistreeEssai final
   }
   void SupprimerServeur(const String& AIdentifiant) override {
     Journal.push_back("suppr " + EnUtf8(AIdentifiant));
-    std::erase_if(Serveurs, [&](const auto& AServeur) { return AServeur.Identifiant == AIdentifiant; });
+    std::erase_if(Serveurs,
+                  [&](const auto& AServeur) { return AServeur.Identifiant == AIdentifiant; });
   }
   bool GetActive() override { return true; }
   void SetActive(bool) override {}
@@ -69,4 +70,3 @@ class TListeEnregistreeEssai final
  private:
   int FCompteur = 0;
 };
-
