@@ -230,6 +230,10 @@ void TContenuServeursADistance::SurEtatCreation(TListeSelec*, TypeEtatValidation
     return;
   }
   if (AEtat != cValidationOk) return;
+  // A creation begun past the first cells validates at the last one: an incomplete line is
+  // dropped rather than written.
+  if (FNouvelleLigne.Nom.empty() || FNouvelleLigne.NomDomaine.empty() || FNouvelleLigne.Port == 0)
+    return;
   TypeServeurAdministreADistance serveur;
   serveur.AdresseServeur = FNouvelleLigne.NomDomaine;
   serveur.PortServeur = FNouvelleLigne.Port;
@@ -253,10 +257,11 @@ bool TContenuServeursADistance::Supprimer(TListeSelec* AListe, const TypeLignesS
   if (ALignes.empty()) return false;
   const TypeAffServeurADistance* ligne = FTable.GetLigne(ALignes.front());
   if (!ligne) return false;
+  const String identifiant = ligne->IdentifiantUnique;
   if (ConfirmationSimple(ChargerChaine(FrameASListeServeursADistance_RS_ConfirmationSuppression),
                          u"") != mrYes)
     return false;
-  FListe->SupprimerServeur(ligne->IdentifiantUnique);
+  FListe->SupprimerServeur(identifiant);
   FTable.Recharger();
   if (AListe) AListe->Actualiser(true);
   return false;

@@ -121,9 +121,9 @@ class FrameASListeServeursADistance : public TFichesConsoleEssai {
     return lignes;
   }
   // The creation line filled column by column as typed; the list's answer at its end.
-  void Creer(std::deque<std::optional<std::string>> ASaisies) {
+  void Creer(std::deque<std::optional<std::string>> ASaisies, int32_t APremiere = 1) {
     Contenu().Saisies = std::move(ASaisies);
-    for (int32_t colonne = 1; colonne <= 4; ++colonne)
+    for (int32_t colonne = APremiere; colonne <= 4; ++colonne)
       if (!Liste().CreerLigne(colonne, true)) return;
   }
   bool EditerCellule(int32_t ALigne, int32_t AColonne, std::optional<std::string> ASaisie) {
@@ -189,6 +189,7 @@ TEST_F(FrameASListeServeursADistance, ANewLineStartsWithTheDefaultPortAndIsAdded
     const char* Cas;
     std::deque<std::optional<std::string>> Saisies;
     Lignes Messages;
+    int32_t Premiere = 1;
   } abandons[] = {
       {"nom vide", {"   "}, {}},
       {"éditeur annulé", {"epsilon", std::nullopt}, {}},
@@ -197,10 +198,12 @@ TEST_F(FrameASListeServeursADistance, ANewLineStartsWithTheDefaultPortAndIsAdded
        {"|Le port 49600 n'est pas autorisé dans ce contexte"}},
       {"port nul", {"epsilon", "e.lycee.fr", "0"}, {"|0 n'est pas un numéro de port valide."}},
       {"port vide", {"epsilon", "e.lycee.fr", ""}, {"|0 n'est pas un numéro de port valide."}},
+      {"commencée à la description", {"salle C"}, {}, 4},
+      {"commencée au port", {"8200", "salle C"}, {}, 3},
   };
   for (const auto& c : abandons) {
     SCOPED_TRACE(c.Cas);
-    Creer(c.Saisies);
+    Creer(c.Saisies, c.Premiere);
     EXPECT_TRUE(JournalListe().empty());
     EXPECT_EQ(Messages(), c.Messages);
     EXPECT_EQ(Liste().GetNombreLignes(), 4);
