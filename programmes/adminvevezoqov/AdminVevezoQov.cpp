@@ -9,6 +9,7 @@
 #include "CommunProduits/Affichage/Dessin/ModuleDessin.h"
 #include "CommunProduits/Affichage/Plateforme/Application.h"
 #include "CommunProduits/Affichage/Plateforme/BouclePrincipaleQt.h"
+#include "CommunProduits/Affichage/Selection/ModuleSelection.h"
 #include "CommunProduits/Affichage/Widgets/ModuleWidgets.h"
 #include "CommunProduits/Application/ApplicationVeskVcl.h"
 #include "CommunProduits/Application/OptionsWrapperCommunProduits.h"
@@ -38,7 +39,8 @@ void ExecuterSurBoiteAOutils(int& argc, char** argv,
                              std::unique_ptr<TApplicationVesk>& AApplication,
                              TApplicationVeskVcl& AGraphique) {
   const TApplicationProgramme boiteAOutils(argc, argv);
-  const TModulesProgramme modulesAffichage{ModuleDessin, ModuleControles, ModuleWidgets};
+  const TModulesProgramme modulesAffichage{ModuleDessin, ModuleControles, ModuleWidgets,
+                                           ModuleSelection};
   std::unique_ptr<ISourcesBouclePrincipale> sources;
   if (const uint32_t code = CreerSourcesBouclePrincipale(sources))
     throw Exception(MessageErreurSysteme(code));

@@ -1,0 +1,16 @@
+// The console's display units started, as the console's start-up does, with the selection lists
+// of its pages.
+
+#include "CommunProduits/Affichage/Controles/ModuleControles.h"
+#include "CommunProduits/Affichage/Dessin/ModuleDessin.h"
+#include "CommunProduits/Affichage/Selection/ModuleSelection.h"
+#include "CommunProduits/Affichage/Widgets/ModuleWidgets.h"
+#include "tests/Support/Affichage/EnvironnementModules.h"
+
+namespace {
+
+[[maybe_unused]] ::testing::Environment* const kEnvironnementApplication =
+    ::testing::AddGlobalTestEnvironment(
+        new TEnvironnementModules<ModuleDessin, ModuleControles, ModuleWidgets, ModuleSelection>);
+
+}  // namespace
