@@ -29,6 +29,9 @@ class ClicOngletRelaisReel : public RelaisVevezoReelEssai {
   ~ClicOngletRelaisReel() override {
     if (FPages) FPages->SetEntite(nullptr);
     FPages.reset();
+    // The entity first: its end waits on the idle services, whose events the form's end takes.
+    if (FRelais) FRelais->GetInvocateurAbonnes()->Retirer(FAbonne);
+    FRelais = nullptr;
     Application()->DestroyComponents();
     TSingletonDictionnaireExtensions::SupprimerExtension(IGestionCacheImages::IID);
     TSingletonDictionnaireExtensions::SupprimerExtension(IGestionSkin::IID);
@@ -88,7 +91,7 @@ TEST_F(ClicOngletRelaisReel, ATabClickOnALockedRelayAsksTheLoginThenBuildsThePag
   Repondre({false});
   CliquerOnglet(u"MISEAJOUR");
   Servir();
-  EXPECT_EQ(Compter("dialogue"), 1u);
+  EXPECT_EQ(Compter("dialogue"), 1u) << testing::PrintToString(FJournal);
   EXPECT_EQ(Courant(), u"CHOIXSERVEUR");
   EXPECT_TRUE(FRelais->EstVerrouille());
   EXPECT_EQ(FPages->GetFrame(), nullptr);
@@ -97,7 +100,7 @@ TEST_F(ClicOngletRelaisReel, ATabClickOnALockedRelayAsksTheLoginThenBuildsThePag
   // The stand-in's administrator: unlocked, the update page built from the relay.
   Repondre({true});
   CliquerOnglet(u"MISEAJOUR");
-  EXPECT_EQ(Compter("dialogue"), 2u);
+  EXPECT_EQ(Compter("dialogue"), 2u) << testing::PrintToString(FJournal);
   EXPECT_FALSE(FRelais->EstVerrouille());
   EXPECT_EQ(Courant(), u"MISEAJOUR");
   Servir();
@@ -108,7 +111,7 @@ TEST_F(ClicOngletRelaisReel, ATabClickOnALockedRelayAsksTheLoginThenBuildsThePag
   // Unlocked: the next tab asks nothing; the page goes, the caption-only tab shows its caption.
   CliquerOnglet(u"JOURNALADMIN");
   Servir();
-  EXPECT_EQ(Compter("dialogue"), 2u);
+  EXPECT_EQ(Compter("dialogue"), 2u) << testing::PrintToString(FJournal);
   EXPECT_EQ(Courant(), u"JOURNALADMIN");
   EXPECT_EQ(FPages->GetFrame(), nullptr);
   EXPECT_EQ(FPages->GetTexte(), u"Journal des opérations");

@@ -26,9 +26,10 @@ class TConsoleSignalementEssai {
       if (*ligne == ALigne) return true;
     }
   }
-  // What it wrote so far, without waiting.
+  // What it wrote so far, hardly waiting: a few milliseconds a line (a wait shorter than one
+  // millisecond reads nothing).
   const std::vector<std::string>& Lignes() {
-    while (const std::optional<std::string> ligne = FProgramme.LireLigne(0))
+    while (const std::optional<std::string> ligne = FProgramme.LireLigne(5))
       FLignes.push_back(*ligne);
     return FLignes;
   }

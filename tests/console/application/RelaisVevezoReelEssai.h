@@ -15,11 +15,17 @@
 #include "console/application/InstanciateurGestionServeurAdministreVevezoQov.h"
 #include "console/application/MoteurPagesAS.h"
 #include "tests/Support/Affichage/Console/SaisieLoginMotDePasseEssai.h"
+#include "tests/Support/MessagesSimplesEssai.h"
 #include "tests/console/application/RelaisLogueEssai.h"
 
 class RelaisVevezoReelEssai : public RelaisLogueEssai {
  protected:
+  // Messages are written to the journal ("message <text>"), never shown.
   RelaisVevezoReelEssai() {
+    TSingletonDictionnaireExtensions::AjouterExtension(
+        IPileGestionMessageSimple::IID,
+        CreerReference<IPileGestionMessageSimple, TPileGestionMessageSimple>(
+            IPtr<IGestionMessageSimple>(CreerReference<TMessagesEssai>(FJournal, 0))));
     Screen()->OnActiveFormChange =
         TNotifyEvent(this, &RelaisVevezoReelEssai::SurChangementFicheActive);
   }
@@ -29,6 +35,7 @@ class RelaisVevezoReelEssai : public RelaisLogueEssai {
     for (int tour = 0; tour < 10 && !EtapesFinies(); ++tour) Application()->ProcessMessages();
     if (FRelais) FRelais->GetInvocateurAbonnes()->Retirer(FAbonne);
     FRelais = nullptr;
+    TSingletonDictionnaireExtensions::SupprimerExtension(IPileGestionMessageSimple::IID);
   }
 
   // The login dialogs that come next answered in order, the stand-in's administrator when true,

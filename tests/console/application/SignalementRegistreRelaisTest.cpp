@@ -71,6 +71,11 @@ class SignalementRegistreRelais : public GestionServeursAdministresEssai {
       return relais && relais->GetEtat().Connecte;
     });
   }
+  // True once the other console wrote ALigne, the test's loop running meanwhile: the registry
+  // serves its sockets from it.
+  bool AttendreLigne(TConsoleSignalementEssai& AConsole, const std::string& ALigne) {
+    return AttendreQue([&] { return AConsole.Compter(ALigne) > 0; });
+  }
   // The path of one of the signal's sockets.
   std::string Socket(StringView ASuffixe) const {
     String chemin;
@@ -118,7 +123,7 @@ TEST_F(SignalementRegistreRelais, ARelaysStartIsShownByTheRegistryOwnerOrClient)
   ASSERT_TRUE(AttendreQue([&] { return Ecoute(Socket(u"\\Declaration")); }));
   ASSERT_TRUE(AttendreQue([&] { return Ecoute(Socket(u"\\Diffusion")); }));
   TConsoleSignalementEssai autre(FVersion);
-  ASSERT_TRUE(autre.Attendre("connecte")) << TexteConsoleSignalement(autre.Lignes());
+  ASSERT_TRUE(AttendreLigne(autre, "connecte")) << TexteConsoleSignalement(autre.Lignes());
   Vus();
 
   TRelaisAdministreEssai premier("signalement-registre-1", {.BaseVide = true});
@@ -134,10 +139,10 @@ TEST_F(SignalementRegistreRelais, ARelaysStartIsShownByTheRegistryOwnerOrClient)
   EXPECT_TRUE(ajouts[0].starts_with("instancier local " + premier.SocketAdministration() + " "))
       << ajouts[0];
   EXPECT_EQ(ajouts[1], "ajout " + cle);
-  EXPECT_TRUE(autre.Attendre("rechargement 1")) << TexteConsoleSignalement(autre.Lignes());
+  EXPECT_TRUE(AttendreLigne(autre, "rechargement 1")) << TexteConsoleSignalement(autre.Lignes());
 
   Liberer();
-  ASSERT_TRUE(autre.Attendre("role proprietaire")) << TexteConsoleSignalement(autre.Lignes());
+  ASSERT_TRUE(AttendreLigne(autre, "role proprietaire")) << TexteConsoleSignalement(autre.Lignes());
   Registre();
   EXPECT_EQ(Cles().size(), 1u) << "the first relay, read from its record";
   ASSERT_TRUE(AttendreQue([&] { return PairsAcceptes(Socket(u"\\Diffusion")) == 1; }));
@@ -146,7 +151,7 @@ TEST_F(SignalementRegistreRelais, ARelaysStartIsShownByTheRegistryOwnerOrClient)
   ASSERT_EQ(second.Erreur(), "");
   ASSERT_TRUE(AttendreRelaisMontre(u"signalement-registre-2")) << testing::PrintToString(Vus());
   EXPECT_EQ(Cles().size(), 2u);
-  EXPECT_TRUE(autre.Attendre("rechargement 2")) << TexteConsoleSignalement(autre.Lignes());
+  EXPECT_TRUE(AttendreLigne(autre, "rechargement 2")) << TexteConsoleSignalement(autre.Lignes());
   EXPECT_NE(ParContexte(u"signalement-registre-1"), nullptr);
 
   Liberer();
