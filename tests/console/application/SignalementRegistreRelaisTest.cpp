@@ -10,6 +10,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "CommunProduits/Application/InformationApplication.h"
@@ -147,11 +148,19 @@ TEST_F(SignalementRegistreRelais, ARelaysStartIsShownByTheRegistryOwnerOrClient)
   EXPECT_EQ(Cles().size(), 1u) << "the first relay, read from its record";
   ASSERT_TRUE(AttendreQue([&] { return PairsAcceptes(Socket(u"\\Diffusion")) == 1; }));
   Vus();
-  TRelaisAdministreEssai second("signalement-registre-2", {.BaseVide = true});
-  ASSERT_EQ(second.Erreur(), "");
-  ASSERT_TRUE(AttendreRelaisMontre(u"signalement-registre-2")) << testing::PrintToString(Vus());
-  EXPECT_EQ(Cles().size(), 2u);
+  // Started beside the loop: the client's link to the owner is made from the loop, and a relay
+  // that starts while it is half made would not be heard.
+  std::unique_ptr<TRelaisAdministreEssai> second;
+  std::thread lancement([&second] {
+    second = std::make_unique<TRelaisAdministreEssai>("signalement-registre-2",
+                                                      TOptionsRelaisAdministre{.BaseVide = true});
+  });
+  const bool montre = AttendreRelaisMontre(u"signalement-registre-2");
+  lancement.join();
+  ASSERT_EQ(second->Erreur(), "");
   EXPECT_TRUE(AttendreLigne(autre, "rechargement 2")) << TexteConsoleSignalement(autre.Lignes());
+  ASSERT_TRUE(montre) << testing::PrintToString(Vus());
+  EXPECT_EQ(Cles().size(), 2u);
   EXPECT_NE(ParContexte(u"signalement-registre-1"), nullptr);
 
   Liberer();
