@@ -69,6 +69,7 @@ void TGestionASConnexionServeurSecondaire::Actualiser() {
   FInfosEtat = std::move(etat);
   FParametresConnexion = std::move(parametres);
   FInfosValides = true;
+  if (FSurLecture) FSurLecture();
 }
 
 bool TGestionASConnexionServeurSecondaire::PremiereConnexionLocale() const {

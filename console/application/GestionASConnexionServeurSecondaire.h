@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <utility>
 
 #include "CommunProduits/Securite/Crypto/LoginOffusque.h"
 #include "CommunProduits/ServicesServeur/Administration/InterfaceServiceASConnexionServeurSecondaire.h"
@@ -37,8 +39,12 @@ class TGestionASConnexionServeurSecondaire final
   void SetAdresseIp(StringView AAdresseIp) override;
   void ConnecterOuDeconnecter() override;
 
-  // Reads the link's state and the address while the relay publishes its service.
+  // Reads the link's state and the address while the relay publishes its service, then calls the
+  // reading's handler.
   void Actualiser() override;
+  // Called after each reading: the entity compares the link's state with the one it told, so that
+  // its subscribers hear of a change whether or not a page asks for the state.
+  void SetSurLecture(std::function<void()> ASurLecture) { FSurLecture = std::move(ASurLecture); }
 
   // Logs in to the relay first, then asks the main server's login and password and has the relay
   // connect with them; a cancelled dialog sends nothing. "Service non recensé" goes to the caller.
@@ -60,4 +66,5 @@ class TGestionASConnexionServeurSecondaire final
   TypeInfosEtatConnexionServeur FInfosEtat;
   TypeParametresConnexion FParametresConnexion;
   TypeLoginOffusque FLoginServeurPrincipal;
+  std::function<void()> FSurLecture;
 };

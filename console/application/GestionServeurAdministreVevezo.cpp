@@ -131,6 +131,8 @@ TGestionServeurAdministreVevezo::TGestionServeurAdministreVevezo(
   TRegistreServicesInvocables::Enregistrer<IServiceASConnexionServeurSecondaireAsync>();
   AttacherGestionsParametresRelais(*this);
   FGestionConnexion = &TGestionASConnexionServeurSecondaire::Attacher(*this);
+  // Read at each refresh; a change is told even while no page of the relay is shown.
+  FGestionConnexion->SetSurLecture([this] { GetEtatConnexionServeurPrincipal(); });
 }
 
 TOngletAS& TGestionServeurAdministreVevezo::AjouterOnglet(TCollectionAffichage& ACollection,

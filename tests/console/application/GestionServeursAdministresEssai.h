@@ -109,12 +109,14 @@ class GestionServeursAdministresEssai : public ServeurAdministreSignaleEssai {
     TSingletonDictionnaireExtensions::SupprimerExtension(IPileGestionMessageSimple::IID);
   }
 
-  // The registry of the console AInformation, subscribed, not yet filled.
-  TGestionServeursAdministres& CreerRegistre(const IPtr<IInformationApplication>& AInformation,
-                                             IPtr<IListeServeursAdministresADistance> AListe,
-                                             TypeInfosAdministrationADistance AInfos = {}) {
+  // The registry of the console AInformation, subscribed, not yet filled; its start-signal
+  // sockets under ANomTube.
+  TGestionServeursAdministres& CreerRegistre(
+      const IPtr<IInformationApplication>& AInformation,
+      IPtr<IListeServeursAdministresADistance> AListe, TypeInfosAdministrationADistance AInfos = {},
+      const String& ANomTube = u"\\\\.\\pipe\\Morvane\\QOV\\ADMINVEVEZO\\FR\\essai") {
     TypeCreationGestionServeursAdministres creation;
-    creation.NomTube = u"\\\\.\\pipe\\Morvane\\QOV\\ADMINVEVEZO\\FR\\essai";
+    creation.NomTube = ANomTube;
     creation.NombreMaximumServeurs = 3;
     creation.TitreMenuAjoutServeur = u"Ajouter un serveur";
     creation.MessageConfirmationSuppressionServeurSansSWin =

@@ -16,68 +16,9 @@
 #include "CommunProduits/Plateforme/Acces.h"
 #include "CommunProduits/Plateforme/NomsCanauxLocaux.h"
 #include "console/application/GestionServeursAdministres.h"
-#include "tests/Support/ProgrammeEnfantEssai.h"
+#include "tests/console/application/ConsoleSignalementEssai.h"
 #include "tests/console/application/RelaisAdministreEssai.h"
 #include "tests/console/application/ServeurAdministreSignaleEssai.h"
-
-namespace {
-
-constexpr int kDelaiMs = 30000;
-
-// A console of the relay's version, as tests/Programmes/ConsoleSignalement.cpp runs it.
-class TConsoleSignalementEssai {
- public:
-  explicit TConsoleSignalementEssai(const TypeVersion& AVersion)
-      : FProgramme(KZ_CONSOLE_SIGNALEMENT, Arguments(AVersion)) {}
-
-  // True once ALigne came, within kDelaiMs; the lines before it are kept.
-  bool Attendre(const std::string& ALigne) {
-    for (;;) {
-      const std::optional<std::string> ligne = FProgramme.LireLigne(kDelaiMs);
-      if (!ligne) return false;
-      FLignes.push_back(*ligne);
-      if (*ligne == ALigne) return true;
-    }
-  }
-  // What it wrote so far, without waiting.
-  const std::vector<std::string>& Lignes() {
-    while (const std::optional<std::string> ligne = FProgramme.LireLigne(0))
-      FLignes.push_back(*ligne);
-    return FLignes;
-  }
-  size_t Compter(const std::string& ALigne) {
-    size_t nombre = 0;
-    for (const std::string& ligne : Lignes()) nombre += ligne == ALigne;
-    return nombre;
-  }
-  TProgrammeEnfantEssai& Programme() { return FProgramme; }
-  // Its standard input closed: it releases everything and ends; its exit status.
-  std::optional<int> Terminer() {
-    FProgramme.FermerEntree();
-    const std::optional<int> statut = FProgramme.AttendreFin(kDelaiMs);
-    for (const std::string& ligne : FProgramme.LireLignes(1000)) FLignes.push_back(ligne);
-    return statut;
-  }
-
- private:
-  static std::vector<std::string> Arguments(const TypeVersion& AVersion) {
-    std::vector<std::string> arguments;
-    for (size_t i = 0; i < 3; ++i)
-      arguments.push_back(std::to_string(i < AVersion.Numeros.size() ? AVersion.Numeros[i] : 0));
-    return arguments;
-  }
-
-  TProgrammeEnfantEssai FProgramme;
-  std::vector<std::string> FLignes;
-};
-
-std::string Texte(const std::vector<std::string>& ALignes) {
-  std::string texte;
-  for (const std::string& ligne : ALignes) texte += ligne + "\n";
-  return texte;
-}
-
-}  // namespace
 
 // The first console owns both sockets and the second becomes its client; a relay's start reloads
 // both; once the owner is killed (its socket files left behind) the client takes the names at its
@@ -86,27 +27,28 @@ TEST(GestionSignalementServeursAdministrables, OwnershipPassesOnAndEveryConsoleH
   TRelaisAdministreEssai relais("signalement-consoles");
   ASSERT_EQ(relais.Erreur(), "");
   TConsoleSignalementEssai premiere(relais.GetVersionRelais());
-  ASSERT_TRUE(premiere.Attendre("role proprietaire")) << Texte(premiere.Lignes());
+  ASSERT_TRUE(premiere.Attendre("role proprietaire")) << TexteConsoleSignalement(premiere.Lignes());
   TConsoleSignalementEssai seconde(relais.GetVersionRelais());
-  ASSERT_TRUE(seconde.Attendre("connecte")) << Texte(seconde.Lignes());
+  ASSERT_TRUE(seconde.Attendre("connecte")) << TexteConsoleSignalement(seconde.Lignes());
   // The second one's listeners are refused after their activation: it may have believed itself
   // the owner for a moment, never the first one a client.
-  EXPECT_EQ(seconde.Compter("role client"), 1u) << Texte(seconde.Lignes());
-  EXPECT_EQ(premiere.Compter("role client"), 0u) << Texte(premiere.Lignes());
+  EXPECT_EQ(seconde.Compter("role client"), 1u) << TexteConsoleSignalement(seconde.Lignes());
+  EXPECT_EQ(premiere.Compter("role client"), 0u) << TexteConsoleSignalement(premiere.Lignes());
 
   ASSERT_TRUE(relais.Relancer()) << relais.Erreur();
-  EXPECT_TRUE(premiere.Attendre("rechargement 1")) << Texte(premiere.Lignes());
-  EXPECT_TRUE(seconde.Attendre("rechargement 1")) << Texte(seconde.Lignes());
+  EXPECT_TRUE(premiere.Attendre("rechargement 1")) << TexteConsoleSignalement(premiere.Lignes());
+  EXPECT_TRUE(seconde.Attendre("rechargement 1")) << TexteConsoleSignalement(seconde.Lignes());
 
   premiere.Programme().Signaler(SIGKILL);
-  ASSERT_TRUE(premiere.Programme().AttendreFin(kDelaiMs));
-  ASSERT_TRUE(seconde.Attendre("role proprietaire")) << Texte(seconde.Lignes());
+  ASSERT_TRUE(premiere.Programme().AttendreFin(TConsoleSignalementEssai::kDelaiMs));
+  ASSERT_TRUE(seconde.Attendre("role proprietaire")) << TexteConsoleSignalement(seconde.Lignes());
   ASSERT_TRUE(relais.Relancer()) << relais.Erreur();
-  EXPECT_TRUE(seconde.Attendre("rechargement 2")) << Texte(seconde.Lignes());
+  EXPECT_TRUE(seconde.Attendre("rechargement 2")) << TexteConsoleSignalement(seconde.Lignes());
 
   const std::optional<int> statut = seconde.Terminer();
   ASSERT_TRUE(statut);
-  EXPECT_TRUE(WIFEXITED(*statut) && WEXITSTATUS(*statut) == 0) << Texte(seconde.Lignes());
+  EXPECT_TRUE(WIFEXITED(*statut) && WEXITSTATUS(*statut) == 0)
+      << TexteConsoleSignalement(seconde.Lignes());
   EXPECT_EQ(seconde.Lignes().back(), "fin");
 }
 
@@ -116,24 +58,26 @@ TEST(GestionSignalementServeursAdministrables, ASignalWhileTheConsoleClosesDoesN
   TRelaisAdministreEssai relais("signalement-fermeture");
   ASSERT_EQ(relais.Erreur(), "");
   TConsoleSignalementEssai proprietaire(relais.GetVersionRelais());
-  ASSERT_TRUE(proprietaire.Attendre("role proprietaire")) << Texte(proprietaire.Lignes());
+  ASSERT_TRUE(proprietaire.Attendre("role proprietaire"))
+      << TexteConsoleSignalement(proprietaire.Lignes());
   TConsoleSignalementEssai client(relais.GetVersionRelais());
-  ASSERT_TRUE(client.Attendre("connecte")) << Texte(client.Lignes());
+  ASSERT_TRUE(client.Attendre("connecte")) << TexteConsoleSignalement(client.Lignes());
 
   ASSERT_TRUE(proprietaire.Programme().Ecrire("fermer\n"));
   ASSERT_TRUE(relais.Relancer()) << relais.Erreur();
   const std::optional<int> statutProprietaire = proprietaire.Terminer();
   ASSERT_TRUE(statutProprietaire);
   EXPECT_TRUE(WIFEXITED(*statutProprietaire) && WEXITSTATUS(*statutProprietaire) == 0);
-  EXPECT_EQ(proprietaire.Compter("rechargement 1"), 0u) << Texte(proprietaire.Lignes());
+  EXPECT_EQ(proprietaire.Compter("rechargement 1"), 0u)
+      << TexteConsoleSignalement(proprietaire.Lignes());
 
   // The owner gone, the client takes the names: the relay's signal had come before.
-  ASSERT_TRUE(client.Attendre("role proprietaire")) << Texte(client.Lignes());
-  EXPECT_EQ(client.Compter("rechargement 1"), 0u) << Texte(client.Lignes());
+  ASSERT_TRUE(client.Attendre("role proprietaire")) << TexteConsoleSignalement(client.Lignes());
+  EXPECT_EQ(client.Compter("rechargement 1"), 0u) << TexteConsoleSignalement(client.Lignes());
   const std::optional<int> statutClient = client.Terminer();
   ASSERT_TRUE(statutClient);
   EXPECT_TRUE(WIFEXITED(*statutClient) && WEXITSTATUS(*statutClient) == 0)
-      << Texte(client.Lignes());
+      << TexteConsoleSignalement(client.Lignes());
 }
 
 // Who may reach the declaration socket: the relays run as the service user, who may not reach

@@ -98,6 +98,23 @@ class TTroisProcessusEssai {
     return LancerRelais();
   }
 
+  // SIGKILL to the stand-in, reaped: the kernel closes its sockets, nothing of its own end runs.
+  bool TuerServeur() {
+    if (!Serveur) return false;
+    Serveur->Signaler(SIGKILL);
+    return Serveur->AttendreFin(kDelaiMs).has_value();
+  }
+  // The stand-in started again on its former port, with its former arguments; true once it is
+  // ready.
+  bool RelancerServeur() {
+    Serveur.reset();
+    std::vector<std::string> arguments = FArgumentsServeur;
+    arguments.insert(arguments.end(), {"--port", std::to_string(PortServeur)});
+    Serveur = std::make_unique<TProgrammeEnfantEssai>(FProgrammes.Serveur, arguments);
+    const std::optional<std::string> pret = Serveur->LireLigne(kDelaiMs);
+    return pret && nlohmann::json::parse(*pret)["port"].get<uint16_t>() == PortServeur;
+  }
+
   std::string JournalOperations() const { return JournalOperationsRelais(FRacine, FContexte); }
   std::string MiseEnService() const {
     return "<MESSAGE>Mise en service du Vevezo sur le port " + std::to_string(PortRelais) +
@@ -149,6 +166,7 @@ class TTroisProcessusEssai {
                                        "--comptes",      comptes.string(),
                                        "--journal",      (FDossier / "appels.txt").string()};
     arguments.insert(arguments.end(), AAutresArguments.begin(), AAutresArguments.end());
+    FArgumentsServeur = arguments;
     Serveur = std::make_unique<TProgrammeEnfantEssai>(FProgrammes.Serveur, arguments);
     const std::optional<std::string> pret = Serveur->LireLigne(kDelaiMs);
     if (!pret) {
@@ -203,6 +221,7 @@ class TTroisProcessusEssai {
   const std::string FContexte;
   const std::filesystem::path FRacine = RacineEssai();
   std::filesystem::path FOptions;
+  std::vector<std::string> FArgumentsServeur;
   std::string FErreur;
   bool FArrete = false;
 };
