@@ -11,6 +11,7 @@
 #include "CommunProduits/Affichage/Plateforme/Fiches.h"
 #include "CommunProduits/Affichage/Widgets/CacheImages.h"
 #include "console/application/FrameConfigMajAS.h"
+#include "console/application/FrameJournalEvenementsAS.h"
 #include "console/coquille/GestionSkin.h"
 #include "tests/console/application/RelaisVevezoReelEssai.h"
 
@@ -108,13 +109,12 @@ TEST_F(ClicOngletRelaisReel, ATabClickOnALockedRelayAsksTheLoginThenBuildsThePag
   EXPECT_NE(dynamic_cast<TFrameConfigMajAS*>(FPages->GetFrame()), nullptr);
   EXPECT_EQ(FPages->GetFrame()->GetParent(), FZone);
 
-  // Unlocked: the next tab asks nothing; the page goes, the caption-only tab shows its caption.
+  // Unlocked: the next tab asks nothing; the update page goes for the journal's.
   CliquerOnglet(u"JOURNALADMIN");
   Servir();
   EXPECT_EQ(Compter("dialogue"), 2u) << testing::PrintToString(FJournal);
   EXPECT_EQ(Courant(), u"JOURNALADMIN");
-  EXPECT_EQ(FPages->GetFrame(), nullptr);
-  EXPECT_EQ(FPages->GetTexte(), u"Journal des opérations");
+  EXPECT_NE(dynamic_cast<TFrameJournalDesEvenementsAS*>(FPages->GetFrame()), nullptr);
   EXPECT_EQ(Compter("dialogue en trop"), 0u);
 }
 
