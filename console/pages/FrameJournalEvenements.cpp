@@ -1,6 +1,7 @@
 #include "console/pages/FrameJournalEvenements.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "CommunProduits/Affichage/Controles/BoutonPlatImage.h"
@@ -29,6 +30,7 @@
 #include "CommunProduits/Serialisation/Textes/SerialisationXml.h"
 #include "CommunProduits/Serialisation/Xml/XMLUtils.h"
 #include "CommunProduits/ServicesServeur/PieceJointeJournalEvenement.h"
+#include "CommunProduits/Xi/ChampsTri.h"
 #include "console/pages/CourrierAssistanceUtile.h"
 
 KZ_CHAINE_RESSOURCE(FrameJournalEvenements, Rafraichir, u"Rafraîchir");
@@ -228,7 +230,9 @@ bool TTableAffEvenement::LireEvenement(const TNoeudXml& AEvenement, int32_t APos
   article.FNumeroPere = ArticleCategorie(article.Categorie);
   article.FVisible = true;
   article.FEstDeploye = true;
-  if (AjouterArticle(article) == 0) return false;
+  const uint32_t numero = AjouterArticle(article);
+  if (numero == 0) return false;
+  if (FNoterNouveaux) FNouveaux.push_back(numero);
   FRechercheDatePosition.insert(cle);
   const double jour = JourDe(article.Date.Valeur);
   FPeriodeChargee.Debut = FPeriodeChargee.Debut == 0 ? jour : std::min(FPeriodeChargee.Debut, jour);
@@ -244,6 +248,7 @@ uint32_t TTableAffEvenement::ArticleCategorie(const String& ALibelle) {
   groupe.FVisible = true;
   groupe.Categorie = ALibelle;
   const uint32_t numero = AjouterArticle(groupe);
+  if (numero != 0 && FNoterNouveaux) FNouveaux.push_back(numero);
   FRechercheCategorie.emplace(ALibelle, numero);
   FToutesCategories.insert(ALibelle);
   return numero;
@@ -274,6 +279,21 @@ void TTableAffEvenement::Charger(const std::function<bool()>& AArret) {
 void TTableAffEvenement::Reafficher() {
   RecalculerVisibles();
   Retrier();
+  // Outside a refresh every article has its rank.
+  if (FNouveaux.empty()) NoterExtremes();
+}
+
+bool TTableAffEvenement::NoterExtremes() {
+  FPremier = FDernier = 0;
+  int32_t anciens = 0;
+  for (const uint32_t numero : GetNumerosArticles()) {
+    if (std::binary_search(FNouveaux.begin(), FNouveaux.end(), numero)) continue;
+    ++anciens;
+    const int32_t rang = Contenu(numero)->FValeurTri;
+    if (!FPremier || rang < FRangPremier) FPremier = numero, FRangPremier = rang;
+    if (!FDernier || rang > FRangDernier) FDernier = numero, FRangDernier = rang;
+  }
+  return anciens > 1 && int64_t{FRangDernier} - FRangPremier + 1 == anciens;
 }
 
 void TTableAffEvenement::AfficherLesPremiersEvenements() {
@@ -297,7 +317,16 @@ void TTableAffEvenement::Raffraichir() {
   const int32_t ancien = FDernierIndice;
   const bool toutCharge = FToutCharge;
   FDernierIndice = -1;
-  Charger([] { return false; });
+  FNouveaux.clear();
+  FNoterNouveaux = true;
+  try {
+    Charger([] { return false; });
+  } catch (...) {
+    FNoterNouveaux = false;
+    FNouveaux.clear();
+    throw;
+  }
+  FNoterNouveaux = false;
   if (ancien == -1) {
     if (NombreArticles() > 0) FPeriodeAffichee = FPeriodeChargee;
   } else {
@@ -305,7 +334,49 @@ void TTableAffEvenement::Raffraichir() {
     // A refresh stops at the first known event, which says nothing of the oldest page.
     FToutCharge = toutCharge;
   }
-  Reafficher();
+  const bool places = ancien != -1 && PlacerNouveaux();
+  FNouveaux.clear();
+  if (!places) Reafficher();
+}
+
+bool TTableAffEvenement::PlacerNouveaux() {
+  if (FNouveaux.empty()) return true;
+  // Groups follow their parents' order: the whole tree is ranked again.
+  if (GetArborescent()) return false;
+  // A ranking since the last one noted (a column, grouping) gave the extremes other ranks.
+  const int32_t anciens = NombreArticles() - static_cast<int32_t>(FNouveaux.size());
+  const bool aJour = FPremier && FDernier && ArticleExiste(FPremier) && ArticleExiste(FDernier) &&
+                     Contenu(FPremier)->FValeurTri == FRangPremier &&
+                     Contenu(FDernier)->FValeurTri == FRangDernier &&
+                     int64_t{FRangDernier} - FRangPremier + 1 == anciens;
+  if (!aJour && !NoterExtremes()) return false;
+  const uint32_t premier = FPremier, dernier = FDernier;
+  const int32_t rangPremier = FRangPremier, rangDernier = FRangDernier;
+  const auto comparer = [this](const void* A, const void* B) { return ComparerPourTri(A, B); };
+  const std::vector<uint32_t> ordre =
+      TrierNumerosParComparaison(this, FNouveaux, comparer, nullptr, false);
+  // The new articles sort first then last, as a whole ranking would place them, or not at all.
+  size_t avant = 0;
+  while (avant < ordre.size() && ComparerPourTri(Contenu(ordre[avant]), Contenu(premier)) < 0)
+    ++avant;
+  for (size_t i = avant; i < ordre.size(); ++i)
+    if (ComparerPourTri(Contenu(ordre[i]), Contenu(dernier)) < 0) return false;
+  const auto nombre = static_cast<int64_t>(ordre.size());
+  if (int64_t{rangPremier} - nombre < INT32_MIN + 1 || int64_t{rangDernier} + nombre > INT32_MAX)
+    return false;
+  int32_t rang = rangPremier - static_cast<int32_t>(avant);
+  for (size_t i = 0; i < ordre.size(); ++i, ++rang) {
+    if (i == avant) rang = rangDernier + 1;
+    TypeAffEvenement article = *Contenu(ordre[i]);
+    article.FValeurTri = rang;
+    article.FVisible = FiltreLigneT(article);
+    ModifierArticle(ordre[i], article);
+  }
+  if (avant > 0) FPremier = ordre.front();
+  if (avant < ordre.size()) FDernier = ordre.back();
+  FRangPremier = rangPremier - static_cast<int32_t>(avant);
+  FRangDernier = rangDernier + static_cast<int32_t>(ordre.size() - avant);
+  return true;
 }
 
 void TTableAffEvenement::SetCategoriesSelectionnees(const std::set<String>& ALibelles) {

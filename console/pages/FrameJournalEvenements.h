@@ -117,6 +117,12 @@ class TTableAffEvenement final : public TXiTableAffListe<TypeAffEvenement> {
   uint32_t ArticleCategorie(const String& ALibelle);
   void Charger(const std::function<bool()>& AArret);
   void Reafficher();
+  // The articles of the lowest and highest ranks, those being read left out; true when the ranks
+  // are as a whole ranking writes them, one each from the lowest to the highest.
+  bool NoterExtremes();
+  // Ranks and shows only the articles a refresh added, when they all sort before or after the
+  // others; false when the whole table must be ranked again.
+  bool PlacerNouveaux();
 
   IPtr<ISourceJournalEvenements> FSource;
   String FCategories;
@@ -133,6 +139,14 @@ class TTableAffEvenement final : public TXiTableAffListe<TypeAffEvenement> {
   bool FToutCharge = false;
   TypeColListeEvenements FColonneTri = TypeColListeEvenements::colDate;
   int32_t FNombreIgnores = 0;
+  // The articles added since the refresh began, while it reads.
+  std::vector<uint32_t> FNouveaux;
+  bool FNoterNouveaux = false;
+  // Kept by whole rankings and refreshes; another ranking is found by the ranks they no longer have.
+  uint32_t FPremier = 0;
+  uint32_t FDernier = 0;
+  int32_t FRangPremier = 0;
+  int32_t FRangDernier = 0;
 };
 
 class TFrameJournalDesEvenements;

@@ -174,6 +174,80 @@ TEST_F(TableAffEvenement, ARefreshReadsOnlyTheNewEventsOfTheCurrentPage) {
   EXPECT_EQ(NombreEvenements(table), 7);
 }
 
+// A refresh places what it adds where a fresh opening of the same journal would show it.
+TEST_F(TableAffEvenement, ARefreshShowsTheRowsAFreshOpeningWouldShow) {
+  using CJ = TypeColListeEvenements;
+  const std::vector<TEv> avant{{2, 480, u"7", u"HIST", u"h2"},
+                               {1, 540, u"1", u"BASE", u"b1"},
+                               {0, 600, u"0", u"HIST", u"h1"},
+                               {0, 660, u"2", u"HIST", u"h3"}};
+  const std::vector<TEv> recents{{0, 700, u"1", u"HIST", u"n1"}, {0, 701, u"2", u"HIST", u"n2"}};
+  const std::vector<TEv> autreCategorie{{0, 700, u"0", u"SECURITE", u"s1"}};
+  const std::vector<TEv> memeInstant{{0, 660, u"2", u"HIST", u"h3 bis"}};
+  const std::set<String> deux{u"Base", u"Historique"};
+  const struct {
+    const char* Cas;
+    std::vector<TEv> Ajout;
+    CJ Colonne;
+    int8_t Sens;
+    bool Groupes;
+    std::set<String> Categories;  // empty: none chosen
+  } cas[] = {
+      {"nothing new", {}, CJ::colDate, 1, false, {}},
+      {"newest first, new ones on top", recents, CJ::colDate, 1, false, {}},
+      {"oldest first, new ones at the bottom", recents, CJ::colDate, -1, false, {}},
+      {"by level, new ones among the others", recents, CJ::colNiveau, 1, false, {}},
+      {"by category", recents, CJ::colCategorie, 1, false, {}},
+      {"grouped", recents, CJ::colDate, 1, true, {}},
+      {"a new category, all shown", autreCategorie, CJ::colDate, 1, false, {}},
+      {"a new category, not chosen", autreCategorie, CJ::colDate, 1, false, deux},
+      {"a new category, not chosen, grouped", autreCategorie, CJ::colDate, 1, true, deux},
+      {"a second event at a shown instant", memeInstant, CJ::colDate, 1, false, {}},
+  };
+  const auto preparer = [](TTableAffEvenement& ATable, const auto& ACas) {
+    ATable.SetSensTris(ACas.Sens, 1);
+    ATable.SetColonneTri(ACas.Colonne);
+    ATable.SetArborescent(ACas.Groupes);
+    if (!ACas.Categories.empty()) ATable.SetCategoriesSelectionnees(ACas.Categories);
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.Cas);
+    if (FTable) Detruire(FTable);
+    FSource->Pages = {Page(avant, false)};
+    TTableAffEvenement& table = Ouvrir();
+    preparer(table, c);
+    const std::vector<std::string> avantRafraichir = Rangs(table);
+    std::vector<TEv> tous = avant;
+    tous.insert(tous.end(), c.Ajout.begin(), c.Ajout.end());
+    FSource->Pages = {Page(tous, false)};
+    table.Raffraichir();
+    if (c.Ajout.empty()) EXPECT_EQ(Rangs(table), avantRafraichir);
+
+    const auto commeNeuve = [&](bool AReclasser) {
+      auto* neuve =
+          Creer<TTableAffEvenement>(IPtr<ISourceJournalEvenements>(FSource), u"", u"", nullptr);
+      neuve->AfficherLesPremiersEvenements();
+      preparer(*neuve, c);
+      EXPECT_EQ(Rangs(table), Rangs(*neuve));
+      EXPECT_EQ(table.NombreEvenementsAffiches(), neuve->NombreEvenementsAffiches());
+      EXPECT_EQ(table.GetToutesCategories(), neuve->GetToutesCategories());
+      // A later ranking starts from the refreshed ranks.
+      if (AReclasser) {
+        table.SetColonneTri(CJ::colNiveau);
+        neuve->SetColonneTri(CJ::colNiveau);
+        EXPECT_EQ(Rangs(table), Rangs(*neuve));
+      }
+      Detruire(neuve);
+    };
+    commeNeuve(false);
+    // A second refresh starts from what the first one placed.
+    tous.push_back({0, 800, u"0", u"HIST", u"n3"});
+    FSource->Pages = {Page(tous, false)};
+    table.Raffraichir();
+    commeNeuve(true);
+  }
+}
+
 TEST_F(TableAffEvenement, UnusablePagesEndTheLoadingAndABadDateIsSkippedAlone) {
   const struct {
     const char* Cas;
