@@ -243,7 +243,7 @@ void TApplicationAdminServeur::Demarrer() {
   services.GestionSkin = GetGestionSkin(true);
   services.Information = information;
   services.MonsieurFiche = monsieurFiche;
-  FFormePrincipale->DefinirServices(services);
+  FFormePrincipale->Initialiser(services);
   AjouterExtension(
       IGestionMessagesEvenementsReseau::IID,
       CreerReference<IGestionMessagesEvenementsReseau, TAfficheurMessagesEvenementsReseau>());
@@ -251,7 +251,10 @@ void TApplicationAdminServeur::Demarrer() {
   PersonnaliserInstanciateurServeurs(instanciateurServeurs, sessions, attente,
                                      listeADistance->GetActive(), FInfoProtection);
   FGestionServeursAdministres->Initialiser(instanciateurServeurs.EntiteInstanciateurServeurs);
-  FFormePrincipale->Personnaliser(FADistance, FPersonnalisationAffichage);
+  FFormePrincipale->Personnaliser(
+      FADistance, FPersonnalisationAffichage,
+      FPersonnalisationInstanciationServeursAdministres.InstanciateurFrameBandeau,
+      instanciateurServeurs.InstanciateurFrameBandeau);
   const auto gestionnaire =
       CreerReference<IGestionnaireMethodeEnvoiEMail, TGestionnaireMethodeEnvoiEMail>(
           CreerReference<IInstanciateurConvertisseurEMail, TInstanciateurConvertisseurStandard>(),
