@@ -469,6 +469,7 @@ void TFormePrincipaleAdminServeur::AvantAffichage() {
 }
 
 void TFormePrincipaleAdminServeur::AvantDestruction() {
+  if (FBarreServeurs) Detruire(std::exchange(FBarreServeurs, nullptr));
   if (FAbonnes) FAbonnes->FForme = nullptr;
   if (FVivant) *FVivant = nullptr;
   if (FAbonneDemandes)
@@ -482,7 +483,17 @@ void TFormePrincipaleAdminServeur::AvantDestruction() {
         TEvenementNotificationChangementVerrouillageIU(
             this, &TFormePrincipaleAdminServeur::SurChangementVerrou));
   }
-  if (FEntiteActive) SurChangementServeurActif(FEntiteActive, nullptr, false);
+  if (FEntiteActive) {
+    SurChangementServeurActif(FEntiteActive, nullptr, false);
+    // The registry's other subscribers (the lock) let go of the entity too: it holds them.
+    if (FAbonneRegistre && FServices.GestionServeursAdministres) {
+      FServices.GestionServeursAdministres->GetInvocateurAbonnes()->Retirer(FAbonneRegistre);
+      FAbonneRegistre = nullptr;
+      FServices.GestionServeursAdministres->GetInvocateurAbonnes()
+          ->GetInvocateurDe<IAbonneGestionServeursAdministres>()
+          ->SurChangementServeurActif(nullptr);
+    }
+  }
   RetirerMenus(1);
   if (FGestionMenuConfiguration) Detruire(std::exchange(FGestionMenuConfiguration, nullptr));
   if (FAbonneRegistre && FServices.GestionServeursAdministres)
