@@ -396,9 +396,9 @@ void TFormePrincipaleAdminServeur::Initialiser(
           FServices.Verrouillage) {
     verrouillage->InitialiserBoutonVerrou(*BtnVerrou);
     verrouillage->MettreAJourBoutonVerrou(*BtnVerrou);
-    verrouillage->GetEvenementChangementVerrouillage()->Ajouter(
-        TEvenementNotificationChangementVerrouillageIU(
-            this, &TFormePrincipaleAdminServeur::SurChangementVerrou));
+    if (const auto evenement = verrouillage->GetEvenementChangementVerrouillage())
+      evenement->Ajouter(TEvenementNotificationChangementVerrouillageIU(
+          this, &TFormePrincipaleAdminServeur::SurChangementVerrou));
   }
   if (FServices.GestionServeursAdministres) {
     FAbonneRegistre =
@@ -479,9 +479,9 @@ void TFormePrincipaleAdminServeur::AvantDestruction() {
   if (const IPtr<IVerrouillageAdministrationAuthentification> verrouillage =
           FServices.Verrouillage) {
     verrouillage->ActiverVerrouillageAuto(false);
-    verrouillage->GetEvenementChangementVerrouillage()->Retirer(
-        TEvenementNotificationChangementVerrouillageIU(
-            this, &TFormePrincipaleAdminServeur::SurChangementVerrou));
+    if (const auto evenement = verrouillage->GetEvenementChangementVerrouillage())
+      evenement->Retirer(TEvenementNotificationChangementVerrouillageIU(
+          this, &TFormePrincipaleAdminServeur::SurChangementVerrou));
   }
   if (FEntiteActive) {
     SurChangementServeurActif(FEntiteActive, nullptr, false);
@@ -830,6 +830,15 @@ String TFormePrincipaleAdminServeur::IndicationMessage(
         0);
   }
   return {};
+}
+
+String TFormePrincipaleAdminServeur::TexteIndicationErreur(StringView AErreur) {
+  // The error comes from the network: shown as text whatever it holds.
+  return MarquerTexteHtml(
+      EchapperTexteXml(AErreur.empty() ? ChargerChaine(FormePrincipaleAdminServeur_RS_AucunMessage)
+                                       : String(AErreur),
+                       false),
+      0);
 }
 
 bool TFormePrincipaleAdminServeur::SurLienMessage(StringView ACible) {

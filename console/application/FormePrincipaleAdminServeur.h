@@ -126,6 +126,8 @@ class TFormePrincipaleAdminServeur : public TKzFenetrePrincipaleCommune {
   // The HTML message's hint over the elements under the mouse: the last connection error of the
   // server named by the "IDErreurConnexion" block, shown as text.
   String IndicationMessage(const std::vector<THtmlContent*>& AElements);
+  // That error as the hint's text, "Aucun message n'est actuellement disponible" when empty.
+  static String TexteIndicationErreur(StringView AErreur);
   // A link of the HTML message: acted on only when its target is an entry of the remote list,
   // whose connection is then edited. The viewer never navigates. True when acted on.
   bool SurLienMessage(StringView ACible);

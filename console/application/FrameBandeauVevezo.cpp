@@ -162,6 +162,12 @@ void TFrameBandeauVevezo::AvantDestruction() {
   TKzSkinFrame::AvantDestruction();
 }
 
+void TFrameBandeauVevezo::DoShowingChanged() {
+  TKzSkinFrame::DoShowingChanged();
+  // Placed in the window: its labels as the state is now.
+  if (Showing()) ActualiserBouton();
+}
+
 void TFrameBandeauVevezo::Attacher(TGestionServeurAdministreVevezo& AEntite) {
   FEntite = &AEntite;
   FAbonne = CreerReference<TAbonne>(*this);

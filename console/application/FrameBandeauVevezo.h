@@ -79,6 +79,7 @@ class TFrameBandeauVevezo final : public TKzSkinFrame {
  protected:
   void InitialiserFrame() override;
   void AvantDestruction() override;
+  void DoShowingChanged() override;
 
  private:
   class TAbonne;
