@@ -29,8 +29,8 @@ class TFicheRechercheServeurParUDP : public TKzSkinForm, public IVueRechercheSer
   // the form's own texts.
   static bool RechercherServeur(TypeParametresRechercheUDPClient& AParametres,
                                 const TypeParametresRechercheUDPClient& AParametresParDefaut,
-                                IInformationApplication& AInformationApplication, bool AAvecNomBase,
-                                int32_t ANbPartiesVersion,
+                                IInformationApplication& AInformationApplication,
+                                bool AAvecNomBase, int32_t ANbPartiesVersion,
                                 const TypeProduitsMorvane& AProduitsCompatibles,
                                 const TypeGenresApplicationVesk& AGenresApplicationCompatibles,
                                 StringView ALibelleBoutonCreer, TypeAffichageServeurUDP& AServeur,

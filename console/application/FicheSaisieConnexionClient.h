@@ -37,8 +37,9 @@ class TFicheSaisieConnexionClient : public TKzSkinForm {
                               TypeParametresRechercheUDPClient& AParametres,
                               const TypeParametresRechercheUDPClient& AParametresParDefaut,
                               bool AAvecRecherche, const TypeFiltresRechercheUDP& AFiltres,
-                              std::vector<uint16_t> APortsInterdits, String& AHote, uint16_t& APort,
-                              String& ADescription, TypeProduitMorvane& AGenreProduit);
+                              std::vector<uint16_t> APortsInterdits, String& AHote,
+                              uint16_t& APort, String& ADescription,
+                              TypeProduitMorvane& AGenreProduit);
 
   // The captions, the search panel, the height and the fields; then the OK state.
   void Initialiser(IInformationApplication& AInformationApplication,

@@ -30,7 +30,9 @@ class TGestionASConfCommunication final : public TImplemente<TObjetInterfacable,
   void SetAdresseGroupeMulticast(const TBytes& AAdresse);
 
   const TypeParametresConfCommunication& GetParametres() const { return FParametres; }
-  const TypeEtatActivationCommunication& GetEtatCommunication() const { return FEtatCommunication; }
+  const TypeEtatActivationCommunication& GetEtatCommunication() const {
+    return FEtatCommunication;
+  }
   const String& GetMessageChangementPort() const { return FMessageChangementPort; }
 
  private:

@@ -6,20 +6,14 @@
 
 class TFicheRechercheServeurParUDP;
 
-enum TypeColListeServeursUDP : uint8_t {
-  colNomPoste,
-  colAdresseIp,
-  colPortTcp,
-  colNomBase,
-  colVersion
-};
+enum TypeColListeServeursUDP : uint8_t { colNomPoste, colAdresseIp, colPortTcp, colNomBase, colVersion };
 
 // A column of the search's list, added to it: its cells and its edit procedure are the form's.
 class TInfoColonneListeServeursUDP final : public TKzInfoColonneClientGraphique {
  public:
   KZ_CLASSE(TInfoColonneListeServeursUDP, TKzInfoColonneClientGraphique)
-  TInfoColonneListeServeursUDP(TFicheRechercheServeurParUDP& AFiche,
-                               TypeColListeServeursUDP AColonne, TKzSkinListe& AListe);
+  TInfoColonneListeServeursUDP(TFicheRechercheServeurParUDP& AFiche, TypeColListeServeursUDP AColonne,
+                               TKzSkinListe& AListe);
 
   void DessinerCellule(int32_t ACol, int32_t ARow, TRect& ARect, TListQovDrawState AState) override;
   void AppliquerProcedureEdition(int32_t ACol, int32_t ARow, TypeToucheDeValidation& ATouche,

@@ -37,9 +37,8 @@ class TRechercheServeurParUDP {
   static constexpr int64_t kDureeVie = 7000;
   static constexpr size_t kTailleLecture = 100000;
 
-  TRechercheServeurParUDP(const TypeParametresRechercheUDPClient& AParametres,
-                          StringView ANomApplication, int32_t ANbPartiesVersion,
-                          const TypeProduitsMorvane& AProduits,
+  TRechercheServeurParUDP(const TypeParametresRechercheUDPClient& AParametres, StringView ANomApplication,
+                          int32_t ANbPartiesVersion, const TypeProduitsMorvane& AProduits,
                           const TypeGenresApplicationVesk& AGenres,
                           IVueRechercheServeurParUDP& AVue);
   // The window goes before the sockets, so that no notification reaches a closed socket.
