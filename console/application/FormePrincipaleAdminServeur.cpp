@@ -560,9 +560,11 @@ void TFormePrincipaleAdminServeur::SurChangementServeurActif(TEntiteAdministrabl
     ANouvelle->SetControleAffichage(FControleAffichage);
     ImageBandeau->SetHint(ANouvelle->GetInfoBulle());
     if (FFrameBandeau) {
+      // The band takes the banner's own height before the banner fills it.
+      const int32_t hauteur = FFrameBandeau->GetHeight();
       FFrameBandeau->SetParent(PanelBandeauServeur);
+      PanelBandeauServeur->SetHeight(hauteur);
       FFrameBandeau->SetAlign(alClient);
-      PanelBandeauServeur->SetHeight(FFrameBandeau->GetHeight());
       FFrameBandeau->SetVisible(true);
     }
     ANouvelle->Actualiser();

@@ -143,7 +143,8 @@ void TFrameBandeauVevezo::InitialiserFrame() {
   LabelNomBase->GetFont()->SetStyle(fsBold);
   CreerComposantDans(BtnAction, this);
   BtnAction->SetParent(PanelBouton);
-  BtnAction->SetAutosize(true);
+  BtnAction->SetAutosize(false);
+  BtnAction->SetBounds(0, 0, 200, 32);
   BtnAction->SetVisible(false);
   BtnAction->OnClick = TNotifyEvent(this, &TFrameBandeauVevezo::SurClicBouton);
 }
