@@ -51,10 +51,10 @@
 #include "console/application/EntiteAdministrable.h"
 #include "console/application/FormePrincipaleAdminServeur.h"
 #include "console/application/FrameBandeauVevezo.h"
-#include "console/application/InstanciateurGestionServeurAdministreVevezoQov.h"
-#include "console/application/MoteurPagesAS.h"
 #include "console/application/GestionServeurAdministreSignale.h"
+#include "console/application/InstanciateurGestionServeurAdministreVevezoQov.h"
 #include "console/application/MessagesServeur.h"
+#include "console/application/MoteurPagesAS.h"
 #include "console/coquille/StructureMenu.h"
 #include "tests/console/application/ServeurAdministreMuetEssai.h"
 #include "tests/relay/application/TroisProcessusEssai.h"
@@ -440,8 +440,8 @@ class TFenetreBanc {
   TRelaisBanc& Relais(size_t AIndice) { return *FRelais[AIndice]; }
 
   const IPtr<IInstanciateurFrameAdminServeur> Instanciateur =
-      CreerReference<IInstanciateurFrameAdminServeur, TInstanciateurFrameBandeauVevezo>(
-          uint8_t{2}, uint8_t{0});
+      CreerReference<IInstanciateurFrameAdminServeur, TInstanciateurFrameBandeauVevezo>(uint8_t{2},
+                                                                                        uint8_t{0});
   TFormePrincipaleAdminServeur* Forme = nullptr;
 
  private:
