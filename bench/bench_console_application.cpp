@@ -31,13 +31,16 @@
 #include "CommunProduits/Affichage/Plateforme/BouclePrincipaleQt.h"
 #include "CommunProduits/Affichage/Plateforme/Fiches.h"
 #include "CommunProduits/Affichage/Plateforme/Menus.h"
+#include "CommunProduits/Affichage/Widgets/CacheImages.h"
 #include "CommunProduits/Application/AttenteApplicationVcl.h"
+#include "CommunProduits/Application/GestionTraitementDiffere.h"
 #include "CommunProduits/Application/UtilitaireInfoProtection.h"
 #include "CommunProduits/Communication/Interlocuteurs/Interlocuteur.h"
 #include "CommunProduits/Communication/ModuleCommunication.h"
 #include "CommunProduits/Execution/ServicesApplication.h"
 #include "CommunProduits/Objets/Conteneurs/ModuleConteneurs.h"
 #include "CommunProduits/Objets/Modele/CycleDeVie.h"
+#include "CommunProduits/Objets/Modele/SingletonDictionnaireExtensions.h"
 #include "CommunProduits/Plateforme/Horloge.h"
 #include "CommunProduits/Plateforme/SourcesBouclePrincipale.h"
 #include "CommunProduits/Securite/ModuleSecurite.h"
@@ -51,6 +54,7 @@
 #include "console/application/EntiteAdministrable.h"
 #include "console/application/FormePrincipaleAdminServeur.h"
 #include "console/application/FrameBandeauVevezo.h"
+#include "console/application/GestionASConnexionServeurSecondaire.h"
 #include "console/application/GestionServeurAdministreSignale.h"
 #include "console/application/InstanciateurGestionServeurAdministreVevezoQov.h"
 #include "console/application/MessagesServeur.h"
@@ -381,9 +385,9 @@ class TLienBanc final : public TImplemente<TObjetInterfacable, IServiceASConnexi
 class TRelaisBanc final : public TGestionServeurAdministreVevezoQov {
  public:
   KZ_CLASSE(TRelaisBanc, TGestionServeurAdministreVevezoQov)
-  TRelaisBanc(StringView ANom, IPtr<IAttente> AAttente)
+  TRelaisBanc(StringView ANom, IPtr<IAttente> AAttente, IPtr<IGestionTraitementDiffere> AGestion)
       : TGestionServeurAdministreVevezoQov(
-            nullptr, u"", nullptr, nullptr,
+            nullptr, u"", nullptr, std::move(AGestion),
             CreerReference<IInformationApplication, TInformationApplicationCommuneVesk>(
                 TypeProduitMorvane::PKW_QOV, TypeGenreApplicationVesk::GAI_Vevezo, true,
                 TypePaysDistribution::FRANCE, kSourceEnvironnementVariable),
@@ -413,8 +417,11 @@ class TRelaisBanc final : public TGestionServeurAdministreVevezoQov {
 class TFenetreBanc {
  public:
   explicit TFenetreBanc(const IPtr<IAttente>& AAttente) {
+    TSingletonDictionnaireExtensions::AjouterExtension(
+        IGestionCacheImages::IID,
+        CreerReference<IGestionCacheImages, TGestionCacheImages>(uint8_t{0}, false));
     for (const char16_t* nom : {u"Alpha", u"Beta"}) {
-      auto relais = CreerEntiteAdministrable<TRelaisBanc>(nom, AAttente);
+      auto relais = CreerEntiteAdministrable<TRelaisBanc>(nom, AAttente, FGestion);
       relais->Authentifier();
       relais->GetObjet<TGestionASConnexionServeurSecondaire>()->Actualiser();
       FRegistre->Serveurs.push_back(IPtr<IInterface>(relais->CommeInterface()));
@@ -435,6 +442,9 @@ class TFenetreBanc {
   ~TFenetreBanc() {
     Detruire(Forme);
     FRegistre->Serveurs.clear();
+    FRelais.clear();
+    FGestion->Arreter();
+    TSingletonDictionnaireExtensions::SupprimerExtension(IGestionCacheImages::IID);
   }
 
   TRelaisBanc& Relais(size_t AIndice) { return *FRelais[AIndice]; }
@@ -446,6 +456,9 @@ class TFenetreBanc {
 
  private:
   const IPtr<TRegistreBanc> FRegistre = CreerReference<TRegistreBanc>();
+  // The relays' forced refreshes wait there; the window builds its pages at once without one.
+  const IPtr<IGestionTraitementDiffere> FGestion =
+      CreerReference<IGestionTraitementDiffere, TGestionTraitementDiffere>([] { return false; });
   std::vector<IPtr<TRelaisBanc>> FRelais;
 };
 
@@ -469,7 +482,8 @@ void BM_ChangementServeurActifFenetre(benchmark::State& AEtat) {
       bandeau->SetParent(fiche);
       bandeau->SetAlign(alTop);
       TCollectionAffichage* collection = ARelais.GetCollectionAffichage();
-      auto* onglet = dynamic_cast<TOngletAS*>(collection->GetItemFromIndex(0));
+      auto* onglet = dynamic_cast<TOngletAS*>(collection->ObjetAffichageCourant());
+      if (!onglet || !onglet->GetInstanciateur()) return;
       TControl* page = onglet->GetInstanciateur()->CreerFrame(fiche);
       page->SetParent(fiche);
       page->SetAlign(alClient);

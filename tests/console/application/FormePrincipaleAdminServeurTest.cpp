@@ -16,6 +16,7 @@
 #include "CommunProduits/Affichage/Plateforme/Fiches.h"
 #include "CommunProduits/Affichage/Plateforme/Menus.h"
 #include "CommunProduits/Affichage/Widgets/CacheImages.h"
+#include "CommunProduits/GestionServices/GestionnaireSystemdMemoire.h"
 #include "CommunProduits/Serialisation/Descriptions/RegistreServicesInvocables.h"
 #include "CommunProduits/ServicesServeur/Administration/InterfaceServiceASConnexionServeurSecondaire.h"
 #include "console/application/BarreServeursAdministrables.h"
@@ -531,6 +532,20 @@ TEST_F(FormePrincipale, GrabbedAt96And144DpiInTheRelaysStates) {
       FForme = nullptr;
     }
   }
+}
+
+TEST_F(FormePrincipale, AddingAServerCarriesTheShieldOnlyWhenNotRoot) {
+  TGestionnaireSystemdMemoire systemd;
+  DefinirGestionnaireSystemd(&systemd);
+  for (const bool root : {false, true}) {
+    systemd.EstRoot = root;
+    TFormePrincipaleAdminServeur& forme = Fenetre();
+    EXPECT_EQ(forme.GetNumeroImageBouclier() >= 0, !root);
+    EXPECT_EQ(forme.Ajouterunserveur->ImageIndex, forme.GetNumeroImageBouclier());
+    Detruire(FForme);
+    FForme = nullptr;
+  }
+  DefinirGestionnaireSystemd(nullptr);
 }
 
 // --- The remote list's banner
