@@ -8,7 +8,10 @@
 // argument on the same channel (aim: at most 10 calls). A structure menu of 1,000 actions in ten
 // sectors brought up to date again, every item already shown, against one of 100 (aim: at most
 // 15 times, so items are found in place rather than searched for). The server bar laid out with
-// 500 server buttons against 50 (aim: at most 12 times: one sort, one pass).
+// 500 server buttons against 50 (aim: at most 12 times: one sort, one pass). The main window
+// switching its active server between two relays (banner, seven tabs, the current page built)
+// against building the same banner and page frames directly (aim: at most 2); the main window
+// painted at 1920 x 1080 against a bare form with the same controls (ratio recorded).
 
 #include <benchmark/benchmark.h>
 
@@ -28,13 +31,16 @@
 #include "CommunProduits/Affichage/Plateforme/BouclePrincipaleQt.h"
 #include "CommunProduits/Affichage/Plateforme/Fiches.h"
 #include "CommunProduits/Affichage/Plateforme/Menus.h"
+#include "CommunProduits/Affichage/Widgets/CacheImages.h"
 #include "CommunProduits/Application/AttenteApplicationVcl.h"
+#include "CommunProduits/Application/GestionTraitementDiffere.h"
 #include "CommunProduits/Application/UtilitaireInfoProtection.h"
 #include "CommunProduits/Communication/Interlocuteurs/Interlocuteur.h"
 #include "CommunProduits/Communication/ModuleCommunication.h"
 #include "CommunProduits/Execution/ServicesApplication.h"
 #include "CommunProduits/Objets/Conteneurs/ModuleConteneurs.h"
 #include "CommunProduits/Objets/Modele/CycleDeVie.h"
+#include "CommunProduits/Objets/Modele/SingletonDictionnaireExtensions.h"
 #include "CommunProduits/Plateforme/Horloge.h"
 #include "CommunProduits/Plateforme/SourcesBouclePrincipale.h"
 #include "CommunProduits/Securite/ModuleSecurite.h"
@@ -46,8 +52,13 @@
 #include "console/application/ApplicationAdminServeur.h"
 #include "console/application/BarreServeursAdministrables.h"
 #include "console/application/EntiteAdministrable.h"
+#include "console/application/FormePrincipaleAdminServeur.h"
+#include "console/application/FrameBandeauVevezo.h"
+#include "console/application/GestionASConnexionServeurSecondaire.h"
 #include "console/application/GestionServeurAdministreSignale.h"
+#include "console/application/InstanciateurGestionServeurAdministreVevezoQov.h"
 #include "console/application/MessagesServeur.h"
+#include "console/application/MoteurPagesAS.h"
 #include "console/coquille/StructureMenu.h"
 #include "tests/console/application/ServeurAdministreMuetEssai.h"
 #include "tests/relay/application/TroisProcessusEssai.h"
@@ -355,6 +366,197 @@ void BM_LoginRelaisSocketLocale(benchmark::State& AEtat) {
   TServicesApplication::Reinitialiser();
 }
 BENCHMARK(BM_LoginRelaisSocketLocale)->Iterations(100);
+
+// The product's relay, connected to the console, its link service a stand-in that says it is
+// connected to its main server; unlocked by its login.
+class TLienBanc final : public TImplemente<TObjetInterfacable, IServiceASConnexionServeurSecondaire,
+                                           IServiceASConnexionServeurSecondaireAsync> {
+ public:
+  TLienBanc() : TImplemente(true) {}
+  TypeParametresConnexion GetParametresConnexion() override { return {u"serveur", 49300}; }
+  TypeInfosEtatConnexionServeur GetInfosEtatConnexionServeur() override {
+    TypeInfosEtatConnexionServeur etat;
+    etat.Actif = true;
+    etat.Connecte = true;
+    etat.NomBaseOuverte = u"Base";
+    return etat;
+  }
+  void InitialiserParametres() override {}
+  void SetAdresseIpServeur(const String&) override {}
+  void SetPortTcpServeur(uint16_t) override {}
+  void SeConnecterAuServeur(const TypeLoginOffusque&, const TypeMotDePasseOffusque&) override {}
+  void SeDeconnecterDuServeur() override {}
+};
+
+class TRelaisBanc final : public TGestionServeurAdministreVevezoQov {
+ public:
+  KZ_CLASSE(TRelaisBanc, TGestionServeurAdministreVevezoQov)
+  TRelaisBanc(StringView ANom, IPtr<IAttente> AAttente, IPtr<IGestionTraitementDiffere> AGestion)
+      : TGestionServeurAdministreVevezoQov(
+            nullptr, u"", nullptr, std::move(AGestion),
+            CreerReference<IInformationApplication, TInformationApplicationCommuneVesk>(
+                TypeProduitMorvane::PKW_QOV, TypeGenreApplicationVesk::GAI_Vevezo, true,
+                TypePaysDistribution::FRANCE, kSourceEnvironnementVariable),
+            nullptr, nullptr, std::move(AAttente), nullptr) {
+    FEstLocal = true;
+    FNom = String(ANom);
+    FIdentifiant = String(ANom);
+  }
+  bool EstConnecte() override { return true; }
+  bool TryGetService(const TGUID& AGuid, IPtr<IInterface>& AService) override {
+    AService = nullptr;
+    if (AGuid == IServiceASConnexionServeurSecondaire::IID ||
+        AGuid == IServiceASConnexionServeurSecondaireAsync::IID)
+      AService = IPtr<IInterface>(static_cast<IServiceASConnexionServeurSecondaire*>(FLien.get()));
+    return AService != nullptr;
+  }
+  bool Authentifier() override {
+    FVerrouille = false;
+    return true;
+  }
+
+ private:
+  IPtr<TLienBanc> FLien = CreerReference<TLienBanc>();
+};
+
+// The main window over two relays, 1920 x 1080, its page area built at once (no queue).
+class TFenetreBanc {
+ public:
+  explicit TFenetreBanc(const IPtr<IAttente>& AAttente) {
+    TSingletonDictionnaireExtensions::AjouterExtension(
+        IGestionCacheImages::IID,
+        CreerReference<IGestionCacheImages, TGestionCacheImages>(uint8_t{0}, false));
+    for (const char16_t* nom : {u"Alpha", u"Beta"}) {
+      auto relais = CreerEntiteAdministrable<TRelaisBanc>(nom, AAttente, FGestion);
+      relais->Authentifier();
+      relais->GetObjet<TGestionASConnexionServeurSecondaire>()->Actualiser();
+      FRegistre->Serveurs.push_back(IPtr<IInterface>(relais->CommeInterface()));
+      FRelais.push_back(std::move(relais));
+    }
+    Forme = CreerComposant<TFormePrincipaleAdminServeur>(Application());
+    TypeServicesFormePrincipaleAdminServeur services;
+    services.Attente = AAttente;
+    services.GestionServeursAdministres = FRegistre;
+    Forme->Initialiser(services);
+    TypePersonnalisationAffichage affichage;
+    affichage.Init();
+    Forme->Personnaliser(false, affichage, Instanciateur, nullptr);
+    Forme->SetBounds(0, 0, 1920, 1080);
+    Forme->Show();
+    Application()->ProcessMessages();
+  }
+  ~TFenetreBanc() {
+    Detruire(Forme);
+    FRegistre->Serveurs.clear();
+    FRelais.clear();
+    FGestion->Arreter();
+    TSingletonDictionnaireExtensions::SupprimerExtension(IGestionCacheImages::IID);
+  }
+
+  TRelaisBanc& Relais(size_t AIndice) { return *FRelais[AIndice]; }
+
+  const IPtr<IInstanciateurFrameAdminServeur> Instanciateur =
+      CreerReference<IInstanciateurFrameAdminServeur, TInstanciateurFrameBandeauVevezo>(uint8_t{2},
+                                                                                        uint8_t{0});
+  TFormePrincipaleAdminServeur* Forme = nullptr;
+
+ private:
+  const IPtr<TRegistreBanc> FRegistre = CreerReference<TRegistreBanc>();
+  // The relays' forced refreshes wait there; the window builds its pages at once without one.
+  const IPtr<IGestionTraitementDiffere> FGestion =
+      CreerReference<IGestionTraitementDiffere, TGestionTraitementDiffere>([] { return false; });
+  std::vector<IPtr<TRelaisBanc>> FRelais;
+};
+
+void BM_ChangementServeurActifFenetre(benchmark::State& AEtat) {
+  std::unique_ptr<ISourcesBouclePrincipale> sources;
+  CreerSourcesBouclePrincipale(sources);
+  const std::unique_ptr<TBouclePrincipaleQt> boucle =
+      Application()->CreerBouclePrincipale(std::move(sources));
+  const IPtr<IAttente> attente = CreerReference<IAttente, TAttenteApplicationVcl>(*boucle);
+  {
+    TFenetreBanc fenetre(attente);
+    TFormePrincipaleAdminServeur& forme = *fenetre.Forme;
+    TForm* fiche = CreerComposant<TForm>(Application(), CreateNew);
+    fiche->SetBounds(0, 0, 1920, 1080);
+    // The same two frames built and placed directly, for each relay.
+    const auto directement = [&](TRelaisBanc& ARelais) {
+      std::vector<TypeInfosMenus> menus;
+      IPtr<IFournisseurActionsAssistance> fournisseur;
+      TControl* bandeau = fenetre.Instanciateur->CreerFrameBandeau(
+          fiche, nullptr, ARelais, nullptr, clWhite, u"", nullptr, menus, fournisseur);
+      bandeau->SetParent(fiche);
+      bandeau->SetAlign(alTop);
+      TCollectionAffichage* collection = ARelais.GetCollectionAffichage();
+      auto* onglet = dynamic_cast<TOngletAS*>(collection->ObjetAffichageCourant());
+      if (!onglet || !onglet->GetInstanciateur()) return;
+      TControl* page = onglet->GetInstanciateur()->CreerFrame(fiche);
+      page->SetParent(fiche);
+      page->SetAlign(alClient);
+      Detruire(page);
+      Detruire(bandeau);
+    };
+    double fenetres = 0, directs = 0;
+    for (auto _ : AEtat) {
+      fenetres += Chronometrer([&] {
+        forme.SurChangementServeurActif(forme.GetEntiteActive(), &fenetre.Relais(1), false);
+        forme.SurChangementServeurActif(forme.GetEntiteActive(), &fenetre.Relais(0), false);
+      });
+      directs += Chronometrer([&] {
+        directement(fenetre.Relais(1));
+        directement(fenetre.Relais(0));
+      });
+    }
+    AEtat.counters["ratio"] = fenetres / directs;
+    AEtat.counters["x_objectif"] = fenetres / directs / 2;
+    Detruire(fiche);
+  }
+  Application()->ProcessMessages();
+  TServicesApplication::Reinitialiser();
+}
+BENCHMARK(BM_ChangementServeurActifFenetre)->Iterations(50);
+
+// Every control of AForme copied, at its place, as a plain panel of the same class's size.
+void CopierControles(TWinControl& ASource, TWinControl& ACible, TComponent* AProprietaire) {
+  for (int32_t i = 0; i < ASource.GetControlCount(); ++i) {
+    TControl* controle = ASource.GetControls(i);
+    if (!controle->GetVisible()) continue;
+    auto* panneau = CreerComposant<TPanel>(AProprietaire);
+    panneau->SetParent(&ACible);
+    panneau->SetBoundsRect(controle->GetBoundsRect());
+    panneau->SetCaption(controle->GetName());
+    if (auto* fenetre = dynamic_cast<TWinControl*>(controle))
+      CopierControles(*fenetre, *panneau, AProprietaire);
+  }
+}
+
+void BM_PeintureFenetrePrincipale(benchmark::State& AEtat) {
+  std::unique_ptr<ISourcesBouclePrincipale> sources;
+  CreerSourcesBouclePrincipale(sources);
+  const std::unique_ptr<TBouclePrincipaleQt> boucle =
+      Application()->CreerBouclePrincipale(std::move(sources));
+  const IPtr<IAttente> attente = CreerReference<IAttente, TAttenteApplicationVcl>(*boucle);
+  {
+    TFenetreBanc fenetre(attente);
+    TFormePrincipaleAdminServeur& forme = *fenetre.Forme;
+    forme.SurChangementServeurActif(nullptr, &fenetre.Relais(0), false);
+    TForm* nue = CreerComposant<TForm>(Application(), CreateNew);
+    nue->SetBounds(0, 0, 1920, 1080);
+    CopierControles(forme, *nue, nue);
+    nue->Show();
+    Application()->ProcessMessages();
+    double fenetres = 0, nues = 0;
+    for (auto _ : AEtat) {
+      fenetres += Chronometrer([&] { forme.Repaint(); });
+      nues += Chronometrer([&] { nue->Repaint(); });
+    }
+    AEtat.counters["ratio"] = fenetres / nues;
+    Detruire(nue);
+  }
+  Application()->ProcessMessages();
+  TServicesApplication::Reinitialiser();
+}
+BENCHMARK(BM_PeintureFenetrePrincipale)->Iterations(50);
 
 }  // namespace
 

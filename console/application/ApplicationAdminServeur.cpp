@@ -10,6 +10,7 @@
 #include "CommunProduits/Communication/Connecteurs/NomTubeLocal.h"
 #include "CommunProduits/Communication/Services/DonneesAnnexesComposees.h"
 #include "CommunProduits/Execution/LigneDeCommande.h"
+#include "CommunProduits/Execution/ServicesApplication.h"
 #include "CommunProduits/Internet/ConvertisseurEMail.h"
 #include "CommunProduits/Internet/GestionnaireMethodeEnvoiEMail.h"
 #include "CommunProduits/Internet/MethodeSmtp.h"
@@ -243,7 +244,7 @@ void TApplicationAdminServeur::Demarrer() {
   services.GestionSkin = GetGestionSkin(true);
   services.Information = information;
   services.MonsieurFiche = monsieurFiche;
-  FFormePrincipale->DefinirServices(services);
+  FFormePrincipale->Initialiser(services);
   AjouterExtension(
       IGestionMessagesEvenementsReseau::IID,
       CreerReference<IGestionMessagesEvenementsReseau, TAfficheurMessagesEvenementsReseau>());
@@ -251,7 +252,10 @@ void TApplicationAdminServeur::Demarrer() {
   PersonnaliserInstanciateurServeurs(instanciateurServeurs, sessions, attente,
                                      listeADistance->GetActive(), FInfoProtection);
   FGestionServeursAdministres->Initialiser(instanciateurServeurs.EntiteInstanciateurServeurs);
-  FFormePrincipale->Personnaliser(FADistance, FPersonnalisationAffichage);
+  FFormePrincipale->Personnaliser(
+      FADistance, FPersonnalisationAffichage,
+      FPersonnalisationInstanciationServeursAdministres.InstanciateurFrameBandeau,
+      instanciateurServeurs.InstanciateurFrameBandeau);
   const auto gestionnaire =
       CreerReference<IGestionnaireMethodeEnvoiEMail, TGestionnaireMethodeEnvoiEMail>(
           CreerReference<IInstanciateurConvertisseurEMail, TInstanciateurConvertisseurStandard>(),
@@ -266,8 +270,12 @@ void TApplicationAdminServeur::Arreter() {
     if (const IPtr<IClientSvcMaj> client = GetClientSvcMaj(true)) client->Arreter();
   if (const IPtr<IStockageParametresInternet> stockage = GetStockageParametresInternet(true))
     stockage->SetGestionnaireMethodeEnvoiEMail(nullptr);
-  if (TFormePrincipaleAdminServeur* forme = std::exchange(FFormePrincipale, nullptr))
+  // Out of the application services first, which hold it: freed now, while the entities its
+  // server bar shows still live.
+  if (TFormePrincipaleAdminServeur* forme = std::exchange(FFormePrincipale, nullptr)) {
+    TServicesApplication::Enlever(forme);
     forme->Liberer();
+  }
   if (FGestionServeursAdministres) FGestionServeursAdministres->Vider();
   FPersonnalisationAffichage = {};
   FPersonnalisationInstanciationServeursAdministres = {};

@@ -4,6 +4,8 @@
 
 #include "CommunProduits/Internet/ParametresRechercheUDP.h"
 #include "CommunProduits/Serialisation/Durees/OutilDuree.h"
+#include "console/application/FrameBandeauListeServeursADistance.h"
+#include "console/application/FrameBandeauVevezo.h"
 #include "console/application/InstanciateurGestionServeurAdministreVevezoQov.h"
 
 TJeuxCouleurs TApplicationAdminVevezoQov::JeuCouleursIdentite() {
@@ -51,4 +53,19 @@ void TApplicationAdminVevezoQov::Personnaliser(
                                                 TInstanciateurGestionServeurAdministreVevezoQov>(
       ASessions, AAttente, AInfoProtection, GetGestionTraitementDiffere(false),
       GetInformationApplication(false), GetClientSvcMajSecondaire(true));
+  AInstanciation.InstanciateurFrameBandeau =
+      CreerReference<IInstanciateurFrameAdminServeur, TInstanciateurFrameBandeauVevezo>(uint8_t{2},
+                                                                                        uint8_t{0});
+}
+
+void TApplicationAdminVevezoQov::PersonnaliserInstanciateurServeurs(
+    TypePersonnalisationInstanciateurServeurs& AResultat,
+    const IPtr<ISessionsClientsHttp>& ASessions, const IPtr<IAttente>& AAttente, bool AModeDistant,
+    const IPtr<IRefJsonObject>& AInfoProtection) {
+  TApplicationAdminServeur::PersonnaliserInstanciateurServeurs(AResultat, ASessions, AAttente,
+                                                               AModeDistant, AInfoProtection);
+  if (AModeDistant)
+    AResultat.InstanciateurFrameBandeau =
+        CreerReference<IInstanciateurFrameAdminServeur,
+                       TInstanciateurFrameBandeauListeServeursADistance>(std::function<void()>());
 }

@@ -23,6 +23,10 @@ class TApplicationAdminVevezoQov : public TApplicationAdminServeur {
                      bool AModeDistant, const IPtr<IRefJsonObject>& AInfoProtection,
                      TypePersonnalisationAffichage& AAffichage,
                      TypePersonnalisationInstanciationServeursAdministres& AInstanciation) override;
-  // The page of the servers administered at a distance, first in the server bar of a console in
-  // remote mode, comes with its entity: PersonnaliserInstanciateurServeurs is the base one.
+  // In remote mode, the banner of the servers administered at a distance, first in the server
+  // bar; its entity comes with its page.
+  void PersonnaliserInstanciateurServeurs(TypePersonnalisationInstanciateurServeurs& AResultat,
+                                          const IPtr<ISessionsClientsHttp>& ASessions,
+                                          const IPtr<IAttente>& AAttente, bool AModeDistant,
+                                          const IPtr<IRefJsonObject>& AInfoProtection) override;
 };

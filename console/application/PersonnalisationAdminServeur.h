@@ -5,6 +5,7 @@
 #include "CommunProduits/Affichage/Dessin/JeuxCouleurs.h"
 #include "CommunProduits/Http/ParamConfigAdminWindows.h"
 #include "CommunProduits/Objets/Modele/Interfaces.h"
+#include "console/application/InstanciateurFrameAdminServeur.h"
 #include "console/application/InstanciateurGestionServeurAdministre.h"
 
 // What a product's console fills in at start (TApplicationAdminServeur::Personnaliser).
@@ -43,10 +44,14 @@ struct TypePersonnalisationInstanciationServeursAdministres {
   IPtr<IInstanciateurGestionServeurAdministre> Instanciateur;
   // 0: no server may be added.
   int32_t NombreMaximumServeurs = 0;
+  // Builds the managed servers' banners; null: none.
+  IPtr<IInstanciateurFrameAdminServeur> InstanciateurFrameBandeau;
 };
 
 // The extra entity shown first in the server bar (the page of the servers administered at a
 // distance), handed as its object; null: none.
 struct TypePersonnalisationInstanciateurServeurs {
   IPtr<IInterface> EntiteInstanciateurServeurs;
+  // Builds that entity's banner; null: none.
+  IPtr<IInstanciateurFrameAdminServeur> InstanciateurFrameBandeau;
 };

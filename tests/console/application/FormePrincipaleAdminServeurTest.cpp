@@ -1,0 +1,597 @@
+// The console's main window over a registry of product relays whose link the test sets: the
+// relay's banner by state, the menus the banner adds, the switching of the active server with
+// what it leaves behind, the page area (message, lock), the queued switches and refreshes, the
+// HTML message's hint and links; and the window grabbed.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "CommunProduits/Affichage/Controles/BoutonPlatImage.h"
+#include "CommunProduits/Affichage/Dessin/Html/TexteHtml.h"
+#include "CommunProduits/Affichage/Plateforme/Actions.h"
+#include "CommunProduits/Affichage/Plateforme/ControlesStandard.h"
+#include "CommunProduits/Affichage/Plateforme/Fiches.h"
+#include "CommunProduits/Affichage/Plateforme/Menus.h"
+#include "CommunProduits/Affichage/Widgets/CacheImages.h"
+#include "CommunProduits/GestionServices/GestionnaireSystemdMemoire.h"
+#include "CommunProduits/Serialisation/Descriptions/RegistreServicesInvocables.h"
+#include "CommunProduits/ServicesServeur/Administration/InterfaceServiceASConnexionServeurSecondaire.h"
+#include "console/application/BarreServeursAdministrables.h"
+#include "console/application/FormePrincipaleAdminServeur.h"
+#include "console/application/FrameBandeauListeServeursADistance.h"
+#include "console/application/FrameBandeauVevezo.h"
+#include "console/application/GestionASConnexionServeurSecondaire.h"
+#include "console/application/GestionMenuConfigurationAdminServeur.h"
+#include "console/application/InstanciateurGestionServeurAdministreVevezoQov.h"
+#include "console/application/MoteurPagesAS.h"
+#include "console/coquille/GestionSkin.h"
+#include "tests/Support/Affichage/EnvironnementAffichage.h"
+#include "tests/console/application/ServeurAdministreSignaleEssai.h"
+
+// Named: the file shares a unity batch with the program's other tests.
+namespace FormePrincipaleAdminServeurEssai {
+
+using Lignes = std::vector<std::string>;
+
+// --- The banner's table
+
+TEST(BandeauVevezo, StateAndFlagsGiveTextsGaugeButtonAndShield) {
+  TypeInfosEtatConnexionServeur infos;
+  infos.NomBaseOuverte = u"Lycée Pasteur";
+  struct Cas {
+    uint8_t Etat;
+    bool Actif;
+    std::array<bool, 3> Indicateurs;
+    bool Administrateur;
+    std::string Attendu;
+  };
+  // État | second line | database | button | shield.
+  const std::vector<Cas> cas = {
+      {0, false, {true, true, true}, false, "Vevezo éteint|-||service|bouclier"},
+      {0, false, {true, true, true}, true, "Vevezo éteint|-||service|-"},
+      {1, false, {true, true, true}, false, "Vevezo déconnecté|-||connexion|-"},
+      {2, true, {true, true, true}, false, "Vevezo déconnecté|Connexion en cours ...||connexion|-"},
+      {2, false, {true, true, true}, false, "Vevezo déconnecté|Serveur inaccessible||connexion|-"},
+      {3, true, {true, true, true}, false, "Vevezo en service|-|Lycée Pasteur|aucun|-"},
+      // A link up is no service while the relay does not publish.
+      {3, true, {true, false, true}, false, "Vevezo déconnecté|-|Lycée Pasteur|aucun|-"},
+      {3, true, {true, true, false}, false, "Vevezo arrêté|-|Lycée Pasteur|aucun|-"},
+      {4, true, {true, true, true}, false, "Vevezo éteint|-||service|bouclier"},
+  };
+  for (const Cas& c : cas) {
+    infos.Actif = c.Actif;
+    const TypeAffichageBandeauVevezo a =
+        AffichageBandeauVevezo(c.Etat, infos, c.Indicateurs, c.Administrateur);
+    const char* bouton = a.Bouton == TypeAffichageBandeauVevezo::Service     ? "service"
+                         : a.Bouton == TypeAffichageBandeauVevezo::Connexion ? "connexion"
+                                                                             : "aucun";
+    EXPECT_EQ(EnUtf8(a.Etat) + "|" + (a.ConnexionEnCours ? EnUtf8(a.TexteConnexion) : "-") + "|" +
+                  EnUtf8(a.NomBase) + "|" + bouton + "|" + (a.Bouclier ? "bouclier" : "-"),
+              c.Attendu)
+        << int(c.Etat);
+  }
+  using I = TypeInformationAPropos;
+  EXPECT_EQ(InformationAProposVevezo(false, true, 3), I::Declaree);
+  EXPECT_EQ(InformationAProposVevezo(true, false, 3), I::Declaree);
+  EXPECT_EQ(InformationAProposVevezo(true, true, 0), I::Declaree);
+  EXPECT_EQ(InformationAProposVevezo(true, true, 2), I::Application);
+  EXPECT_EQ(InformationAProposVevezo(true, true, 3), I::ApplicationAvecDrapeau);
+}
+
+// --- The menus a banner adds
+
+// One line an item, indented by level: "caption[group]", "+" for the shield, "(caché)" hidden.
+std::string Arbre(const TMenuItem& AItem, int ANiveau = 0) {
+  std::string texte;
+  for (int32_t i = 0; i < AItem.GetCount(); ++i) {
+    const TMenuItem* fils = AItem.GetItems(i);
+    texte += std::string(ANiveau * 2, ' ') + EnUtf8(fils->Caption) + "[" +
+             std::to_string(fils->GroupIndex) + "]" + (fils->ImageIndex >= 0 ? "+" : "") +
+             (fils->Visible ? "" : " (caché)") + "\n" + Arbre(*fils, ANiveau + 1);
+  }
+  return texte;
+}
+
+class MenusAjoutes : public testing::Test {
+ protected:
+  ~MenusAjoutes() override { Detruire(FProprietaire); }
+
+  TAction* Action(StringView ACaption, uint8_t AGroupe) {
+    auto* action = CreerComposant<TAction>(FProprietaire);
+    action->SetCaption(ACaption);
+    action->GroupIndex = AGroupe;
+    action->OnExecute = TNotifyEvent(this, &MenusAjoutes::Rien);
+    return action;
+  }
+  TMenuItem* Element(TMenuItem& AParent, StringView ACaption, TAction* AAction = nullptr) {
+    auto* item = CreerComposant<TMenuItem>(FProprietaire);
+    item->Caption = String(ACaption);
+    if (AAction) item->SetAction(AAction);
+    AParent.Add(item);
+    return item;
+  }
+  void Rien(TObject*) {}
+
+  TComponent* FProprietaire = CreerComposant<TComponent>(nullptr);
+  TMainMenu* FMenu = CreerComposant<TMainMenu>(FProprietaire);
+};
+
+TEST_F(MenusAjoutes, EntriesGoByGroupSeparatorFirstThenCaptionAndLeaveInReverse) {
+  TMenuItem& fichier = *Element(*FMenu->GetItems(), u"Fichier");
+  Element(fichier, u"-");
+  Element(fichier, u"Ajouter un relais ...", Action(u"Ajouter un relais ...", 0));
+  Element(fichier, u"-");
+  Element(fichier, u"Quitter", Action(u"Quitter", 0));
+  Element(*FMenu->GetItems(), u"Configuration");
+  const std::string avant = Arbre(*FMenu->GetItems());
+
+  TAction* arret = Action(u"Arrêter", 40);
+  TAction* service = Action(u"Démarrer le service", 41);
+  TAction* connexion = Action(u"Se connecter", 42);
+  TAction* cache = Action(u"Caché", 5);
+  cache->SetVisible(false);
+  TAction* zeta = Action(u"Zêta", 7);
+  TAction* alpha = Action(u"Alpha", 7);
+  TMenusAjoutes menus;
+  menus.Ajouter(*FMenu,
+                {ConstruireInfosMenus({u"Fichier"}, {false}, {0}, {arret, service, connexion},
+                                      {OFM_Break, OFM_Elevation, 0}),
+                 ConstruireInfosMenus({u"Outils"}, {true}, {1}, {zeta, alpha}, {OFM_Break, 0}),
+                 ConstruireInfosMenus({u"Fichier", u"Vide"}, {false, false}, {0, 3}, {cache}, {0})},
+                3);
+  EXPECT_EQ(Arbre(*FMenu->GetItems()),
+            "Fichier[0]\n"
+            "  -[0]\n"
+            "  Ajouter un relais ...[0]\n"
+            "  -[0]\n"
+            "  Quitter[0]\n"
+            "  Vide[3] (caché)\n"
+            "    Caché[5] (caché)\n"
+            "  -[40]\n"
+            "  Arrêter[40]\n"
+            "  Démarrer le service[41]+\n"
+            "  Se connecter[42]\n"
+            "Configuration[0]\n"
+            "-[1]\n"
+            "Outils[1]\n"
+            "  -[7]\n"
+            "  Alpha[7]\n"
+            "  Zêta[7]\n");
+  // Its action shown again, the sub-menu comes back.
+  cache->SetVisible(true);
+  cache->Update();
+  FMenu->GetItems()->GetItems(0)->GetItems(4)->GetAction()->Update();
+  EXPECT_TRUE(FMenu->GetItems()->GetItems(0)->GetItems(4)->Visible);
+
+  menus.Retirer();
+  EXPECT_EQ(Arbre(*FMenu->GetItems()), avant);
+  EXPECT_TRUE(menus.Items().empty());
+  EXPECT_THROW(ConstruireInfosMenus({u"a"}, {}, {0}, {}, {}), EArgumentException);
+}
+
+// --- The window
+
+// The relay's link service: the state as the test sets it.
+class TServiceLienEssai final
+    : public TImplemente<TObjetInterfacable, IServiceASConnexionServeurSecondaire,
+                         IServiceASConnexionServeurSecondaireAsync> {
+ public:
+  TServiceLienEssai() : TImplemente(true) {}
+  TypeParametresConnexion GetParametresConnexion() override { return {u"serveur.lycee.fr", 49300}; }
+  TypeInfosEtatConnexionServeur GetInfosEtatConnexionServeur() override { return Etat; }
+  void InitialiserParametres() override {}
+  void SetAdresseIpServeur(const String&) override {}
+  void SetPortTcpServeur(uint16_t) override {}
+  void SeConnecterAuServeur(const TypeLoginOffusque&, const TypeMotDePasseOffusque&) override {}
+  void SeDeconnecterDuServeur() override {}
+
+  TypeInfosEtatConnexionServeur Etat;
+};
+
+// The product's relay, connected while Connecte, its link the stand-in; the login unlocks.
+class TRelaisFenetreEssai final : public TGestionServeurAdministreVevezoQov {
+ public:
+  KZ_CLASSE(TRelaisFenetreEssai, TGestionServeurAdministreVevezoQov)
+  TRelaisFenetreEssai(StringView ANom, IPtr<IVerrouillageAdministrationAuthentification> AVerrou,
+                      IPtr<IGestionTraitementDiffere> AGestion, IPtr<IClientSvcMaj> AClient,
+                      IPtr<IAttente> AAttente)
+      : TGestionServeurAdministreVevezoQov(nullptr, u"", std::move(AVerrou), std::move(AGestion),
+                                           InformationRelaisDeclaree(), std::move(AClient), nullptr,
+                                           std::move(AAttente), nullptr) {
+    FEstLocal = true;
+    FNom = String(ANom);
+    FIdentifiant = String(ANom);
+  }
+
+  bool EstConnecte() override { return Connecte; }
+  bool TryGetService(const TGUID& AGuid, IPtr<IInterface>& AService) override {
+    AService = nullptr;
+    if (Connecte && (AGuid == IServiceASConnexionServeurSecondaire::IID ||
+                     AGuid == IServiceASConnexionServeurSecondaireAsync::IID))
+      AService = IPtr<IInterface>(static_cast<IServiceASConnexionServeurSecondaire*>(Lien.get()));
+    return AService != nullptr;
+  }
+  TypeEtatServeurAdministre GetEtat() override {
+    TypeEtatServeurAdministre etat;
+    etat.Connecte = Connecte;
+    etat.EtatService = 2;
+    etat.EtatConnexionServeurPrincipal = GetEtatConnexionServeurPrincipal();
+    etat.IndicateursPublication = {true, true, true};
+    return etat;
+  }
+  bool Authentifier() override {
+    ++Logins;
+    FVerrouille = false;
+    return true;
+  }
+  uint8_t Relire() {
+    GetObjet<TGestionASConnexionServeurSecondaire>()->Actualiser();
+    return GetEtatConnexionServeurPrincipal();
+  }
+
+  IPtr<TServiceLienEssai> Lien = CreerReference<TServiceLienEssai>();
+  bool Connecte = true;
+  int Logins = 0;
+};
+
+class TRegistreEssai final : public TImplemente<TObjetInterfacable, IGestionServeursAdministres> {
+ public:
+  TRegistreEssai() : TImplemente(true) {}
+  IPtr<IInvocateurMultipleInterface> GetInvocateurAbonnes() override { return FAbonnes; }
+  std::vector<IPtr<IInterface>> GetServeurs() override { return Serveurs; }
+  IPtr<IInterface> GetServeurADistanceLigneDeCommande() override { return nullptr; }
+  IAbonneGestionServeursAdministres& Abonnes() {
+    return *FAbonnes->GetInvocateurDe<IAbonneGestionServeursAdministres>();
+  }
+  std::vector<IPtr<IInterface>> Serveurs;
+
+ private:
+  const IPtr<IInvocateurMultipleInterface> FAbonnes{InstancierInvocateurMultiple(
+      EntreeServiceInvocable<IAbonneGestionServeursAdministres>(), geiAbandonner)};
+};
+
+// The remote list as the message's links see it: its entries, the changes written.
+class TListeEssai final
+    : public TImplemente<TObjetInterfacable, IListeServeursAdministresADistance> {
+ public:
+  TListeEssai() : TImplemente(true) {}
+  std::vector<TypeServeurAdministreADistance> GetServeurs() override { return Entrees; }
+  TypeServeurAdministreADistance GetServeur(const String&) override { return {}; }
+  String AjouterServeur(const TypeServeurAdministreADistance&) override { return {}; }
+  void ModifierServeur(const String& AId, const TypeServeurAdministreADistance& A) override {
+    Modifies.push_back(EnUtf8(AId) + " " + EnUtf8(A.AdresseServeur) + ":" +
+                       std::to_string(A.PortServeur));
+  }
+  void SupprimerServeur(const String&) override {}
+  bool GetActive() override { return false; }
+  void SetActive(bool) override {}
+  std::vector<uint16_t> GetPortsInterdits() override { return {49600}; }
+  IPtr<IInvocateurMultipleInterface> GetAbonnes() override { return nullptr; }
+
+  std::vector<TypeServeurAdministreADistance> Entrees;
+  Lignes Modifies;
+};
+
+class FormePrincipale : public ServeurAdministreSignaleEssai {
+ protected:
+  FormePrincipale() {
+    TSingletonDictionnaireExtensions::AjouterExtension(IGestionSkin::IID,
+                                                       IPtr<IGestionSkin>(FSkins.get()));
+    TSingletonDictionnaireExtensions::AjouterExtension(
+        IGestionCacheImages::IID,
+        CreerReference<IGestionCacheImages, TGestionCacheImages>(uint8_t{0}, false));
+  }
+  ~FormePrincipale() override {
+    if (FForme) Detruire(FForme);
+    FRegistre->Serveurs.clear();
+    FRelais.clear();
+    Application()->DestroyComponents();
+    TSingletonDictionnaireExtensions::SupprimerExtension(IGestionCacheImages::IID);
+    TSingletonDictionnaireExtensions::SupprimerExtension(IGestionSkin::IID);
+  }
+
+  TRelaisFenetreEssai& Relais(StringView ANom) {
+    FRelais.push_back(CreerEntiteAdministrable<TRelaisFenetreEssai>(ANom, FVerrouillage, FGestion,
+                                                                    FClientMiseAJour, FAttente));
+    FRegistre->Serveurs.push_back(IPtr<IInterface>(FRelais.back()->CommeInterface()));
+    return *FRelais.back();
+  }
+  TFormePrincipaleAdminServeur& Fenetre(int32_t AGauche = 100) {
+    FForme = CreerComposant<TFormePrincipaleAdminServeur>(Application());
+    FForme->SetLeft(AGauche);
+    TypeServicesFormePrincipaleAdminServeur services;
+    services.Attente = FAttente;
+    services.TraitementDiffere = FGestion;
+    services.ListeServeursADistance = FListe;
+    services.Verrouillage = FVerrouillage;
+    services.GestionServeursAdministres = FRegistre;
+    services.GestionSkin = FSkins;
+    services.Information =
+        InformationConsoleEssai(InformationRelaisDeclaree()->GetVersionApplication());
+    FForme->Initialiser(services);
+    TypePersonnalisationAffichage affichage;
+    affichage.Init();
+    affichage.JeuxCouleursAffichage = kJeu;
+    affichage.CouleurFond = 0x00F7EFE8;
+    FForme->Personnaliser(
+        false, affichage,
+        CreerReference<IInstanciateurFrameAdminServeur, TInstanciateurFrameBandeauVevezo>(
+            uint8_t{2}, uint8_t{0}),
+        nullptr);
+    FForme->Show();
+    Traiter();
+    return *FForme;
+  }
+  void Traiter() {
+    for (int i = 0; i < 10 && FGestion->GetTraitementsEnAttente(); ++i)
+      TServicesApplication::Invoquer(dsiBouclePrincApp);
+    for (int i = 0; i < 3; ++i) Application()->ProcessMessages();
+  }
+  TFrameBandeauVevezo* Bandeau() const {
+    return dynamic_cast<TFrameBandeauVevezo*>(FForme->GetFrameBandeau());
+  }
+  std::string EtatBandeau() const {
+    TFrameBandeauVevezo* bandeau = Bandeau();
+    if (!bandeau) return "aucun";
+    std::string texte = EnUtf8(bandeau->LabelEtat->GetCaption());
+    if (bandeau->LabelCnxEnCours->GetVisible())
+      texte += " / " + EnUtf8(bandeau->LabelCnxEnCours->GetCaption());
+    if (bandeau->BtnAction->GetVisible())
+      texte += " [" + EnUtf8(bandeau->BtnAction->GetCaption()) + "]";
+    return texte;
+  }
+  // The captions under "Fichier".
+  std::string Fichier() const {
+    std::string texte;
+    for (int32_t i = 0; i < FForme->CmdFichier->GetCount(); ++i)
+      texte += EnUtf8(FForme->CmdFichier->GetItems(i)->Caption) + ";";
+    return texte;
+  }
+  void Etat(TRelaisFenetreEssai& ARelais, bool AActif, bool AConnecte) {
+    ARelais.Lien->Etat.Actif = AActif;
+    ARelais.Lien->Etat.Connecte = AConnecte;
+    ARelais.Lien->Etat.NomBaseOuverte = u"Lycée Pasteur";
+    ARelais.Relire();
+  }
+  void Capturer(const std::string& ANom) {
+    for (int i = 0; i < 3; ++i) Application()->ProcessMessages();
+    EXPECT_TRUE(EnregistrerCapturePng(
+        *FForme,
+        String((DossierCaptures() / ("fenetre-principale-" + ANom + ".png")).u16string())));
+  }
+
+  const TJeuxCouleurs kJeu{0x00FFD3CC, 0x00FA907B, 0x00D04832, 0x00964531, u"QOV"};
+  IPtr<TGestionSkin> FSkins{::Creer<TGestionSkin>(nullptr)};
+  IPtr<TRegistreEssai> FRegistre = CreerReference<TRegistreEssai>();
+  IPtr<TListeEssai> FListe = CreerReference<TListeEssai>();
+  std::vector<IPtr<TRelaisFenetreEssai>> FRelais;
+  TFormePrincipaleAdminServeur* FForme = nullptr;
+};
+
+TEST_F(FormePrincipale, SwitchingLeavesNoBannerMenuOrSubscriptionOfThePreviousServer) {
+  TRelaisFenetreEssai& beta = Relais(u"Beta");
+  TRelaisFenetreEssai& alpha = Relais(u"Alpha");
+  Etat(alpha, true, true);
+  Etat(beta, true, false);
+  TFormePrincipaleAdminServeur& forme = Fenetre();
+  const std::string fichierSeul = "-;Ajouter un serveur ...;-;Quitter;";
+
+  // The bar selects the first by name.
+  ASSERT_EQ(forme.GetEntiteActive(), &alpha);
+  ASSERT_NE(Bandeau(), nullptr);
+  EXPECT_EQ(Bandeau()->GetEntite(), &alpha);
+  EXPECT_EQ(EtatBandeau(), "Vevezo en service");
+  EXPECT_EQ(EnUtf8(Bandeau()->LabelNomBase->GetCaption()), "Lycée Pasteur");
+  EXPECT_EQ(forme.GetMenusAjoutes(0).Items().size(), 4u);
+  EXPECT_EQ(EnUtf8(forme.GetCaption()), EnUtf8(alpha.GetLibelle()));
+  EXPECT_EQ(alpha.GetControleAffichage(), forme.GetControleAffichage());
+  EXPECT_TRUE(forme.PanelListeServeurs->GetVisible()) << "two servers";
+  Capturer("96");
+
+  forme.GetBarreServeurs()->SelectionnerControle(forme.GetBarreServeurs()->TrouverControle(u"Beta"),
+                                                 true);
+  Traiter();
+  EXPECT_EQ(forme.GetEntiteActive(), &beta);
+  EXPECT_EQ(Bandeau()->GetEntite(), &beta);
+  EXPECT_EQ(alpha.GetControleAffichage(), nullptr);
+  EXPECT_EQ(forme.GetMenusAjoutes(0).Items().size(), 4u) << "no doubles";
+  // State 2, link active: connecting; the page jumps to the server choice.
+  EXPECT_EQ(beta.GetEtatConnexionServeurPrincipal(), 2);
+  EXPECT_TRUE(beta.GetObjet<TGestionASConnexionServeurSecondaire>()->GetInfosEtat().Actif);
+  EXPECT_EQ(EtatBandeau(), "Vevezo déconnecté / Connexion en cours ... [" +
+                               EnUtf8(beta.GetActionConnexion()->GetCaption()) + "]");
+  // The link down, the relay waiting to reconnect.
+  beta.Lien->Etat.Actif = false;
+  beta.Lien->Etat.ReconnexionAutomatique = true;
+  beta.Relire();
+  beta.GetInvocateurAbonnes()
+      ->GetInvocateurDe<IAbonneGestionServeurAdministre>()
+      ->SurChangementEtat(IPtr<IInterface>(static_cast<IGestionServeurAdministre*>(&beta)));
+  Traiter();
+  EXPECT_TRUE(EtatBandeau().starts_with("Vevezo déconnecté / Serveur inaccessible ["))
+      << EtatBandeau();
+  EXPECT_EQ(EnUtf8(beta.GetCollectionAffichage()->ObjetAffichageCourant()->ID), "CHOIXSERVEUR");
+
+  // A server no longer connected: its message, its tabs disabled.
+  beta.Connecte = false;
+  forme.ActualiserEtatServeur(&beta);
+  EXPECT_FALSE(forme.GetControleAffichage()->GetEnabled());
+  EXPECT_EQ(forme.GetMessageAffiche(), beta.GetMessageHTML());
+  EXPECT_EQ(forme.GetFramePage(), nullptr);
+  beta.Connecte = true;
+  forme.ActualiserEtatServeur(&beta);
+  EXPECT_TRUE(forme.GetControleAffichage()->GetEnabled());
+  EXPECT_EQ(forme.GetMessageAffiche(), u"");
+
+  // Locked: the lock picture; unlocked: the page again.
+  FVerrouillage->Verrouille = true;
+  forme.AppliquerVerrouillage();
+  EXPECT_TRUE(forme.ImageVerrouillageVisible());
+  EXPECT_EQ(forme.GetFramePage(), nullptr);
+  FVerrouillage->Verrouille = false;
+  forme.AppliquerVerrouillage();
+  EXPECT_FALSE(forme.ImageVerrouillageVisible());
+
+  // The active server removed: nothing of it stays, and the panel hides.
+  const int32_t largeur = forme.GetClientWidth();
+  FRegistre->Serveurs.erase(FRegistre->Serveurs.begin());
+  FRegistre->Abonnes().SurSuppressionServeur(IPtr<IInterface>(beta.CommeInterface()));
+  Traiter();
+  EXPECT_NE(forme.GetEntiteActive(), &beta);
+  EXPECT_EQ(beta.GetControleAffichage(), nullptr);
+  EXPECT_FALSE(forme.PanelListeServeurs->GetVisible());
+  EXPECT_EQ(forme.GetClientWidth(), largeur - forme.PanelListeServeurs->GetWidth());
+
+  // A switch asked in another case, queued: once, without login.
+  forme.SurChangementServeurActif(forme.GetEntiteActive(), nullptr, false);
+  EXPECT_EQ(Bandeau(), nullptr);
+  EXPECT_EQ(Fichier(), fichierSeul);
+  forme.BasculerVers(u"ALPHA");
+  EXPECT_EQ(forme.GetEntiteActive(), nullptr) << "not inside the request";
+  Traiter();
+  EXPECT_EQ(forme.GetEntiteActive(), &alpha);
+  EXPECT_EQ(Fichier().substr(0, fichierSeul.size()), fichierSeul);
+  EXPECT_EQ(forme.GetMenusAjoutes(0).Items().size(), 4u);
+}
+
+TEST_F(FormePrincipale, RefreshesQueueOnceAndAPageChangeOfARemovedServerDoesNothing) {
+  TRelaisFenetreEssai& alpha = Relais(u"Alpha");
+  Etat(alpha, true, true);
+  TFormePrincipaleAdminServeur& forme = Fenetre();
+  EXPECT_FALSE(forme.PanelListeServeurs->GetVisible()) << "one server";
+  for (int i = 0; i < 3; ++i) forme.Actualiser(u"alpha");
+  forme.Actualiser(u"inconnu");
+  int enAttente = 0;
+  while (FGestion->ContientTraitement(TFormePrincipaleAdminServeur::kIdActualisationBarre)) {
+    ++enAttente;
+    TServicesApplication::Invoquer(dsiBouclePrincApp);
+    ASSERT_LT(enAttente, 5);
+  }
+  EXPECT_EQ(enAttente, 1);
+
+  // The tab bar's change queued, then the server removed before it runs.
+  TCollectionAffichage* collection = alpha.GetCollectionAffichage();
+  forme.GetControleAffichage()->OnChangementAffichage(nullptr, collection->GetItemFromIndex(1));
+  forme.SurChangementServeurActif(&alpha, nullptr, false);
+  FRegistre->Serveurs.clear();
+  FRegistre->Abonnes().SurSuppressionServeur(IPtr<IInterface>(alpha.CommeInterface()));
+  FRelais.clear();
+  Traiter();
+  EXPECT_EQ(forme.GetFramePage(), nullptr);
+  EXPECT_EQ(forme.GetEntiteActive(), nullptr);
+}
+
+TEST_F(FormePrincipale, MessageHintIsTextAndOnlyLinksToListEntriesAreFollowed) {
+  Relais(u"Alpha");
+  TFormePrincipaleAdminServeur& forme = Fenetre();
+  Lignes saisies;
+  forme.SaisieConnexion = [&](TypeServeurAdministreADistance& AServeur, std::vector<uint16_t>) {
+    saisies.push_back(EnUtf8(AServeur.Identifiant));
+    AServeur.PortServeur = 8194;
+    return true;
+  };
+  FListe->Entrees.push_back({u"{E1}", u"relais.lycee.fr", 8193, u"Relais", u"", {}});
+  for (const char16_t* cible : {u"https://exemple.org/", u"file:///etc/passwd", u"", u"{e1}"})
+    EXPECT_FALSE(forme.SurLienMessage(cible)) << EnUtf8(cible);
+  EXPECT_TRUE(saisies.empty());
+  EXPECT_TRUE(forme.SurLienMessage(u"{E1}"));
+  EXPECT_EQ(saisies, Lignes{"{E1}"});
+  EXPECT_EQ(FListe->Modifies, Lignes{"{E1} relais.lycee.fr:8194"});
+
+  for (const char16_t* erreur :
+       {u"<b>gras</b><a href=\"x\">lien</a>", u"<veskohtml!><img src=\"x\">", u"a & b"}) {
+    const String indication = TFormePrincipaleAdminServeur::TexteIndicationErreur(erreur);
+    int32_t largeur = 0;
+    const String html = ExtraireTexteHtml(indication, largeur, 0);
+    EXPECT_EQ(html.find(u'<'), String::npos) << EnUtf8(indication);
+    EXPECT_EQ(HtmlToPlainText(html), String(erreur));
+  }
+  EXPECT_EQ(
+      HtmlToPlainText(ExtraireTexteHtml(TFormePrincipaleAdminServeur::TexteIndicationErreur(u""),
+                                        *std::make_unique<int32_t>(0).get(), 0)),
+      u"Aucun message n'est actuellement disponible");
+}
+
+TEST_F(FormePrincipale, GrabbedAt96And144DpiInTheRelaysStates) {
+  TRelaisFenetreEssai& alpha = Relais(u"Alpha");
+  for (const int32_t dpi : {96, 144}) {
+    for (const auto& [etat, actif, connecte] :
+         {std::tuple{"en-service", true, true}, std::tuple{"deconnecte", false, false},
+          std::tuple{"eteint", false, false}}) {
+      SCOPED_TRACE(std::to_string(dpi) + " " + etat);
+      alpha.Connecte = std::string(etat) != "eteint";
+      Etat(alpha, actif, connecte);
+      TFormePrincipaleAdminServeur& forme = Fenetre(dpi == 96 ? 100 : 2100);
+      ASSERT_EQ(forme.GetCurrentPPI(), dpi);
+      EXPECT_EQ(forme.GetEntiteActive(), &alpha);
+      Capturer(std::string(etat) + "-" + std::to_string(dpi));
+      Detruire(FForme);
+      FForme = nullptr;
+    }
+  }
+}
+
+TEST_F(FormePrincipale, AddingAServerCarriesTheShieldOnlyWhenNotRoot) {
+  TGestionnaireSystemdMemoire systemd;
+  DefinirGestionnaireSystemd(&systemd);
+  for (const bool root : {false, true}) {
+    systemd.EstRoot = root;
+    TFormePrincipaleAdminServeur& forme = Fenetre();
+    EXPECT_EQ(forme.GetNumeroImageBouclier() >= 0, !root);
+    EXPECT_EQ(forme.Ajouterunserveur->ImageIndex, forme.GetNumeroImageBouclier());
+    Detruire(FForme);
+    FForme = nullptr;
+  }
+  DefinirGestionnaireSystemd(nullptr);
+}
+
+// --- The remote list's banner
+
+TEST(BandeauListeServeursADistance, CaptionHeightAndVersionCheckInTheAboutSector) {
+  TComponent* proprietaire = CreerComposant<TComponent>(nullptr);
+  auto* menu = CreerComposant<TMainMenu>(proprietaire);
+  auto* item = CreerComposant<TMenuItem>(proprietaire);
+  menu->GetItems()->Add(item);
+  auto* gestion = CreerComposant<TGestionMenuConfigurationAdminServeur>(proprietaire, nullptr,
+                                                                        nullptr, nullptr);
+  gestion->AttacherAuMenu(item);
+  int apropos = 0;
+  TInstanciateurFrameBandeauListeServeursADistance instanciateur([&] { ++apropos; });
+  std::vector<TypeInfosMenus> menus{TypeInfosMenus{}};
+  IPtr<IFournisseurActionsAssistance> fournisseur;
+  struct TEntite final : TEntiteAdministrable {
+    TEntite() : TEntiteAdministrable(nullptr, nullptr, u"", u"") {}
+    uint8_t GetGenre() override { return 1; }
+    bool EstAccessible() override { return true; }
+    String GetMessageHTML() override { return {}; }
+    bool Authentifier() override { return true; }
+    void SetVerrouille(bool) override {}
+    std::unique_ptr<TCollectionAffichage> CreerCollectionAffichage() override {
+      return std::make_unique<TCollectionAffichage>(nullptr);
+    }
+  };
+  IPtr<TEntite> entite = CreerEntiteAdministrable<TEntite>();
+  TControl* cadre = instanciateur.CreerFrameBandeau(proprietaire, menu, *entite, nullptr, clWhite,
+                                                    u"", gestion, menus, fournisseur);
+  auto* bandeau = dynamic_cast<TFrameBandeauListeServeursADistance*>(cadre);
+  ASSERT_NE(bandeau, nullptr);
+  EXPECT_EQ(EnUtf8(bandeau->LabelGestionDesPlannings->GetCaption()),
+            "Gestion des serveurs administrés à distance");
+  EXPECT_TRUE(menus.empty());
+  EXPECT_NE(fournisseur, nullptr);
+  bandeau->SetHeight(20);
+  EXPECT_EQ(bandeau->GetHeight(), 80);
+  bandeau->SetHeight(1000);
+  EXPECT_EQ(bandeau->GetHeight(), 240);
+  // "Mise à jour ..." before "A propos ...", which runs the handler.
+  ASSERT_EQ(item->GetCount(), 2);
+  EXPECT_EQ(EnUtf8(item->GetItems(1)->Caption), "A propos ...");
+  item->GetItems(1)->Click();
+  EXPECT_EQ(apropos, 1);
+  Detruire(proprietaire);
+}
+
+}  // namespace FormePrincipaleAdminServeurEssai
