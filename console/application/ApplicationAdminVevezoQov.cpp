@@ -4,6 +4,8 @@
 
 #include "CommunProduits/Internet/ParametresRechercheUDP.h"
 #include "CommunProduits/Serialisation/Durees/OutilDuree.h"
+#include "console/application/EntiteAdministrableListeServeursADistance.h"
+#include "console/application/FicheAProposDe.h"
 #include "console/application/FrameBandeauListeServeursADistance.h"
 #include "console/application/FrameBandeauVevezo.h"
 #include "console/application/InstanciateurGestionServeurAdministreVevezoQov.h"
@@ -54,8 +56,11 @@ void TApplicationAdminVevezoQov::Personnaliser(
       ASessions, AAttente, AInfoProtection, GetGestionTraitementDiffere(false),
       GetInformationApplication(false), GetClientSvcMajSecondaire(true));
   AInstanciation.InstanciateurFrameBandeau =
-      CreerReference<IInstanciateurFrameAdminServeur, TInstanciateurFrameBandeauVevezo>(uint8_t{2},
-                                                                                        uint8_t{0});
+      CreerReference<IInstanciateurFrameAdminServeur, TInstanciateurFrameBandeauVevezo>(
+          uint8_t{2}, uint8_t{0},
+          [AAttente](const IPtr<IInformationApplication>& AInformation, uint8_t ADrapeau) {
+            TFicheAProposDeBrimex::Afficher(AAttente, AInformation, ADrapeau);
+          });
 }
 
 void TApplicationAdminVevezoQov::PersonnaliserInstanciateurServeurs(
@@ -64,8 +69,15 @@ void TApplicationAdminVevezoQov::PersonnaliserInstanciateurServeurs(
     const IPtr<IRefJsonObject>& AInfoProtection) {
   TApplicationAdminServeur::PersonnaliserInstanciateurServeurs(AResultat, ASessions, AAttente,
                                                                AModeDistant, AInfoProtection);
-  if (AModeDistant)
-    AResultat.InstanciateurFrameBandeau =
-        CreerReference<IInstanciateurFrameAdminServeur,
-                       TInstanciateurFrameBandeauListeServeursADistance>(std::function<void()>());
+  if (!AModeDistant) return;
+  AResultat.EntiteInstanciateurServeurs =
+      CreerReference<IEntiteVerrouillable, TEntiteAdministrableListeServeursADistance>(
+          GetVerrouillageAdministrationAuthentification(false), GetGestionTraitementDiffere(false),
+          u"Gestion des serveurs distants", u"", u"IconeAjouterServeur", u"IconeVevezo64",
+          GetListeServeursAdministresADistance(false), kPortDefautServeurADistance, u"", u"");
+  const IPtr<IInformationApplication> information = GetInformationApplication(false);
+  AResultat.InstanciateurFrameBandeau =
+      CreerReference<IInstanciateurFrameAdminServeur,
+                     TInstanciateurFrameBandeauListeServeursADistance>(
+          [AAttente, information] { TFicheAProposDeBrimex::Afficher(AAttente, information); });
 }
