@@ -14,8 +14,10 @@
 #include "CommunProduits/Affichage/Plateforme/Entrees.h"
 #include "CommunProduits/Affichage/Plateforme/Fiches.h"
 #include "CommunProduits/Affichage/Plateforme/Images.h"
+#include "CommunProduits/Affichage/Widgets/CacheImages.h"
 #include "CommunProduits/Affichage/Widgets/DatesCalendrier.h"
 #include "CommunProduits/Affichage/Widgets/EditionDate.h"
+#include "CommunProduits/Objets/Modele/SingletonDictionnaireExtensions.h"
 #include "CommunProduits/Plateforme/Horloge.h"
 #include "CommunProduits/ServicesServeur/AdminServeurJournalEvenement.h"
 #include "CommunProduits/ServicesServeur/Administration/InterfaceServiceAdministrationApplicatifServeur.h"
@@ -33,6 +35,18 @@ constexpr int64_t kMsParJour = 86400000;
 
 class PageJournalRelais : public RelaisLogueEssai {
  protected:
+  // The pictures of the resources, which the event list paints its cells with.
+  void SetUp() override {
+    RelaisLogueEssai::SetUp();
+    TSingletonDictionnaireExtensions::AjouterExtension(
+        IGestionCacheImages::IID,
+        CreerReference<IGestionCacheImages, TGestionCacheImages>(uint8_t{0}, false));
+  }
+  void TearDown() override {
+    TSingletonDictionnaireExtensions::SupprimerExtension(IGestionCacheImages::IID);
+    RelaisLogueEssai::TearDown();
+  }
+
   // The folder of the relay's operations journal, found once the relay has written it.
   static std::filesystem::path DossierJournal(const std::string& AContexte) {
     const char* racine = std::getenv("VEVEZOQOV_RACINE");
@@ -85,10 +99,7 @@ class PageJournalRelais : public RelaisLogueEssai {
   }
 };
 
-// Disabled: the relay answers the journal service's calls of this fixture's console login with
-// "Identifiant ou mot de passe incorrect"; the session the calls carry is to be looked into before
-// this test runs.
-TEST_F(PageJournalRelais, DISABLED_TheRelayJournalIsReadPageByPageWithItsHistoryOrEveryCategory) {
+TEST_F(PageJournalRelais, TheRelayJournalIsReadPageByPageWithItsHistoryOrEveryCategory) {
   TProgressionMuetteEnregistree progression;
   TRelaisAdministreEssai relais("page-journal");
   ASSERT_TRUE(relais.Erreur().empty()) << relais.Erreur();
@@ -98,7 +109,7 @@ TEST_F(PageJournalRelais, DISABLED_TheRelayJournalIsReadPageByPageWithItsHistory
   const int64_t maintenant = THorlogeSysteme().UTCMs();
   ASSERT_TRUE(relais.Tuer());
   EcrireJournal(dossier, maintenant);
-  ASSERT_TRUE(relais.Relancer());
+  ASSERT_TRUE(relais.Relancer()) << relais.Erreur();
   // The console on the machine's date from its login on, the loop's tick kept.
   THorlogeManuelle horloge(Horloge().Tick(), maintenant);
   TSubstitutionHorloge substitution(horloge);
