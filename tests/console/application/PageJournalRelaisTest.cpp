@@ -68,7 +68,7 @@ class PageJournalRelais : public RelaisLogueEssai {
     parametres.Dossier = String(ADossier.parent_path().u16string());
     parametres.NbMaxEvenements = 2;
     TAdminServeurJournalEvenement journal(parametres);
-    const char16_t* categories[] = {u"HIST", u"BASE", u"SECURITE"};
+    const char16_t* categories[] = {u"HIST", u"BASE", u"APPLICATION"};
     int n = 0;
     for (int64_t jour = 6; jour >= 1; --jour)
       for (int64_t heure : {9, 15}) {
@@ -164,25 +164,26 @@ TEST_F(PageJournalRelais, TheRelayJournalIsReadPageByPageWithItsHistoryOrEveryCa
   toutes.DCDateChange(toutes.DCDu);
   EXPECT_GT(table.GetDernierIndice(), 1);
   EXPECT_EQ(table.GetPeriodeAffichee().Debut, aujourdhui - 6);
-  EXPECT_EQ(table.GetToutesCategories(), (std::set<String>{u"Base", u"Historique", u"Sécurité"}));
+  EXPECT_EQ(table.GetToutesCategories(),
+            (std::set<String>{u"Application", u"Base", u"Historique"}));
   for (int n = 0; n < 12; ++n)
     EXPECT_NE(Messages(toutes).find(u"Évènement " + DepuisUtf8(std::to_string(n)) + u"|"),
               String::npos)
         << n;
-  toutes.ChoisirCategories({u"Base", u"Sécurité"});
+  toutes.ChoisirCategories({u"Application", u"Base"});
   EXPECT_EQ(toutes.LabelCat->GetCaption(), u"Catégories (2/3)");
   for (int i = 0; i < 3; ++i) Application()->ProcessMessages();
   EXPECT_TRUE(EnregistrerCapturePng(
       *fiche, String((DossierCaptures() / "pages-relais-journal-categories-96.png").u16string())));
 
   // The box sets the relay's setting; with the relay stopped, the connection is interrupted.
-  toutes.FCaseRapportsErreurs->Click();
+  Cliquer(*toutes.FCaseRapportsErreurs);
   EXPECT_EQ(toutes.FCaseRapportsErreurs->GetChecked(), !rapports);
   EXPECT_EQ(administration->GetConfigRapportErreur(), !rapports);
   administration->SetConfigRapportErreur(rapports);
   TEnregistrementMessagesEssai messages;
   ASSERT_TRUE(relais.Tuer());
-  toutes.FCaseRapportsErreurs->Click();
+  Cliquer(*toutes.FCaseRapportsErreurs);
   ASSERT_EQ(messages.Messages().size(), 1u);
   EXPECT_NE(messages.Messages()[0].find("Connexion interrompue"), std::string::npos)
       << messages.Messages()[0];
