@@ -22,6 +22,7 @@
 #include "CommunProduits/ServicesServeur/AdminServeurJournalEvenement.h"
 #include "CommunProduits/ServicesServeur/Administration/InterfaceServiceAdministrationApplicatifServeur.h"
 #include "CommunProduits/ServicesServeur/Administration/InterfaceServiceFournisseurJournalEvenements.h"
+#include "CommunProduits/ServicesServeur/Administration/InterfaceServiceSecuriteServeurTCP.h"
 #include "console/application/FrameJournalEvenementsAS.h"
 #include "tests/CommunProduits/Affichage/Controles/MessagesSimplesEssai.h"
 #include "tests/Support/Affichage/EnvironnementAffichage.h"
@@ -68,7 +69,7 @@ class PageJournalRelais : public RelaisLogueEssai {
     parametres.Dossier = String(ADossier.parent_path().u16string());
     parametres.NbMaxEvenements = 2;
     TAdminServeurJournalEvenement journal(parametres);
-    const char16_t* categories[] = {u"HIST", u"BASE", u"APPLICATION"};
+    const char16_t* categories[] = {u"HIST", u"SECURITE", u"APPLICATION"};
     int n = 0;
     for (int64_t jour = 6; jour >= 1; --jour)
       for (int64_t heure : {9, 15}) {
@@ -150,6 +151,17 @@ TEST_F(PageJournalRelais, TheRelayJournalIsReadPageByPageWithItsHistoryOrEveryCa
   for (int i = 0; i < 3; ++i) Application()->ProcessMessages();
   EXPECT_TRUE(EnregistrerCapturePng(
       *fiche, String((DossierCaptures() / "pages-relais-journal-historique-96.png").u16string())));
+  // Two new events on the relay, then a refresh: exactly two lines more.
+  const auto avant = tableHistorique.NombreEvenementsAffiches();
+  const IPtr<IServiceSecuriteServeurTCP> securite =
+      FServeur->GetService<IServiceSecuriteServeurTCP>();
+  securite->EffacerBlackList();
+  securite->EffacerBlackList();
+  Cliquer(*historique.BtnRafraichir);
+  EXPECT_EQ(tableHistorique.NombreEvenementsAffiches(), avant + 2);
+  EXPECT_NE(Messages(historique).find(u"Déblocage des IP suspendues|Déblocage des IP suspendues|"),
+            String::npos)
+      << EnUtf8(Messages(historique));
   Detruire(&historique);
 
   // Every category with Shift and Ctrl held, then an earlier day reads older pages.
@@ -165,12 +177,12 @@ TEST_F(PageJournalRelais, TheRelayJournalIsReadPageByPageWithItsHistoryOrEveryCa
   EXPECT_GT(table.GetDernierIndice(), 1);
   EXPECT_EQ(table.GetPeriodeAffichee().Debut, aujourdhui - 6);
   EXPECT_EQ(table.GetToutesCategories(),
-            (std::set<String>{u"Application", u"Base", u"Historique"}));
+            (std::set<String>{u"Application", u"Historique", u"Sécurité"}));
   for (int n = 0; n < 12; ++n)
     EXPECT_NE(Messages(toutes).find(u"Évènement " + DepuisUtf8(std::to_string(n)) + u"|"),
               String::npos)
         << n;
-  toutes.ChoisirCategories({u"Application", u"Base"});
+  toutes.ChoisirCategories({u"Application", u"Sécurité"});
   EXPECT_EQ(toutes.LabelCat->GetCaption(), u"Catégories (2/3)");
   for (int i = 0; i < 3; ++i) Application()->ProcessMessages();
   EXPECT_TRUE(EnregistrerCapturePng(
