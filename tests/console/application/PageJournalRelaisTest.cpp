@@ -8,18 +8,22 @@
 #include <string>
 #include <vector>
 
+#include "CommunProduits/Affichage/Controles/ControlesStd.h"
 #include "CommunProduits/Affichage/Controles/Libelle.h"
 #include "CommunProduits/Affichage/Listes/GrilleListe.h"
 #include "CommunProduits/Affichage/Listes/HoteSkinListe.h"
 #include "CommunProduits/Affichage/Plateforme/Entrees.h"
 #include "CommunProduits/Affichage/Plateforme/Fiches.h"
 #include "CommunProduits/Affichage/Plateforme/Images.h"
+#include "CommunProduits/Affichage/Widgets/CacheImages.h"
 #include "CommunProduits/Affichage/Widgets/DatesCalendrier.h"
 #include "CommunProduits/Affichage/Widgets/EditionDate.h"
+#include "CommunProduits/Objets/Modele/SingletonDictionnaireExtensions.h"
 #include "CommunProduits/Plateforme/Horloge.h"
 #include "CommunProduits/ServicesServeur/AdminServeurJournalEvenement.h"
 #include "CommunProduits/ServicesServeur/Administration/InterfaceServiceAdministrationApplicatifServeur.h"
 #include "CommunProduits/ServicesServeur/Administration/InterfaceServiceFournisseurJournalEvenements.h"
+#include "CommunProduits/ServicesServeur/Administration/InterfaceServiceSecuriteServeurTCP.h"
 #include "console/application/FrameJournalEvenementsAS.h"
 #include "tests/CommunProduits/Affichage/Controles/MessagesSimplesEssai.h"
 #include "tests/Support/Affichage/EnvironnementAffichage.h"
@@ -33,6 +37,18 @@ constexpr int64_t kMsParJour = 86400000;
 
 class PageJournalRelais : public RelaisLogueEssai {
  protected:
+  // The pictures of the resources, which the event list paints its cells with.
+  void SetUp() override {
+    RelaisLogueEssai::SetUp();
+    TSingletonDictionnaireExtensions::AjouterExtension(
+        IGestionCacheImages::IID,
+        CreerReference<IGestionCacheImages, TGestionCacheImages>(uint8_t{0}, false));
+  }
+  void TearDown() override {
+    TSingletonDictionnaireExtensions::SupprimerExtension(IGestionCacheImages::IID);
+    RelaisLogueEssai::TearDown();
+  }
+
   // The folder of the relay's operations journal, found once the relay has written it.
   static std::filesystem::path DossierJournal(const std::string& AContexte) {
     const char* racine = std::getenv("VEVEZOQOV_RACINE");
@@ -54,7 +70,7 @@ class PageJournalRelais : public RelaisLogueEssai {
     parametres.Dossier = String(ADossier.parent_path().u16string());
     parametres.NbMaxEvenements = 2;
     TAdminServeurJournalEvenement journal(parametres);
-    const char16_t* categories[] = {u"HIST", u"BASE", u"SECURITE"};
+    const char16_t* categories[] = {u"HIST", u"SECURITE", u"APPLICATION"};
     int n = 0;
     for (int64_t jour = 6; jour >= 1; --jour)
       for (int64_t heure : {9, 15}) {
@@ -85,10 +101,7 @@ class PageJournalRelais : public RelaisLogueEssai {
   }
 };
 
-// Disabled: the relay answers the journal service's calls of this fixture's console login with
-// "Identifiant ou mot de passe incorrect"; the session the calls carry is to be looked into before
-// this test runs.
-TEST_F(PageJournalRelais, DISABLED_TheRelayJournalIsReadPageByPageWithItsHistoryOrEveryCategory) {
+TEST_F(PageJournalRelais, TheRelayJournalIsReadPageByPageWithItsHistoryOrEveryCategory) {
   TProgressionMuetteEnregistree progression;
   TRelaisAdministreEssai relais("page-journal");
   ASSERT_TRUE(relais.Erreur().empty()) << relais.Erreur();
@@ -98,7 +111,7 @@ TEST_F(PageJournalRelais, DISABLED_TheRelayJournalIsReadPageByPageWithItsHistory
   const int64_t maintenant = THorlogeSysteme().UTCMs();
   ASSERT_TRUE(relais.Tuer());
   EcrireJournal(dossier, maintenant);
-  ASSERT_TRUE(relais.Relancer());
+  ASSERT_TRUE(relais.Relancer()) << relais.Erreur();
   // The console on the machine's date from its login on, the loop's tick kept.
   THorlogeManuelle horloge(Horloge().Tick(), maintenant);
   TSubstitutionHorloge substitution(horloge);
@@ -139,6 +152,17 @@ TEST_F(PageJournalRelais, DISABLED_TheRelayJournalIsReadPageByPageWithItsHistory
   for (int i = 0; i < 3; ++i) Application()->ProcessMessages();
   EXPECT_TRUE(EnregistrerCapturePng(
       *fiche, String((DossierCaptures() / "pages-relais-journal-historique-96.png").u16string())));
+  // Two new events on the relay, then a refresh: exactly two lines more.
+  const auto avant = tableHistorique.NombreEvenementsAffiches();
+  const IPtr<IServiceSecuriteServeurTCP> securite =
+      FServeur->GetService<IServiceSecuriteServeurTCP>();
+  securite->EffacerBlackList();
+  securite->EffacerBlackList();
+  Cliquer(*historique.BtnRafraichir);
+  EXPECT_EQ(tableHistorique.NombreEvenementsAffiches(), avant + 2);
+  EXPECT_NE(Messages(historique).find(u"Déblocage des IP suspendues|Déblocage des IP suspendues|"),
+            String::npos)
+      << EnUtf8(Messages(historique));
   Detruire(&historique);
 
   // Every category with Shift and Ctrl held, then an earlier day reads older pages.
@@ -153,25 +177,26 @@ TEST_F(PageJournalRelais, DISABLED_TheRelayJournalIsReadPageByPageWithItsHistory
   toutes.DCDateChange(toutes.DCDu);
   EXPECT_GT(table.GetDernierIndice(), 1);
   EXPECT_EQ(table.GetPeriodeAffichee().Debut, aujourdhui - 6);
-  EXPECT_EQ(table.GetToutesCategories(), (std::set<String>{u"Base", u"Historique", u"Sécurité"}));
+  EXPECT_EQ(table.GetToutesCategories(),
+            (std::set<String>{u"Application", u"Historique", u"Sécurité"}));
   for (int n = 0; n < 12; ++n)
     EXPECT_NE(Messages(toutes).find(u"Évènement " + DepuisUtf8(std::to_string(n)) + u"|"),
               String::npos)
         << n;
-  toutes.ChoisirCategories({u"Base", u"Sécurité"});
+  toutes.ChoisirCategories({u"Application", u"Sécurité"});
   EXPECT_EQ(toutes.LabelCat->GetCaption(), u"Catégories (2/3)");
   for (int i = 0; i < 3; ++i) Application()->ProcessMessages();
   EXPECT_TRUE(EnregistrerCapturePng(
       *fiche, String((DossierCaptures() / "pages-relais-journal-categories-96.png").u16string())));
 
   // The box sets the relay's setting; with the relay stopped, the connection is interrupted.
-  toutes.FCaseRapportsErreurs->Click();
+  Cliquer(*toutes.FCaseRapportsErreurs);
   EXPECT_EQ(toutes.FCaseRapportsErreurs->GetChecked(), !rapports);
   EXPECT_EQ(administration->GetConfigRapportErreur(), !rapports);
   administration->SetConfigRapportErreur(rapports);
   TEnregistrementMessagesEssai messages;
   ASSERT_TRUE(relais.Tuer());
-  toutes.FCaseRapportsErreurs->Click();
+  Cliquer(*toutes.FCaseRapportsErreurs);
   ASSERT_EQ(messages.Messages().size(), 1u);
   EXPECT_NE(messages.Messages()[0].find("Connexion interrompue"), std::string::npos)
       << messages.Messages()[0];

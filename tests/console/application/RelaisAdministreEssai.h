@@ -47,7 +47,8 @@ class TRelaisAdministreEssai {
   explicit TRelaisAdministreEssai(const std::string& AContexte,
                                   const TOptionsRelaisAdministre& AOptions = {})
       : FContexte(AContexte),
-        FPortAdministration(AOptions.AdministrationTcp ? PortsLibresEssai(1)[0] : 0) {
+        FPortAdministration(AOptions.AdministrationTcp ? PortsLibresEssai(1)[0] : 0),
+        FLie(!AOptions.SansServeurPrincipal && !AOptions.AdresseServeurSansCompte) {
     std::vector<std::string> argumentsServeur;
     if (!AOptions.BaseVide)
       argumentsServeur = {"--administrateur", EnUtf8(String(kLoginAdministrateur)) + ":" +
@@ -79,19 +80,17 @@ class TRelaisAdministreEssai {
           "</PARAMETRESADMINISTRATIONADISTANCE>";
     FProcessus = std::make_unique<TTroisProcessusEssai>(
         TProgrammesTroisProcessus{KZ_SERVEUR_PRINCIPAL, kProgrammeRelais, KZ_CLIENT_APPELS},
-        RacineTests() / AContexte, AContexte, noeuds, argumentsServeur,
-        !AOptions.SansServeurPrincipal && !AOptions.AdresseServeurSansCompte, comptes);
+        RacineTests() / AContexte, AContexte, noeuds, argumentsServeur, FLie, comptes);
     if (!FProcessus->Erreur().empty()) return;
     if (AOptions.AdresseServeurSansCompte && !DonnerAdresseServeur()) return;
-    if (!TTroisProcessusEssai::Attendre([&] { return !SocketAdministration().empty(); }))
-      FErreur = "le relais n'a pas déclaré sa socket d'administration";
-    // It declares itself before it listens: a console that came in between would wait for its
-    // next reconnection turn, on a clock the tests hold still.
-    else if (!TTroisProcessusEssai::Attendre([&] { return Ecoute(SocketAdministration()); }))
-      FErreur = "le relais n'écoute pas sur sa socket d'administration";
-    else if (AOptions.AdministrationTcp &&
-             !TTroisProcessusEssai::Attendre([&] { return Connectable(FPortAdministration); }))
-      FErreur = "l'administration TCP du relais n'écoute pas";
+    // Once logged in, the relay stores a service login of its own, then hands it to the stand-in:
+    // killed in between, it could not log in again.
+    if (FLie && !TTroisProcessusEssai::Attendre(
+                    [&] { return FProcessus->AppelsServeur("MemoriserInfosLoginService") > 0; })) {
+      FErreur = "le relais n'a pas remis son login de service au serveur principal";
+      return;
+    }
+    AttendreAdministration();
   }
 
   // Empty once the relay is in service and declared to the consoles.
@@ -116,8 +115,20 @@ class TRelaisAdministreEssai {
 
   // SIGKILL, reaped.
   bool Tuer() { return FProcessus->TuerRelais(); }
-  // Started again, in service once more.
-  bool Relancer() { return FProcessus->RelancerRelais(); }
+  // Started again, in service once more: logged in to the stand-in again when it was given one
+  // (its user base, which the consoles log in against, comes from there) and listening for its
+  // consoles, as after the constructor.
+  bool Relancer() {
+    const size_t logins = FProcessus->AppelsServeur("SignalerNouvellePasserelleLogin");
+    if (!FProcessus->RelancerRelais()) return false;
+    if (FLie && !TTroisProcessusEssai::Attendre([&] {
+          return FProcessus->AppelsServeur("SignalerNouvellePasserelleLogin") > logins;
+        })) {
+      FErreur = "le relais ne s'est pas relogué au serveur principal";
+      return false;
+    }
+    return AttendreAdministration();
+  }
 
   TTroisProcessusEssai& Processus() { return *FProcessus; }
 
@@ -134,7 +145,19 @@ class TRelaisAdministreEssai {
                                                       version, FContexte, u"relais.essai");
     parametres->SetAdresseIPServeur(u"127.0.0.1");
     parametres->SetPortTCPServeur(FProcessus->PortServeur);
-    if (!Relancer()) FErreur = FProcessus->Erreur();
+    if (!Relancer() && FErreur.empty()) FErreur = FProcessus->Erreur();
+    return FErreur.empty();
+  }
+  bool AttendreAdministration() {
+    if (!TTroisProcessusEssai::Attendre([&] { return !SocketAdministration().empty(); }))
+      FErreur = "le relais n'a pas déclaré sa socket d'administration";
+    // It declares itself before it listens: a console that came in between would wait for its
+    // next reconnection turn, on a clock the tests hold still.
+    else if (!TTroisProcessusEssai::Attendre([&] { return Ecoute(SocketAdministration()); }))
+      FErreur = "le relais n'écoute pas sur sa socket d'administration";
+    else if (FPortAdministration != 0 &&
+             !TTroisProcessusEssai::Attendre([&] { return Connectable(FPortAdministration); }))
+      FErreur = "l'administration TCP du relais n'écoute pas";
     return FErreur.empty();
   }
   // A listener on the local socket of that name, as the kernel lists it: the relay sees no
@@ -168,6 +191,8 @@ class TRelaisAdministreEssai {
 
   const std::string FContexte;
   const uint16_t FPortAdministration;
+  // Given the stand-in and its account at its installation.
+  const bool FLie;
   std::unique_ptr<TTroisProcessusEssai> FProcessus;
   std::string FErreur;
 };
