@@ -61,7 +61,7 @@ class PageJournalRelais : public RelaisLogueEssai {
   }
 
   // Six days of events, two a day in turn under three categories, written as the operations
-  // journal writes them, four events a page; the relay's own events come on top at its start.
+  // journal writes them, two events a page; the relay's own events come on top at its start.
   static void EcrireJournal(const std::filesystem::path& ADossier, int64_t AMaintenant) {
     std::filesystem::remove_all(ADossier);
     THorlogeManuelle horloge(Horloge().Tick(), AMaintenant);
