@@ -641,19 +641,7 @@ void TFormePrincipaleAdminServeur::AfficherPage(TObjetAffichage* AAffichage) {
   const IPtr<IInstanciateurFrameAS> instanciateur =
       onglet ? onglet->GetInstanciateur() : IPtr<IInstanciateurFrameAS>();
   if (!instanciateur || FEntiteActive->EstVerrouille()) return;
-  TControl* frame = nullptr;
-  try {
-    frame = instanciateur->CreerFrame(this);
-    frame->SetName(u"");
-    frame->SetParent(SkinPanelArrondi);
-    frame->SetAlign(alClient);
-    frame->SetVisible(true);
-  } catch (const std::exception&) {
-    // The frame's own constructor tells the user what it must; the area stays empty.
-    if (frame) Detruire(frame);
-    return;
-  }
-  FFramePage = frame;
+  FFramePage = ConstruireFramePage(*instanciateur, this, SkinPanelArrondi);
 }
 
 void TFormePrincipaleAdminServeur::LibererPage() {

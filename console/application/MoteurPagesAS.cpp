@@ -231,19 +231,23 @@ void TZonePagesAS::Changer(TObjetAffichage* AObjet) {
     AfficherTexte(AObjet->Libelle);
     return;
   }
+  FFrame = ConstruireFramePage(*instanciateur, FProprietaire, FZone);
+}
+
+TControl* ConstruireFramePage(IInstanciateurFrameAS& AInstanciateur, TComponent* AOwner,
+                              TWinControl* AParent) {
   TControl* frame = nullptr;
   try {
-    frame = instanciateur->CreerFrame(FProprietaire);
+    frame = AInstanciateur.CreerFrame(AOwner);
     frame->SetName(u"");
-    frame->SetParent(FZone);
+    frame->SetParent(AParent);
     frame->SetAlign(alClient);
     frame->SetVisible(true);
+    return frame;
   } catch (const std::exception&) {
-    // The frame's own constructor tells the user what it must; the area stays empty.
     if (frame) Detruire(frame);
-    return;
+    return nullptr;
   }
-  FFrame = frame;
 }
 
 void TZonePagesAS::LibererFrame() {

@@ -110,6 +110,11 @@ class TKzControleCollectionAffichageAS : public TKzControleCollectionAffichage {
   TGraphicTab* NouvelOnglet(TObjetAffichage* AObjet) override;
 };
 
+// AInstanciateur's page, owned by AOwner, filling AParent; null when the factory raises (the
+// frame's own constructor tells the user what it must).
+TControl* ConstruireFramePage(IInstanciateurFrameAS& AInstanciateur, TComponent* AOwner,
+                              TWinControl* AParent);
+
 // The page area of the main window: after each change the tab bar reports, a processing queued
 // on the main loop frees the page shown and builds the new one through its tab's factory. A
 // locked entity, or a tab without factory, shows the tab's caption; a factory that raises leaves

@@ -45,17 +45,7 @@ class PageSecuriteRelais : public RelaisLogueEssai {
       ADD_FAILURE() << "not connected: " << EnUtf8(FRelais->GetDerniereErreur());
       return false;
     }
-    TypeJetonLogin jeton;
-    uint32_t ident = 0;
-    FRelais->SeLoguerSurServeur(TRelaisAdministreEssai::kLoginAdministrateur,
-                                TRelaisAdministreEssai::kMotDePasseAdministrateur, jeton, ident);
-    const IPtr<IInformationApplication>& information = FRelais->GetInformationApplication();
-    FRelais->GetSessions()->OuvrirSessionClientExecutable(
-        information->GetProduit(), information->GetGenreApplication(),
-        information->GetVersionApplication(), u"", true, TGUID(), false, jeton, NouveauGuid(),
-        TGUID(), nullptr, static_cast<uint8_t>(TypeStatutConnexion::DemandeModif),
-        static_cast<uint8_t>(TypeStatutConnexion::AutoriseModif), 0, ident, 0, ML_ModeAdministratif,
-        true, 0);
+    OuvrirSessionAdministrateur(*FRelais);
     return true;
   }
   // The page the "PARAMETRESSECURITE" tab's factory builds, in a form of the main window's page

@@ -17,6 +17,23 @@ struct TServicesApplicationRepris {
   TServicesApplicationRepris() { TServicesApplication::Reinitialiser(); }
 };
 
+// AServeur logged in as the stand-in's super administrator, the console's session of that login
+// opened: the calls under a session carry it. Raises when the login is refused.
+template <class TServeur>
+void OuvrirSessionAdministrateur(TServeur& AServeur) {
+  TypeJetonLogin jeton;
+  uint32_t ident = 0;
+  AServeur.SeLoguerSurServeur(TRelaisAdministreEssai::kLoginAdministrateur,
+                              TRelaisAdministreEssai::kMotDePasseAdministrateur, jeton, ident);
+  const IPtr<IInformationApplication>& information = AServeur.GetInformationApplication();
+  AServeur.GetSessions()->OuvrirSessionClientExecutable(
+      information->GetProduit(), information->GetGenreApplication(),
+      information->GetVersionApplication(), u"", true, TGUID(), false, jeton, NouveauGuid(),
+      TGUID(), nullptr, static_cast<uint8_t>(TypeStatutConnexion::DemandeModif),
+      static_cast<uint8_t>(TypeStatutConnexion::AutoriseModif), 0, ident, 0, ML_ModeAdministratif,
+      true, 0);
+}
+
 class RelaisLogueEssai : private TServicesApplicationRepris, public ServeurAdministreSignaleEssai {
  protected:
   static void SetUpTestSuite() {
@@ -38,18 +55,7 @@ class RelaisLogueEssai : private TServicesApplicationRepris, public ServeurAdmin
       ADD_FAILURE() << "not connected: " << EnUtf8(FServeur->GetDerniereErreur());
       return false;
     }
-    TypeJetonLogin jeton;
-    uint32_t ident = 0;
-    FServeur->SeLoguerSurServeur(TRelaisAdministreEssai::kLoginAdministrateur,
-                                 TRelaisAdministreEssai::kMotDePasseAdministrateur, jeton, ident);
-    // The calls under a session carry the console's session of that login.
-    const IPtr<IInformationApplication>& information = FServeur->GetInformationApplication();
-    FServeur->GetSessions()->OuvrirSessionClientExecutable(
-        information->GetProduit(), information->GetGenreApplication(),
-        information->GetVersionApplication(), u"", true, TGUID(), false, jeton, NouveauGuid(),
-        TGUID(), nullptr, static_cast<uint8_t>(TypeStatutConnexion::DemandeModif),
-        static_cast<uint8_t>(TypeStatutConnexion::AutoriseModif), 0, ident, 0, ML_ModeAdministratif,
-        true, 0);
+    OuvrirSessionAdministrateur(*FServeur);
     return true;
   }
 };

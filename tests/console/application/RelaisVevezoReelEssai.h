@@ -63,17 +63,7 @@ class RelaisVevezoReelEssai : public RelaisLogueEssai {
       ADD_FAILURE() << "the relay's user base never got ready";
       return false;
     }
-    TypeJetonLogin jeton;
-    uint32_t ident = 0;
-    FRelais->SeLoguerSurServeur(TRelaisAdministreEssai::kLoginAdministrateur,
-                                TRelaisAdministreEssai::kMotDePasseAdministrateur, jeton, ident);
-    const IPtr<IInformationApplication>& information = FRelais->GetInformationApplication();
-    FRelais->GetSessions()->OuvrirSessionClientExecutable(
-        information->GetProduit(), information->GetGenreApplication(),
-        information->GetVersionApplication(), u"", true, TGUID(), false, jeton, NouveauGuid(),
-        TGUID(), nullptr, static_cast<uint8_t>(TypeStatutConnexion::DemandeModif),
-        static_cast<uint8_t>(TypeStatutConnexion::AutoriseModif), 0, ident, 0, ML_ModeAdministratif,
-        true, 0);
+    OuvrirSessionAdministrateur(*FRelais);
     return true;
   }
   // The relay's user base loaded from its main server: until then the relay refuses a login as
