@@ -53,9 +53,9 @@ if [ "${1:-}" = "--dans-xvfb" ]; then
   printf '%s' '<?xml version="1.0" encoding="UTF-8"?><ROOT VERSION="0.0"><ControleurActiviteUtilisateur VERSION="1"><Delai>5</Delai></ControleurActiviteUtilisateur></ROOT>' \
     >"${verrou%.lock}"
   demarrer
-  # The "Assistance" button ends the title band, left of the lock button.
+  # The "Assistance" button ends the title band under the menu band, left of the lock button.
   largeur=$(xdotool getwindowgeometry "$fenetre" | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p')
-  xdotool mousemove --window "$fenetre" $((largeur - 80)) 12 click 1
+  xdotool mousemove --window "$fenetre" $((largeur - 80)) 32 click 1
   panneau=$(timeout 10 xdotool search --sync --onlyvisible --name "^Assistance$" | head -n 1) ||
     { echo "panneau d'assistance introuvable en 10 s" >&2; exit 1; }
   import -window root "$dossier/xvfb-assistance.png"
