@@ -133,39 +133,13 @@ class TFormePrincipaleAdminServeur::TAbonnes final
   bool Deverrouiller = true;
 };
 
-class TFormePrincipaleAdminServeur::TTraitementChangementAffichage final
+// A processing of the window's: dropped once the window goes, waiting while a page is being
+// changed or an inline edit runs.
+class TFormePrincipaleAdminServeur::TTraitementFenetre
     : public TTraitementDiffereAbonneEntiteAdministrable {
  public:
-  TTraitementChangementAffichage(std::weak_ptr<TFormePrincipaleAdminServeur*> AForme,
-                                 TEntiteAdministrable* AEntite, TObjetAffichage* AObjet)
-      : TTraitementDiffereAbonneEntiteAdministrable(AEntite),
-        FForme(std::move(AForme)),
-        FObjet(AObjet) {}
-
-  uint8_t Etat(bool AArretEnCours) override {
-    const uint8_t etat = TTraitementDiffereAbonneEntiteAdministrable::Etat(AArretEnCours);
-    if (etat != 0) return etat;
-    const auto forme = FForme.lock();
-    if (!forme || !*forme) return 2;
-    return (*forme)->EnChangementPage() || TSingletonGestionSaisies::EstEnSaisie() ? 1 : 0;
-  }
-  void Executer() override {
-    const auto forme = FForme.lock();
-    TEntiteAdministrable* entite = GetEntite();
-    if (!forme || !*forme || !entite || entite != (*forme)->GetEntiteActive()) return;
-    (*forme)->AfficherPage(entite->EstAccessible() ? FObjet : nullptr);
-  }
-
- private:
-  std::weak_ptr<TFormePrincipaleAdminServeur*> FForme;
-  TObjetAffichage* FObjet;  // of the entity's collection, which lives as long as it
-};
-
-class TFormePrincipaleAdminServeur::TTraitementChangementServeur final
-    : public TTraitementDiffereAbonneEntiteAdministrable {
- public:
-  TTraitementChangementServeur(std::weak_ptr<TFormePrincipaleAdminServeur*> AForme,
-                               TEntiteAdministrable* AEntite)
+  TTraitementFenetre(std::weak_ptr<TFormePrincipaleAdminServeur*> AForme,
+                     TEntiteAdministrable* AEntite)
       : TTraitementDiffereAbonneEntiteAdministrable(AEntite), FForme(std::move(AForme)) {}
 
   uint8_t Etat(bool AArretEnCours) override {
@@ -175,6 +149,33 @@ class TFormePrincipaleAdminServeur::TTraitementChangementServeur final
     if (!forme || !*forme) return 2;
     return (*forme)->EnChangementPage() || TSingletonGestionSaisies::EstEnSaisie() ? 1 : 0;
   }
+
+ protected:
+  std::weak_ptr<TFormePrincipaleAdminServeur*> FForme;
+};
+
+class TFormePrincipaleAdminServeur::TTraitementChangementAffichage final
+    : public TTraitementFenetre {
+ public:
+  TTraitementChangementAffichage(std::weak_ptr<TFormePrincipaleAdminServeur*> AForme,
+                                 TEntiteAdministrable* AEntite, TObjetAffichage* AObjet)
+      : TTraitementFenetre(std::move(AForme), AEntite), FObjet(AObjet) {}
+
+  void Executer() override {
+    const auto forme = FForme.lock();
+    TEntiteAdministrable* entite = GetEntite();
+    if (!forme || !*forme || !entite || entite != (*forme)->GetEntiteActive()) return;
+    (*forme)->AfficherPage(entite->EstAccessible() ? FObjet : nullptr);
+  }
+
+ private:
+  TObjetAffichage* FObjet;  // of the entity's collection, which lives as long as it
+};
+
+class TFormePrincipaleAdminServeur::TTraitementChangementServeur final : public TTraitementFenetre {
+ public:
+  using TTraitementFenetre::TTraitementFenetre;
+
   void Executer() override {
     const auto forme = FForme.lock();
     TEntiteAdministrable* cible = GetEntite();
@@ -201,9 +202,6 @@ class TFormePrincipaleAdminServeur::TTraitementChangementServeur final
                          TTraitementDiffereDeverrouillerGestionServeurAdministre>(*cible),
           true);
   }
-
- private:
-  std::weak_ptr<TFormePrincipaleAdminServeur*> FForme;
 };
 
 class TFormePrincipaleAdminServeur::TTraitementPassageEteint final

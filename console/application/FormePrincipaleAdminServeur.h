@@ -193,6 +193,7 @@ class TFormePrincipaleAdminServeur : public TKzFenetrePrincipaleCommune {
 
  private:
   class TAbonnes;
+  class TTraitementFenetre;
   class TTraitementChangementAffichage;
   class TTraitementChangementServeur;
   class TTraitementPassageEteint;
