@@ -16,9 +16,11 @@
 
 namespace {
 
-// The test printer in a fresh folder, the only printer of this machine's list.
+// The test printer in a fresh folder of its own test, the only printer of this machine's list: CI
+// runs this program's tests in parallel shards, which must not empty each other's folder.
 struct TImprimanteEssai : ::testing::Test {
-  std::filesystem::path Dossier = DossierCaptures() / "imprimante-essai";
+  std::filesystem::path Dossier = DossierCaptures() / "imprimante-essai" /
+                                  ::testing::UnitTest::GetInstance()->current_test_info()->name();
   TImprimanteEssai() {
     std::filesystem::remove_all(Dossier);
     std::filesystem::create_directories(Dossier);
