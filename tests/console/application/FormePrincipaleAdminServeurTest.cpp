@@ -24,9 +24,9 @@
 #include "console/application/FrameBandeauListeServeursADistance.h"
 #include "console/application/FrameBandeauVevezo.h"
 #include "console/application/GestionASConnexionServeurSecondaire.h"
-#include "console/application/GestionMenuConfigurationAdminServeur.h"
 #include "console/application/InstanciateurGestionServeurAdministreVevezoQov.h"
 #include "console/application/MoteurPagesAS.h"
+#include "console/configuration/GestionMenuConfigurationAdminServeur.h"
 #include "console/coquille/GestionSkin.h"
 #include "tests/Support/Affichage/EnvironnementAffichage.h"
 #include "tests/console/application/ServeurAdministreSignaleEssai.h"
@@ -555,8 +555,8 @@ TEST(BandeauListeServeursADistance, CaptionHeightAndVersionCheckInTheAboutSector
   auto* menu = CreerComposant<TMainMenu>(proprietaire);
   auto* item = CreerComposant<TMenuItem>(proprietaire);
   menu->GetItems()->Add(item);
-  auto* gestion = CreerComposant<TGestionMenuConfigurationAdminServeur>(proprietaire, nullptr,
-                                                                        nullptr, nullptr);
+  auto* gestion = CreerComposant<TGestionMenuConfigurationAdminServeur>(
+      proprietaire, TypeEntiteMenuConfiguration{1}, nullptr, nullptr);
   gestion->AttacherAuMenu(item);
   int apropos = 0;
   TInstanciateurFrameBandeauListeServeursADistance instanciateur([&] { ++apropos; });
@@ -587,9 +587,13 @@ TEST(BandeauListeServeursADistance, CaptionHeightAndVersionCheckInTheAboutSector
   bandeau->SetHeight(1000);
   EXPECT_EQ(bandeau->GetHeight(), 240);
   // "Mise à jour ..." before "A propos ...", which runs the handler.
-  ASSERT_EQ(item->GetCount(), 2);
-  EXPECT_EQ(EnUtf8(item->GetItems(1)->Caption), "A propos ...");
-  item->GetItems(1)->Click();
+  std::vector<TMenuItem*> visibles;
+  for (int32_t i = 0; i < item->GetCount(); ++i)
+    if (item->GetItems(i)->Visible && item->GetItems(i)->Caption != u"-")
+      visibles.push_back(item->GetItems(i));
+  ASSERT_EQ(visibles.size(), 2u);
+  EXPECT_EQ(EnUtf8(visibles[1]->Caption), "A propos ...");
+  visibles[1]->Click();
   EXPECT_EQ(apropos, 1);
   Detruire(proprietaire);
 }
