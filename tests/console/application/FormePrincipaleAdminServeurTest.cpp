@@ -555,8 +555,10 @@ TEST(BandeauListeServeursADistance, CaptionHeightAndVersionCheckInTheAboutSector
   auto* menu = CreerComposant<TMainMenu>(proprietaire);
   auto* item = CreerComposant<TMenuItem>(proprietaire);
   menu->GetItems()->Add(item);
-  auto* gestion = CreerComposant<TGestionMenuConfigurationAdminServeur>(
-      proprietaire, TypeEntiteMenuConfiguration{1}, nullptr, nullptr);
+  TypeEntiteMenuConfiguration liste;
+  liste.Genre = 1;
+  auto* gestion =
+      CreerComposant<TGestionMenuConfigurationAdminServeur>(proprietaire, liste, nullptr, nullptr);
   gestion->AttacherAuMenu(item);
   int apropos = 0;
   TInstanciateurFrameBandeauListeServeursADistance instanciateur([&] { ++apropos; });

@@ -40,8 +40,10 @@ class MenuConfiguration : public TBoucleFichesEssai {
   }
 
   TGestionMenuConfigurationAdminServeur* Creer(uint8_t AGenre) {
-    auto* gestion = CreerComposant<TGestionMenuConfigurationAdminServeur>(
-        FProprietaire, TypeEntiteMenuConfiguration{AGenre}, nullptr, nullptr);
+    TypeEntiteMenuConfiguration entite;
+    entite.Genre = AGenre;
+    auto* gestion = CreerComposant<TGestionMenuConfigurationAdminServeur>(FProprietaire, entite,
+                                                                          nullptr, nullptr);
     gestion->SetAffichagesAdminWindows(1 << cawServices);
     gestion->AjouterActionConfiguration(kSecteurAPropos, CreerComposant<TAction_MiseAJour>(gestion),
                                         aLaSuite);
