@@ -390,6 +390,10 @@ TEST_F(FormePrincipale, SwitchingLeavesNoBannerMenuOrSubscriptionOfThePreviousSe
   EXPECT_EQ(alpha.GetControleAffichage(), forme.GetControleAffichage());
   EXPECT_TRUE(forme.PanelListeServeurs->GetVisible()) << "two servers";
   Capturer("96");
+  // The Configuration menu is the active server's, the tool's services offered on this machine.
+  ASSERT_NE(forme.GetGestionMenuConfiguration(), nullptr);
+  EXPECT_EQ(forme.GetGestionMenuConfiguration()->GetEntite().Genre, alpha.GetGenre());
+  EXPECT_EQ(forme.GetGestionMenuConfiguration()->GetAffichagesAdminWindows(), 1 << cawServices);
 
   forme.GetBarreServeurs()->SelectionnerControle(forme.GetBarreServeurs()->TrouverControle(u"Beta"),
                                                  true);
