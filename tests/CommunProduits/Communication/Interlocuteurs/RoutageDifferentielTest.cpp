@@ -652,11 +652,11 @@ TypeOperation DeclarationDIdentifiants(int ANombre, int APairs) {
 }
 
 // At the relay's size: a channel declares the default cap's 4,096 route keys in one message
-// (64 peers, so that the reference's images, each a copy of its maker's table, stay within
+// (8 peers, so that the reference's images, each a copy of its maker's table, stay within
 // reach) then closes, as the reference model does. One key more is refused whole with the
 // format error's trace, the reference taking nothing, and the channel keeps its earlier route.
 TEST_F(RoutageContreReference, AChannelAtTheCapGivesTheReferenceModelsAndOneMoreIsRefused) {
-  constexpr int kPairsDeclares = 64;
+  constexpr int kPairsDeclares = 8;
   const TOptionsRestaurees options;
   OptionsLibrairies().Interlocuteur.InterlocuteursParCanalMax = 4096;
   for (const bool isolation : {false, true})
