@@ -233,7 +233,8 @@ TEST_F(RelaisServeurPrincipal, ARelayKilledBeforeStoringItsServiceLoginLogsInAga
       << testing::PrintToString(LignesFichier(FJournal));
   std::string appris;
   for (const std::string& ligne : LignesFichier(FJournal))
-    if (ligne.starts_with("MemoriserInfosLoginService ")) appris = ligne.substr(ligne.rfind(' ') + 1);
+    if (ligne.starts_with("MemoriserInfosLoginService "))
+      appris = ligne.substr(ligne.rfind(' ') + 1);
   const IPtr<TParametresConnexionServiceNTClient> parametres = ParametresRelais(dossier);
   EXPECT_EQ(parametres->GetMethodeLogin(), ML_ServiceAuto);
   EXPECT_EQ(EnUtf8(parametres->GetLogin().GetLoginEnClair()), appris);

@@ -679,7 +679,9 @@ TEST_F(RoutageContreReference, AChannelAtTheCapGivesTheReferenceModelsAndOneMore
             << "genre " << static_cast<int>(AOperation.Genre);
         lues = reference.Journal.Lignes.size();
       };
-      const auto routes = [&] { return std::as_const(nouveau.Principaux[0]->Routage).Table().Nombre(); };
+      const auto routes = [&] {
+        return std::as_const(nouveau.Principaux[0]->Routage).Table().Nombre();
+      };
       deux(Operation(TypeGenre::Liaison, 1));
       const size_t liees = routes();
       if (refuse) deux(anterieure);
