@@ -67,17 +67,6 @@ TOuvertureFichier& OuvertureFichier() {
 }
 
 // A wait window around a long call.
-template <class F>
-auto SousPatience(StringView ATitre, F AAppel) {
-  IPtr<IProgression> patience = CreerProgressionPatience({TKzPatienceOption::KzPOInfinie}, String(ATitre));
-  patience->Afficher();
-  struct TFin {
-    IPtr<IProgression>& P;
-    ~TFin() { P->Masquer(); }
-  } fin{patience};
-  return AAppel();
-}
-
 String JoindreVirgules(const std::vector<String>& ATextes) {
   String texte;
   for (const String& t : ATextes) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "CommunProduits/Affichage/Dialogues/FichePatience.h"
 #include "CommunProduits/Affichage/Selection/ContenuSelec.h"
 #include "CommunProduits/Affichage/Selection/KzSelec.h"
 #include "CommunProduits/Internet/SessionsClientsHttp.h"
@@ -261,6 +262,19 @@ bool ChoisirProxy(const IPtr<IConfigClientsHttp>& AConfig, const IPtr<IAttente>&
 bool ChoisirExceptions(const IPtr<IConfigClientsHttp>& AConfig, TControl* AControle);
 bool ChoisirUrlConfig(const IPtr<IConfigClientsHttp>& AConfig, const IPtr<IAttente>& AAttente,
                       TControl* AControle);
+
+// AAppel's answer, a wait window titled ATitre shown meanwhile.
+template <class F>
+auto SousPatience(StringView ATitre, F AAppel) {
+  IPtr<IProgression> patience =
+      CreerProgressionPatience({TKzPatienceOption::KzPOInfinie}, String(ATitre));
+  patience->Afficher();
+  struct TFin {
+    IPtr<IProgression>& P;
+    ~TFin() { P->Masquer(); }
+  } fin{patience};
+  return AAppel();
+}
 
 // Both Shift and Ctrl held now.
 bool ShiftEtCtrlEnfonces();

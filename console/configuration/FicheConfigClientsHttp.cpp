@@ -64,18 +64,6 @@ String Joindre(const std::vector<String>& ATextes) {
   return texte;
 }
 
-template <class F>
-auto SousPatience(F AAppel) {
-  IPtr<IProgression> patience =
-      CreerProgressionPatience({TKzPatienceOption::KzPOInfinie}, ChargerChaine(FicheConfigClientsHttp_RS_Titre));
-  patience->Afficher();
-  struct TFin {
-    IPtr<IProgression>& P;
-    ~TFin() { P->Masquer(); }
-  } fin{patience};
-  return AAppel();
-}
-
 }  // namespace
 
 // The credentials list: one proxy per line; its trash button deletes through the form.
@@ -400,7 +388,7 @@ void TFicheConfigClientsHttp::cbAnciennesVersionsTLSClick(TObject*) {
 
 void TFicheConfigClientsHttp::ChercherMeilleureConfiguration(bool AMessageSiAucune) {
   const TypeTabPropositionsModifConfigClientsHttp propositions =
-      SousPatience([&] { return FConfig->RechercherAutresConfig(FAttente); });
+      SousPatience(ChargerChaine(FicheConfigClientsHttp_RS_Titre), [&] { return FConfig->RechercherAutresConfig(FAttente); });
   if (!propositions.empty())
     TContenuSelecProposition::AfficherPropositions(FConfig, propositions);
   else if (AMessageSiAucune)
@@ -410,7 +398,7 @@ void TFicheConfigClientsHttp::ChercherMeilleureConfiguration(bool AMessageSiAucu
 void TFicheConfigClientsHttp::btnTesterClick(TObject*) {
   if (!ShiftEtCtrlEnfonces()) {
     const TypeTabResultatsTestsConfigClientsHttp resultats =
-        SousPatience([&] { return FConfig->Tester(FAttente); });
+        SousPatience(ChargerChaine(FicheConfigClientsHttp_RS_Titre), [&] { return FConfig->Tester(FAttente); });
     const bool echec = AuMoinsUnTestEnEchec(resultats);
     const bool demandee = TContenuSelecResultat::AfficherResultats(
         FConfig, ChargerChaine(FicheConfigClientsHttp_RS_TestConfigCourante), resultats,
