@@ -1,6 +1,7 @@
 #include "console/configuration/ChoixConfigClientsHttp.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "CommunProduits/Affichage/Controles/AidesFiches.h"
 #include "CommunProduits/Affichage/Dialogues/FichePatience.h"
@@ -100,6 +101,12 @@ String EcrireTracesAutoProxy(StringView ATraces) {
   // The shared temporary folder would let another user plant a link under the fixed name.
   const String dossier = base + u"/Morvane";
   if (CreerDossiers(dossier, 0700) != 0) return {};
+  namespace fs = std::filesystem;
+  std::error_code erreur;
+  const fs::path cheminDossier(EnUtf8(dossier));
+  if (!fs::is_directory(fs::symlink_status(cheminDossier, erreur))) return {};
+  fs::permissions(cheminDossier, fs::perms::owner_all, fs::perm_options::replace, erreur);
+  if (erreur) return {};
   const String chemin = dossier + u"/TracesAutoProxy.log";
   const std::string octets = EnUtf8(ATraces);
   if (EcrireFichierAtomique(chemin,
