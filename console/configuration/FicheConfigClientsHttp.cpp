@@ -268,9 +268,12 @@ void TFicheConfigClientsHttp::ConstruireControles() {
                         cSelecSansBoutonRecherche});
   CreerComposantDans(lbAucunInfoAuth, this);
   lbAucunInfoAuth->SetParent(pnlProxiesAvecInfoAuth);
+  lbAucunInfoAuth->BorderStyle = bsNone;
+  lbAucunInfoAuth->BevelOuter = bvNone;
+  lbAucunInfoAuth->BevelInner = bvNone;
+  lbAucunInfoAuth->ShowCaption = true;
   lbAucunInfoAuth->SetCaption(ChargerChaine(FicheConfigClientsHttp_RS_AucunInfoAuth));
-  lbAucunInfoAuth->SetLeft(16);
-  lbAucunInfoAuth->SetTop(50);
+  lbAucunInfoAuth->SetBounds(2, 30, kLargeur - 16 - 40, 40);
   lbAucunInfoAuth->BringToFront();
   haut += 126;
 
@@ -342,6 +345,7 @@ void TFicheConfigClientsHttp::MettreAJourAffichage() {
   if (TKzSkinListe* liste = lstProxiesAvecInfoAuth->ListeChoix)
     if (auto* poubelle = liste->GetBoutonInterne(bPoubelle)) poubelle->SetEnabled(!aucun);
   lbAucunInfoAuth->SetVisible(aucun);
+  if (aucun) lbAucunInfoAuth->BringToFront();
   lstProxiesAvecInfoAuth->Invalidate();
 }
 

@@ -76,7 +76,8 @@ class TFicheConfigClientsHttp : public TImplemente<TKzSkinForm, IContainerListeS
   TKzPanelTitre* ptAuthentification = nullptr;
   TKzSkinPanel* pnlProxiesAvecInfoAuth = nullptr;
   TListeSelec* lstProxiesAvecInfoAuth = nullptr;
-  TKzLabel* lbAucunInfoAuth = nullptr;
+  // Over the list's rows while it is empty.
+  TKzSkinPanel* lbAucunInfoAuth = nullptr;
   TKzPanelTitre* ptAnciennesVersionsTLS = nullptr;
   TKzCheckBox* cbAnciennesVersionsTLS = nullptr;
   TKzSkinPanel* fpBoutons = nullptr;
