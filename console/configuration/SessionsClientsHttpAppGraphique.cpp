@@ -63,14 +63,6 @@ class TServiceVerificationChangementConfig final : public TServiceVeskNonReentra
   IPtr<IConfigClientsHttp> FConfig;
 };
 
-// The information box whose one link asks for the configuration.
-class TKzInformationProblemeInternet final : public TKzInformation {
- public:
-  KZ_CLASSE(TKzInformationProblemeInternet, TKzInformation)
-  using TKzInformation::TKzInformation;
-  bool ConfigurationDemandee = false;
-};
-
 String NomApplication() {
   IPtr<IInformationApplication> information;
   if (TSingletonDictionnaireExtensions::TryGet(information) && information)
@@ -102,10 +94,7 @@ bool AfficherProblemeInternet(StringView ANomApplication) {
   // The program's own text: its one link is handled here and never reaches the desktop.
   visionneuse->OnBeforeBrowse = [boite](TObject*, THtmlContent* ALien, bool& AExecuter) {
     AExecuter = false;
-    if (ALien && ALien->GetURL() == kLienConfigurationHttp) {
-      boite->ConfigurationDemandee = true;
-      boite->ModalResult = mrOk;
-    }
+    if (ALien) boite->ActiverLien(ALien->GetURL());
   };
   visionneuse->SetHtml(TexteProblemeInternet(ANomApplication, NomFichierExecutable()));
   boite->SetTailleControle(550, 400);
@@ -114,6 +103,12 @@ bool AfficherProblemeInternet(StringView ANomApplication) {
 }
 
 }  // namespace
+
+void TKzInformationProblemeInternet::ActiverLien(StringView AUrl) {
+  if (AUrl != kLienConfigurationHttp) return;
+  ConfigurationDemandee = true;
+  ModalResult = mrOk;
+}
 
 String TexteProblemeInternet(StringView ANomApplication, StringView ANomExecutable) {
   return Format(ChargerChaine(SessionsClientsHttpAppGraphique_RS_ProblemeInternet),

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "CommunProduits/Affichage/Dialogues/BoitesMessages.h"
 #include "CommunProduits/Internet/SessionsClientsHttp.h"
 #include "console/coquille/ServiceActualisation.h"
 
@@ -49,3 +50,14 @@ bool VerifierConnexionInternet(ISessionsClientsHttp& ASessions, const IPtr<IAtte
 String TexteProblemeInternet(StringView ANomApplication, StringView ANomExecutable);
 // The failure box's link.
 inline constexpr char16_t kLienConfigurationHttp[] = u"ConfHtml";
+
+// The failure box: an information box whose one link asks for the configuration.
+class TKzInformationProblemeInternet final : public TKzInformation {
+ public:
+  KZ_CLASSE(TKzInformationProblemeInternet, TKzInformation)
+  using TKzInformation::TKzInformation;
+  bool ConfigurationDemandee = false;
+  // What the viewer's before-browse handler does with a link: "ConfHtml" closes the box asking
+  // for the configuration; nothing else is followed.
+  void ActiverLien(StringView AUrl);
+};
