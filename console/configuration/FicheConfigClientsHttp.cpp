@@ -416,7 +416,7 @@ void TFicheConfigClientsHttp::btnFermerClick(TObject*) { ModalResult = mrClose; 
 
 void TFicheConfigClientsHttp::SurAffichage() {
   TImplemente::SurAffichage();
-  if (FProposerModifications && HandleAllocated())
+  if (FProposerModifications)
     PostMessage(GetHandle(), WM_PROPOSER_MODIFICATIONS, 0, 0);
 }
 

@@ -98,6 +98,8 @@ bool AfficherProblemeInternet(StringView ANomApplication) {
   };
   visionneuse->SetHtml(TexteProblemeInternet(ANomApplication, NomFichierExecutable()));
   boite->SetTailleControle(550, 400);
+  // Laid out again at the size the box gave it.
+  visionneuse->SetHtml(TexteProblemeInternet(ANomApplication, NomFichierExecutable()));
   boite->ShowModal();
   return boite->ConfigurationDemandee;
 }

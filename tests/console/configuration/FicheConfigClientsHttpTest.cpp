@@ -10,9 +10,12 @@
 
 #include "CommunProduits/Affichage/Listes/BoutonImageListe.h"
 #include "CommunProduits/Affichage/Listes/HoteSkinListe.h"
+#include "CommunProduits/Affichage/Plateforme/Entrees.h"
 #include "CommunProduits/Affichage/Selection/KzListeSelec.h"
 #include "CommunProduits/Plateforme/DossiersExecution.h"
 #include "console/configuration/ChoixConfigClientsHttp.h"
+#include "tests/Support/PortsLibres.h"
+#include "tests/Support/ServeurScripteHttp.h"
 #include "tests/console/configuration/ConfigClientsHttpEssai.h"
 
 namespace {
@@ -229,6 +232,45 @@ TEST_F(ConfigClientsHttp, ProposalTexts) {
   EXPECT_EQ(TContenuSelecProposition::TexteProposition(P{gcpWpad, {}, {}, {}, {}}),
             u"<b>Détecter automatiquement les paramètres (Protocole WPAD, peut être très "
             u"lent)</b>");
+}
+
+// The proposals asked at opening run from a message the form posts itself: a form closed before
+// it is handled searches nothing; otherwise the search tries the test addresses, and finding
+// nothing says nothing. With Shift and Ctrl held the test goes straight to the search, which
+// says when it finds nothing.
+TEST_F(ConfigClientsHttp, ProposalsAtOpeningAndTheDirectSearch) {
+  TServeurScripteHttp origine([](TServeurScripteHttp&, int ASocket, const std::string&) {
+    TServeurScripteHttp::Ecrire(ASocket, "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok");
+  });
+  DefinirDetecteurWpad([](uint32_t) { return String(); });
+  // One address nobody reaches: no configuration reaches every one, nothing is proposed.
+  CreerSessions({DepuisUtf8("http://127.0.0.1:" + std::to_string(origine.Port) + "/"),
+                 DepuisUtf8("http://127.0.0.1:" + std::to_string(PortLibreEssai()) + "/")});
+  const auto ouvrir = [this] {
+    return CreerComposant<TFicheConfigClientsHttp>(
+        Application(), ReferenceVers<IConfigClientsHttp>(FSessions.get()), FAttente, true);
+  };
+  TFicheConfigClientsHttp* fermee = ouvrir();
+  fermee->Show();
+  fermee->ModalResult = mrClose;
+  for (int i = 0; i < 5; ++i) Application()->ProcessMessages();
+  EXPECT_TRUE(origine.Requetes().empty());
+  Detruire(fermee);
+
+  TFicheConfigClientsHttp* ouverte = ouvrir();
+  ouverte->Show();
+  for (int i = 0; i < 5 && origine.Requetes().empty(); ++i) Application()->ProcessMessages();
+  EXPECT_FALSE(origine.Requetes().empty());
+  EXPECT_TRUE(FMessages.empty());
+
+  DefinirEtatTouche(VK_SHIFT, true);
+  DefinirEtatTouche(VK_CONTROL, true);
+  ouverte->btnTesterClick(nullptr);
+  DefinirEtatTouche(VK_SHIFT, false);
+  DefinirEtatTouche(VK_CONTROL, false);
+  EXPECT_EQ(FMessages,
+            std::vector<std::string>{"message Aucune meilleure configuration n'a été trouvée."});
+  DefinirDetecteurWpad(nullptr);
 }
 
 // The traces go to the user's own runtime folder, never through a link planted under the name.
