@@ -48,8 +48,9 @@ KZ_CHAINE_RESSOURCE(ChoixConfigClientsHttp, UtiliserPersonnalises,
                     u"Utiliser des paramètres personnalisés");
 KZ_CHAINE_RESSOURCE(ChoixConfigClientsHttp, UtiliserUrlConfig,
                     u"Utiliser une adresse de configuration automatique (peut être lent)");
-KZ_CHAINE_RESSOURCE(ChoixConfigClientsHttp, UtiliserWpad,
-                    u"Détecter automatiquement les paramètres (Protocole WPAD, peut être très lent)");
+KZ_CHAINE_RESSOURCE(
+    ChoixConfigClientsHttp, UtiliserWpad,
+    u"Détecter automatiquement les paramètres (Protocole WPAD, peut être très lent)");
 KZ_CHAINE_RESSOURCE(ChoixConfigClientsHttp, PourHttp, u"Pour les connexions HTTP :");
 KZ_CHAINE_RESSOURCE(ChoixConfigClientsHttp, PourHttps, u"Pour les connexions HTTPS :");
 KZ_CHAINE_RESSOURCE(ChoixConfigClientsHttp, MotifDeuxPoints, u"%s :");
@@ -109,9 +110,8 @@ String EcrireTracesAutoProxy(StringView ATraces) {
   if (erreur) return {};
   const String chemin = dossier + u"/TracesAutoProxy.log";
   const std::string octets = EnUtf8(ATraces);
-  if (EcrireFichierAtomique(chemin,
-                            {reinterpret_cast<const uint8_t*>(octets.data()), octets.size()},
-                            0600) != 0)
+  if (EcrireFichierAtomique(
+          chemin, {reinterpret_cast<const uint8_t*>(octets.data()), octets.size()}, 0600) != 0)
     return {};
   return chemin;
 }
@@ -163,8 +163,8 @@ bool TContenuSelecConfigHttp::Ecrire(StringView AAncien, StringView ATexte) {
   return true;
 }
 
-bool TContenuSelecConfigHttp::EditerCellule(TListeSelec* AListe, TypeModeEditionSelec AMode, int32_t,
-                                            int32_t& ALigne) {
+bool TContenuSelecConfigHttp::EditerCellule(TListeSelec* AListe, TypeModeEditionSelec AMode,
+                                            int32_t, int32_t& ALigne) {
   String ancien;
   if (AMode != cEditSelecNouveau) {
     if (ALigne < 0 || static_cast<size_t>(ALigne) >= FLignes.size()) return false;
@@ -193,8 +193,8 @@ std::vector<String> TContenuSelecConfigHttp::TextesDe(const TypeLignesSelec& ALi
 bool TContenuSelecConfigHttp::AutoriserSuppression(TListeSelec*, const TypeLignesSelec& ALignes,
                                                    String&) {
   const std::vector<String> textes = TextesDe(ALignes);
-  return !textes.empty() &&
-         std::all_of(textes.begin(), textes.end(), [this](const String& T) { return Modifiable(T); });
+  return !textes.empty() && std::all_of(textes.begin(), textes.end(),
+                                        [this](const String& T) { return Modifiable(T); });
 }
 
 bool TContenuSelecConfigHttp::Supprimer(TListeSelec*, const TypeLignesSelec& ALignes) {
@@ -220,7 +220,9 @@ std::vector<String> TContenuSelecProxy::LireLignes() {
   return lignes;
 }
 
-bool TContenuSelecProxy::EstMarquee(const String& ALigne) { return MemeTexte(ALigne, ProxyCourant()); }
+bool TContenuSelecProxy::EstMarquee(const String& ALigne) {
+  return MemeTexte(ALigne, ProxyCourant());
+}
 
 bool TContenuSelecProxy::Modifiable(const String& ALigne) {
   return !ALigne.empty() && FConfig->PeutSupprimerProxyConnu(ALigne);
@@ -393,10 +395,9 @@ bool TContenuSelecResultat::EditerCellule(TListeSelec* AListe, TypeModeEditionSe
   return TContenuSelecConfigHttp::EditerCellule(AListe, AMode, ACol, ALigne);
 }
 
-bool TContenuSelecResultat::AfficherResultats(const IPtr<IConfigClientsHttp>& AConfig,
-                                              StringView ATitre,
-                                              const TypeTabResultatsTestsConfigClientsHttp& AResultats,
-                                              uint8_t AOptions) {
+bool TContenuSelecResultat::AfficherResultats(
+    const IPtr<IConfigClientsHttp>& AConfig, StringView ATitre,
+    const TypeTabResultatsTestsConfigClientsHttp& AResultats, uint8_t AOptions) {
   auto* contenu = Creer<TContenuSelecResultat>(AConfig, AResultats);
   auto* fiche = CreerComposant<TKzSelecAvecMeilleureConfiguration>(
       GetProprietaireDialogue(), ATitre, SkinDataDuService(1), TRect{});
@@ -454,7 +455,8 @@ String TContenuSelecProposition::TexteProposition(const TypePropositionModifConf
              Format(ChargerChaine(ChoixConfigClientsHttp_RS_MotifDeuxPoints),
                     {ChargerChaine(ChoixConfigClientsHttp_RS_TitreExceptions)}) +
              u"</td><td>" +
-             ou(JoindreVirgules(A.TabExceptionsProxiesVesk), ChoixConfigClientsHttp_RS_AucunServeur) +
+             ou(JoindreVirgules(A.TabExceptionsProxiesVesk),
+                ChoixConfigClientsHttp_RS_AucunServeur) +
              u"</td></tr></table>";
     case gcpUrlConfig:
       return u"<b>" + ChargerChaine(ChoixConfigClientsHttp_RS_UtiliserUrlConfig) + u"</b><br/>" +
@@ -493,9 +495,9 @@ void TContenuSelecProposition::AfficherPropositions(
     const IPtr<IConfigClientsHttp>& AConfig,
     const TypeTabPropositionsModifConfigClientsHttp& APropositions) {
   auto* contenu = Creer<TContenuSelecProposition>(AConfig, APropositions);
-  auto* fiche = CreerComposant<TKzSelec>(GetProprietaireDialogue(),
-                                         ChargerChaine(ChoixConfigClientsHttp_RS_ModificationsSuggerees),
-                                         SkinDataDuService(1), TRect{});
+  auto* fiche = CreerComposant<TKzSelec>(
+      GetProprietaireDialogue(), ChargerChaine(ChoixConfigClientsHttp_RS_ModificationsSuggerees),
+      SkinDataDuService(1), TRect{});
   struct TLiberation {
     TKzSelec* Fiche;
     TContenuSelecProposition* Contenu;
@@ -518,9 +520,9 @@ void TTesteurProxy::Tester(const TypeLignesSelec& ASelection) {
   const TypeTabResultatsTestsConfigClientsHttp resultats =
       SousPatience(ChargerChaine(ChoixConfigClientsHttp_RS_Tester),
                    [&] { return FConfigHttp->TesterProxy(proxy, FAttente); });
-  const String titre =
-      proxy.empty() ? ChargerChaine(ChoixConfigClientsHttp_RS_TestSansProxy)
-                    : Format(ChargerChaine(ChoixConfigClientsHttp_RS_TestProxy), {proxy});
+  const String titre = proxy.empty()
+                           ? ChargerChaine(ChoixConfigClientsHttp_RS_TestSansProxy)
+                           : Format(ChargerChaine(ChoixConfigClientsHttp_RS_TestProxy), {proxy});
   TContenuSelecResultat::AfficherResultats(FConfigHttp, titre, resultats, 0);
   (void)FSelec;
 }
@@ -573,8 +575,9 @@ bool Choisir(TContenu* AContenu, StringView ATitre, TControl* AControle,
 bool ChoisirProxy(const IPtr<IConfigClientsHttp>& AConfig, const IPtr<IAttente>& AAttente,
                   TControl* AControle, bool AHttps) {
   return Choisir<TContenuSelecProxy>(
-      Creer<TContenuSelecProxy>(AConfig, AHttps), ChargerChaine(ChoixConfigClientsHttp_RS_TitreProxies),
-      AControle, OptionsListeChoix(), [&](TKzSelec* AFiche, TContenuSelecProxy* AContenu) {
+      Creer<TContenuSelecProxy>(AConfig, AHttps),
+      ChargerChaine(ChoixConfigClientsHttp_RS_TitreProxies), AControle, OptionsListeChoix(),
+      [&](TKzSelec* AFiche, TContenuSelecProxy* AContenu) {
         AFiche->DefinirActionCustom(
             ChargerChaine(ChoixConfigClientsHttp_RS_Tester), [=](const TRect&) {
               TTesteurProxy(AConfig, AAttente, AFiche, AContenu)
@@ -596,8 +599,9 @@ bool ChoisirExceptions(const IPtr<IConfigClientsHttp>& AConfig, TControl* AContr
 bool ChoisirUrlConfig(const IPtr<IConfigClientsHttp>& AConfig, const IPtr<IAttente>& AAttente,
                       TControl* AControle) {
   return Choisir<TContenuSelecUrlConfig>(
-      Creer<TContenuSelecUrlConfig>(AConfig), ChargerChaine(ChoixConfigClientsHttp_RS_TitreUrlsConfig),
-      AControle, OptionsListeChoix(), [&](TKzSelec* AFiche, TContenuSelecUrlConfig* AContenu) {
+      Creer<TContenuSelecUrlConfig>(AConfig),
+      ChargerChaine(ChoixConfigClientsHttp_RS_TitreUrlsConfig), AControle, OptionsListeChoix(),
+      [&](TKzSelec* AFiche, TContenuSelecUrlConfig* AContenu) {
         AFiche->DefinirActionCustom(
             ChargerChaine(ChoixConfigClientsHttp_RS_Tester), [=](const TRect&) {
               TTesteurUrlConfig(AConfig, AAttente, AFiche, AContenu)

@@ -53,5 +53,6 @@ IPtr<IMethodeEnvoiEMail> VerifierParametresEnvoiEMail() {
     throw EAbort(raison);
   const IPtr<IGestionnaireMethodeEnvoiEMail> gestionnaire =
       stockage->GetGestionnaireMethodeEnvoiEMail();
-  return gestionnaire ? gestionnaire->ConstruireMethodeEnvoi(stockage->GetParametresSmtp()) : nullptr;
+  return gestionnaire ? gestionnaire->ConstruireMethodeEnvoi(stockage->GetParametresSmtp())
+                      : nullptr;
 }

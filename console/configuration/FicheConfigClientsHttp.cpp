@@ -10,8 +10,8 @@
 #include "CommunProduits/Base/Format.h"
 #include "CommunProduits/Http/ParamConfigAdminWindows.h"
 #include "CommunProduits/Transports/DroitsWindows.h"
-#include "console/coquille/ConfigAdminWindows.h"
 #include "console/configuration/ChoixConfigClientsHttp.h"
+#include "console/coquille/ConfigAdminWindows.h"
 
 KZ_CHAINE_RESSOURCE(FicheConfigClientsHttp, Titre, u"Configuration HTTP");
 KZ_CHAINE_RESSOURCE(FicheConfigClientsHttp, ChoixProxy, u"Choix du serveur proxy");
@@ -20,8 +20,9 @@ KZ_CHAINE_RESSOURCE(FicheConfigClientsHttp, ConfigSysteme,
 KZ_CHAINE_RESSOURCE(FicheConfigClientsHttp, ConfigVesk, u"Utiliser des paramètres personnalisés");
 KZ_CHAINE_RESSOURCE(FicheConfigClientsHttp, UrlConfig,
                     u"Utiliser une adresse de configuration automatique (peut être lent)");
-KZ_CHAINE_RESSOURCE(FicheConfigClientsHttp, Wpad,
-                    u"Détecter automatiquement les paramètres (Protocole WPAD, peut être très lent)");
+KZ_CHAINE_RESSOURCE(
+    FicheConfigClientsHttp, Wpad,
+    u"Détecter automatiquement les paramètres (Protocole WPAD, peut être très lent)");
 KZ_CHAINE_RESSOURCE(FicheConfigClientsHttp, PourHttp, u"Pour les connexions HTTP :");
 KZ_CHAINE_RESSOURCE(FicheConfigClientsHttp, PourHttps, u"Pour les connexions HTTPS :");
 KZ_CHAINE_RESSOURCE(FicheConfigClientsHttp, AccesDirect, u"Serveurs en accès direct");
@@ -73,7 +74,9 @@ class TContenuProxiesAvecInfoAuth final : public TContenuSelec {
   explicit TContenuProxiesAvecInfoAuth(TFicheConfigClientsHttp& AFiche)
       : TContenuSelec(false), FFiche(AFiche) {}
 
-  bool Valider(TListeSelec*, const TypeLignesSelec&, const TypeLignesSelec&) override { return true; }
+  bool Valider(TListeSelec*, const TypeLignesSelec&, const TypeLignesSelec&) override {
+    return true;
+  }
   bool Charger(TListeSelec*, TypeLignesSelec&, TypeLignesSelec&, int32_t& ANombre, bool) override {
     ANombre = static_cast<int32_t>(FFiche.GetTabProxiesAvecInfoAuth().size());
     return false;
@@ -216,7 +219,8 @@ void TFicheConfigClientsHttp::ConstruireControles() {
   for (TKzEdit* edit : {edProxyHttpSysteme, edProxyHttpsSysteme, edTabExceptionsProxiesSysteme})
     edit->SetColor(FCouleurDesactive);
 
-  radio(rbConfigVesk, FicheConfigClientsHttp_RS_ConfigVesk, &TFicheConfigClientsHttp::rbConfigVeskClick);
+  radio(rbConfigVesk, FicheConfigClientsHttp_RS_ConfigVesk,
+        &TFicheConfigClientsHttp::rbConfigVeskClick);
   ligne(lbProxyHttpVesk, edProxyHttpVesk, &btnProxyHttpVesk,
         ChargerChaine(FicheConfigClientsHttp_RS_PourHttp), FicheConfigClientsHttp_RS_PasDeProxy,
         &TFicheConfigClientsHttp::btnProxyHttpVeskClick);
@@ -240,7 +244,8 @@ void TFicheConfigClientsHttp::ConstruireControles() {
         &TFicheConfigClientsHttp::rbUrlConfigProxiesClick);
   TKzLabel* sansLibelle = nullptr;
   ligne(sansLibelle, edUrlConfigProxies, &btnUrlConfigProxies, u"",
-        FicheConfigClientsHttp_RS_AdresseADefinir, &TFicheConfigClientsHttp::btnUrlConfigProxiesClick);
+        FicheConfigClientsHttp_RS_AdresseADefinir,
+        &TFicheConfigClientsHttp::btnUrlConfigProxiesClick);
   edUrlConfigProxies->SetLeft(32);
   edUrlConfigProxies->SetWidth(kLargeur - 32 - 16 - kLargeurBoutonPoints);
   radio(rbWpad, FicheConfigClientsHttp_RS_Wpad, &TFicheConfigClientsHttp::rbWpadClick);
@@ -325,7 +330,8 @@ void TFicheConfigClientsHttp::MettreAJourAffichage() {
   edTabExceptionsProxiesVesk->SetText(Joindre(FConfig->GetTabExceptionsProxiesVesk()));
   for (TKzButton* b : {btnProxyHttpVesk, btnProxyHttpsVesk, btnTabExceptionsProxiesVesk})
     b->SetEnabled(vesk);
-  for (TKzEdit* e : {edProxyHttpVesk, edProxyHttpsVesk, edTabExceptionsProxiesVesk}) Colorer(e, vesk);
+  for (TKzEdit* e : {edProxyHttpVesk, edProxyHttpsVesk, edTabExceptionsProxiesVesk})
+    Colorer(e, vesk);
 
   const bool url = genre == gcpUrlConfig;
   rbUrlConfigProxies->CocherSansEvenement(url);
@@ -352,7 +358,9 @@ void TFicheConfigClientsHttp::MettreAJourAffichage() {
 void TFicheConfigClientsHttp::rbConfigSystemeClick(TObject*) {
   FConfig->SetGenreConfigProxy(gcpConfigSysteme);
 }
-void TFicheConfigClientsHttp::rbConfigVeskClick(TObject*) { FConfig->SetGenreConfigProxy(gcpConfigVesk); }
+void TFicheConfigClientsHttp::rbConfigVeskClick(TObject*) {
+  FConfig->SetGenreConfigProxy(gcpConfigVesk);
+}
 void TFicheConfigClientsHttp::rbUrlConfigProxiesClick(TObject*) {
   FConfig->SetGenreConfigProxy(gcpUrlConfig);
 }
@@ -392,7 +400,8 @@ void TFicheConfigClientsHttp::cbAnciennesVersionsTLSClick(TObject*) {
 
 void TFicheConfigClientsHttp::ChercherMeilleureConfiguration(bool AMessageSiAucune) {
   const TypeTabPropositionsModifConfigClientsHttp propositions =
-      SousPatience(ChargerChaine(FicheConfigClientsHttp_RS_Titre), [&] { return FConfig->RechercherAutresConfig(FAttente); });
+      SousPatience(ChargerChaine(FicheConfigClientsHttp_RS_Titre),
+                   [&] { return FConfig->RechercherAutresConfig(FAttente); });
   if (!propositions.empty())
     TContenuSelecProposition::AfficherPropositions(FConfig, propositions);
   else if (AMessageSiAucune)
@@ -401,8 +410,8 @@ void TFicheConfigClientsHttp::ChercherMeilleureConfiguration(bool AMessageSiAucu
 
 void TFicheConfigClientsHttp::btnTesterClick(TObject*) {
   if (!ShiftEtCtrlEnfonces()) {
-    const TypeTabResultatsTestsConfigClientsHttp resultats =
-        SousPatience(ChargerChaine(FicheConfigClientsHttp_RS_Titre), [&] { return FConfig->Tester(FAttente); });
+    const TypeTabResultatsTestsConfigClientsHttp resultats = SousPatience(
+        ChargerChaine(FicheConfigClientsHttp_RS_Titre), [&] { return FConfig->Tester(FAttente); });
     const bool echec = AuMoinsUnTestEnEchec(resultats);
     const bool demandee = TContenuSelecResultat::AfficherResultats(
         FConfig, ChargerChaine(FicheConfigClientsHttp_RS_TestConfigCourante), resultats,
@@ -416,8 +425,7 @@ void TFicheConfigClientsHttp::btnFermerClick(TObject*) { ModalResult = mrClose; 
 
 void TFicheConfigClientsHttp::SurAffichage() {
   TImplemente::SurAffichage();
-  if (FProposerModifications)
-    PostMessage(GetHandle(), WM_PROPOSER_MODIFICATIONS, 0, 0);
+  if (FProposerModifications) PostMessage(GetHandle(), WM_PROPOSER_MODIFICATIONS, 0, 0);
 }
 
 void TFicheConfigClientsHttp::ProposerModificationsDifferees() {

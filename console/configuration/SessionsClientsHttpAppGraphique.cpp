@@ -12,13 +12,13 @@
 #include "CommunProduits/Base/ChainesRessources.h"
 #include "CommunProduits/Base/Exception.h"
 #include "CommunProduits/Base/Format.h"
-#include "CommunProduits/Execution/ServicesApplication.h"
 #include "CommunProduits/Execution/ServiceVesk.h"
+#include "CommunProduits/Execution/ServicesApplication.h"
 #include "CommunProduits/Objets/Modele/SingletonDictionnaireExtensions.h"
 #include "CommunProduits/Plateforme/Executable.h"
-#include "console/coquille/SaisieLoginMotDePasse.h"
 #include "console/configuration/ChoixConfigClientsHttp.h"
 #include "console/configuration/FicheConfigClientsHttp.h"
+#include "console/coquille/SaisieLoginMotDePasse.h"
 
 KZ_CHAINE_RESSOURCE(SessionsClientsHttpAppGraphique, DemandeAuthentification,
                     u"Demande d'authentification");
@@ -144,8 +144,8 @@ bool TSessionsClientsHttpAppGraphique::DemanderInfoAuthProxy(StringView AProxy,
   String motDePasse;
   const bool valide = SaisirLoginMotDePasse(
       ChargerChaine(SessionsClientsHttpAppGraphique_RS_DemandeAuthentification),
-      Format(ChargerChaine(SessionsClientsHttpAppGraphique_RS_AuthentificationProxy), {AProxy}), u"",
-      login, motDePasse);
+      Format(ChargerChaine(SessionsClientsHttpAppGraphique_RS_AuthentificationProxy), {AProxy}),
+      u"", login, motDePasse);
   if (valide) {
     AInfoAuth.Identifiant.AffecterEnClair(login);
     AInfoAuth.MotDePasse.AffecterEnClair(motDePasse);
@@ -162,18 +162,21 @@ bool VerifierConnexionInternet(ISessionsClientsHttp& ASessions, const IPtr<IAtte
   try {
     TCustomForm* parente = GetFicheParenteDialogue();
     TypeTabResultatsTestsConfigClientsHttp resultats =
-        SousPatience(ChargerChaine(SessionsClientsHttpAppGraphique_RS_VerificationConnexion), [&] { return ASessions.Tester(AAttente); });
+        SousPatience(ChargerChaine(SessionsClientsHttpAppGraphique_RS_VerificationConnexion),
+                     [&] { return ASessions.Tester(AAttente); });
     const String nom = NomApplication();
     if (AuMoinsUnTestHttpsAbouti(resultats)) {
       resultat = true;
       if ((AOptions & 1) != 0)
-        InformationSimple(Format(ChargerChaine(SessionsClientsHttpAppGraphique_RS_AccesInternet), {nom}),
-                          u"");
+        InformationSimple(
+            Format(ChargerChaine(SessionsClientsHttpAppGraphique_RS_AccesInternet), {nom}), u"");
     } else if (AfficherProblemeInternet(nom)) {
       if (const IPtr<ISessionsClientsHttpAppGraphique> graphique =
               Supports<ISessionsClientsHttpAppGraphique>(&ASessions))
         graphique->EditerConfig(parente, AAttente, true);
-      resultats = SousPatience(ChargerChaine(SessionsClientsHttpAppGraphique_RS_VerificationConnexion), [&] { return ASessions.Tester(AAttente); });
+      resultats =
+          SousPatience(ChargerChaine(SessionsClientsHttpAppGraphique_RS_VerificationConnexion),
+                       [&] { return ASessions.Tester(AAttente); });
       resultat = !AuMoinsUnTestEnEchec(resultats);
     }
     if (resultat && AActualisable) AActualisable->Actualiser();

@@ -86,8 +86,9 @@ class ConfigClientsHttpPairsReels : public TConfigClientsHttpEssai {
       ALus.Lignes.push_back(EnUtf8(contenu->GetTexteCellule(liste, 0, i)) + " " +
                             EnUtf8(contenu->GetTexteCellule(liste, 1, i)));
     }
-    ALus.BoutonMeilleure = fiche->BoutonCustom && fiche->BoutonCustom->GetVisible() &&
-                           fiche->BoutonCustom->GetCaption() == u"Chercher une meilleure configuration";
+    ALus.BoutonMeilleure =
+        fiche->BoutonCustom && fiche->BoutonCustom->GetVisible() &&
+        fiche->BoutonCustom->GetCaption() == u"Chercher une meilleure configuration";
     if (!ACapture.empty()) Capturer(*fiche, ACapture, 96);
     fiche->Fermer(mrCancel);
   }
@@ -114,16 +115,17 @@ TEST_F(ConfigClientsHttpPairsReels, TestAsksTheProxyLoginThenSucceedsThroughIt) 
   const auto resultatsOuverts = [] {
     return FicheOuverte<TKzSelecAvecMeilleureConfiguration>() != nullptr;
   };
-  PlusQuand([] { return BoiteSaisieLoginOuverte() != nullptr; }, [&] {
-    Plus([] {});
-    Plus([&] {
-      Capturer(*BoiteSaisieLoginOuverte(), "config-http-authentification-proxy", 96);
-      saisi = RepondreSaisieLogin(kUtilisateurProxy, kMotDePasseProxy, true, &offerte);
-      PlusQuand(resultatsOuverts, [&] {
-        Plus([&] { LireEtFermerResultats(lus, "config-http-resultats"); });
-      });
-    });
-  });
+  PlusQuand([] { return BoiteSaisieLoginOuverte() != nullptr; },
+            [&] {
+              Plus([] {});
+              Plus([&] {
+                Capturer(*BoiteSaisieLoginOuverte(), "config-http-authentification-proxy", 96);
+                saisi = RepondreSaisieLogin(kUtilisateurProxy, kMotDePasseProxy, true, &offerte);
+                PlusQuand(resultatsOuverts, [&] {
+                  Plus([&] { LireEtFermerResultats(lus, "config-http-resultats"); });
+                });
+              });
+            });
   fiche->btnTesterClick(nullptr);
 
   ASSERT_TRUE(saisi);
@@ -164,14 +166,16 @@ TEST_F(ConfigClientsHttpPairsReels, CancelledLoginGivesAuthenticationNeededAndTh
       Application(), ReferenceVers<IConfigClientsHttp>(FSessions.get()), FAttente, false);
   fiche->Show();
   TResultatsLus lus;
-  PlusQuand([] { return BoiteSaisieLoginOuverte() != nullptr; }, [&] {
-    Plus([] {});
-    Plus([&] {
-      RepondreSaisieLogin("", "", false);
-      PlusQuand([] { return FicheOuverte<TKzSelecAvecMeilleureConfiguration>() != nullptr; },
-                [&] { Plus([&] { LireEtFermerResultats(lus, ""); }); });
-    });
-  });
+  PlusQuand([] { return BoiteSaisieLoginOuverte() != nullptr; },
+            [&] {
+              Plus([] {});
+              Plus([&] {
+                RepondreSaisieLogin("", "", false);
+                PlusQuand(
+                    [] { return FicheOuverte<TKzSelecAvecMeilleureConfiguration>() != nullptr; },
+                    [&] { Plus([&] { LireEtFermerResultats(lus, ""); }); });
+              });
+            });
   fiche->btnTesterClick(nullptr);
   ASSERT_TRUE(lus.Lu);
   const std::string auth = EnUtf8(LibellesEtatsTestConfigClientsHttp()[etcAuthProxyNecessaire]);
@@ -188,7 +192,8 @@ TEST_F(ConfigClientsHttpPairsReels, ExceptedTestHostNeverReachesTheProxy) {
   const TypeTabResultatsTestsConfigClientsHttp resultats = FSessions->Tester(FAttente);
   ASSERT_EQ(resultats.size(), 2u);
   for (const auto& r : resultats)
-    EXPECT_EQ(r.Etat, etcSucces) << EnUtf8(r.UrlTest) << " " << EnUtf8(r.InfoCompl) << " " << EnUtf8(r.Proxy);
+    EXPECT_EQ(r.Etat, etcSucces) << EnUtf8(r.UrlTest) << " " << EnUtf8(r.InfoCompl) << " "
+                                 << EnUtf8(r.Proxy);
   EXPECT_EQ(JournalProxy().find("localhost:"), std::string::npos);
 }
 

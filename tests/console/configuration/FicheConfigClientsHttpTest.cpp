@@ -41,9 +41,8 @@ class ConfigClientsHttp : public TConfigClientsHttpEssai {
   void SetUp() override { CreerSessions({}); }
 
   TFicheConfigClientsHttp* Fiche() {
-    return CreerComposant<TFicheConfigClientsHttp>(Application(),
-                                                   ReferenceVers<IConfigClientsHttp>(FSessions.get()),
-                                                   FAttente, false);
+    return CreerComposant<TFicheConfigClientsHttp>(
+        Application(), ReferenceVers<IConfigClientsHttp>(FSessions.get()), FAttente, false);
   }
   template <class TContenu, class... A>
   TContenuScripte<TContenu>* Contenu(A&&... AArguments) {
@@ -82,8 +81,8 @@ TEST_F(ConfigClientsHttp, KindsEnableTheirOwnChoosersOnly) {
     EXPECT_EQ(fiche->rbConfigVesk->GetChecked(), c.Vesk);
     EXPECT_EQ(fiche->rbUrlConfigProxies->GetChecked(), c.Url);
     EXPECT_EQ(fiche->rbWpad->GetChecked(), c.Genre == gcpWpad);
-    for (TKzButton* b : {fiche->btnProxyHttpVesk, fiche->btnProxyHttpsVesk,
-                         fiche->btnTabExceptionsProxiesVesk})
+    for (TKzButton* b :
+         {fiche->btnProxyHttpVesk, fiche->btnProxyHttpsVesk, fiche->btnTabExceptionsProxiesVesk})
       EXPECT_EQ(b->GetEnabled(), c.Vesk);
     EXPECT_EQ(fiche->btnUrlConfigProxies->GetEnabled(), c.Url);
     EXPECT_EQ(fiche->edProxyHttpVesk->GetText(), u"proxy.exemple:3128");
@@ -186,8 +185,8 @@ TEST_F(ConfigClientsHttp, MalformedAddressesAreRefusedAndNothingIsWritten) {
   for (TContenuSelecConfigHttp* contenu : std::vector<TContenuSelecConfigHttp*>{urls, tests}) {
     FMessages.clear();
     EXPECT_FALSE(contenu->Ecrire(u"", u"pas une adresse"));
-    EXPECT_EQ(FMessages,
-              std::vector<std::string>{"message \"pas une adresse\" n'est pas une adresse bien formée."});
+    EXPECT_EQ(FMessages, std::vector<std::string>{
+                             "message \"pas une adresse\" n'est pas une adresse bien formée."});
   }
   EXPECT_TRUE(FSessions->GetTabUrlConfigProxiesConnues().empty());
   EXPECT_FALSE(FSessions->UrlTestPresente(u"pas une adresse"));
@@ -223,8 +222,8 @@ TEST_F(ConfigClientsHttp, ProposalTexts) {
             u"HTTP :</td><td>h:1</td></tr><tr><td>Pour les connexions HTTPS :</td><td>(pas de "
             u"serveur proxy)</td></tr><tr><td>Serveurs en accès direct :</td><td>a.local, "
             u"b.local</td></tr></table>");
-  EXPECT_EQ(TContenuSelecProposition::TexteProposition(P{gcpConfigVesk, {}, {}, {}, {}}).find(
-                u"<td>(aucun serveur)</td>") != String::npos,
+  EXPECT_EQ(TContenuSelecProposition::TexteProposition(P{gcpConfigVesk, {}, {}, {}, {}})
+                    .find(u"<td>(aucun serveur)</td>") != String::npos,
             true);
   EXPECT_EQ(TContenuSelecProposition::TexteProposition(P{gcpUrlConfig, {}, {}, {}, u"http://x/p"}),
             u"<b>Utiliser une adresse de configuration automatique (peut être lent)</b><br/>"

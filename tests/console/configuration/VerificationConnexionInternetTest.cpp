@@ -77,15 +77,16 @@ TEST_F(VerificationConnexionInternet, SuccessNeedsAnHttpsAnswerAndIsSaidWithBitZ
 TEST_F(VerificationConnexionInternet, HttpOnlyReachableIsAFailureAndTheBoxExplains) {
   CreerSessions({FUrlHttp, FUrlHttpsMorte});
   String html;
-  PlusQuand([] { return Boite() != nullptr; }, [&] {
-    Plus([&] {
-      auto* visionneuse = static_cast<TKzHTMLViewer*>(Boite()->GetControle());
-      html = TexteProblemeInternet(u"Console", u"adminvevezoqov");
-      Capturer(*Boite(), "verification-internet-echec", 96);
-      (void)visionneuse;
-      Boite()->ModalResult = mrCancel;
-    });
-  });
+  PlusQuand([] { return Boite() != nullptr; },
+            [&] {
+              Plus([&] {
+                auto* visionneuse = static_cast<TKzHTMLViewer*>(Boite()->GetControle());
+                html = TexteProblemeInternet(u"Console", u"adminvevezoqov");
+                Capturer(*Boite(), "verification-internet-echec", 96);
+                (void)visionneuse;
+                Boite()->ModalResult = mrCancel;
+              });
+            });
   EXPECT_FALSE(Verifier(1));
   EXPECT_TRUE(EtapesFinies());
   EXPECT_EQ(FActualisable->Actualisations, 0);
@@ -105,16 +106,18 @@ TEST_F(VerificationConnexionInternet, HttpOnlyReachableIsAFailureAndTheBoxExplai
 TEST_F(VerificationConnexionInternet, LinkOpensTheFormThenTheRetryDecides) {
   CreerSessions({FUrlHttp, FUrlHttpsMorte});
   bool formeOuverte = false;
-  PlusQuand([] { return Boite() != nullptr; }, [&] {
-    Boite()->ActiverLien(u"https://ailleurs.exemple/");
-    EXPECT_FALSE(Boite()->ConfigurationDemandee);
-    Boite()->ActiverLien(kLienConfigurationHttp);
-    PlusQuand([] { return FicheOuverte<TFicheConfigClientsHttp>() != nullptr; }, [&] {
-      formeOuverte = true;
-      FSessions->RenommerUrlTest(FUrlHttpsMorte, FUrlHttps);
-      FicheOuverte<TFicheConfigClientsHttp>()->btnFermerClick(nullptr);
-    });
-  });
+  PlusQuand([] { return Boite() != nullptr; },
+            [&] {
+              Boite()->ActiverLien(u"https://ailleurs.exemple/");
+              EXPECT_FALSE(Boite()->ConfigurationDemandee);
+              Boite()->ActiverLien(kLienConfigurationHttp);
+              PlusQuand([] { return FicheOuverte<TFicheConfigClientsHttp>() != nullptr; },
+                        [&] {
+                          formeOuverte = true;
+                          FSessions->RenommerUrlTest(FUrlHttpsMorte, FUrlHttps);
+                          FicheOuverte<TFicheConfigClientsHttp>()->btnFermerClick(nullptr);
+                        });
+            });
   EXPECT_TRUE(Verifier(0));
   EXPECT_TRUE(formeOuverte);
   EXPECT_EQ(FActualisable->Actualisations, 1);
@@ -140,8 +143,9 @@ class TEditeurEssai final : public TImplemente<TObjetInterfacable, IEditeurParam
  public:
   KZ_CLASSE(TEditeurEssai, TObjetInterfacable)
   TEditeurEssai() : TImplemente(true) {}
-  bool EditerParametres(TypeParametresSmtp& AParametres, const IPtr<IGestionnaireMethodeEnvoiEMail>&,
-                        uint8_t AOptions, const IPtr<IInterface>&) override {
+  bool EditerParametres(TypeParametresSmtp& AParametres,
+                        const IPtr<IGestionnaireMethodeEnvoiEMail>&, uint8_t AOptions,
+                        const IPtr<IInterface>&) override {
     ++Appels;
     Options = AOptions;
     if (Valider) AParametres = ParametresComplets();
@@ -195,8 +199,8 @@ class TStockageEssai final : public TImplemente<TObjetInterfacable, IStockagePar
 class DemandeParametresInternet : public TConfigClientsHttpEssai {
  protected:
   DemandeParametresInternet() {
-    TSingletonDictionnaireExtensions::AjouterExtension(IStockageParametresInternet::IID,
-                                                       IPtr<IStockageParametresInternet>(FStockage));
+    TSingletonDictionnaireExtensions::AjouterExtension(
+        IStockageParametresInternet::IID, IPtr<IStockageParametresInternet>(FStockage));
   }
   ~DemandeParametresInternet() override {
     TSingletonDictionnaireExtensions::SupprimerExtension(IStockageParametresInternet::IID);
