@@ -198,3 +198,38 @@ TEST_F(ConfigClientsHttpPairsReels, ExceptedTestHostNeverReachesTheProxy) {
 }
 
 }  // namespace
+
+namespace {
+
+// A TLS 1.0 server (openssl s_server, with the nginx fixture's certificate for "localhost"): the
+// test fails while old versions are refused, and answers once the form's box allows them.
+TEST_F(ConfigClientsHttpPairsReels, OldTlsAddressFailsUncheckedAndAnswersChecked) {
+  const uint16_t port = PortLibreEssai();
+  const std::string dossier = (RacineTests() / "nginx-config-http").string();
+  TProcessusServeurEssai serveur(
+      "/usr/bin/openssl",
+      {"openssl", "s_server", "-accept", "127.0.0.1:" + std::to_string(port), "-www", "-tls1",
+       "-cipher", "DEFAULT@SECLEVEL=0", "-cert", dossier + "/serveur.crt", "-key",
+       dossier + "/serveur.key", "-quiet"},
+      {port});
+  if (!serveur.Pret()) GTEST_SKIP() << "OpenSSL cannot serve TLS 1.0 here";
+  CreerSessions({DepuisUtf8("https://localhost:" + std::to_string(port) + "/")});
+  ASSERT_FALSE(FSessions->GetUtiliserVersionsTLSDuSysteme());
+  auto* fiche = CreerComposant<TFicheConfigClientsHttp>(
+      Application(), ReferenceVers<IConfigClientsHttp>(FSessions.get()), FAttente, false);
+  const auto etat = [this] {
+    const TypeTabResultatsTestsConfigClientsHttp resultats = FSessions->Tester(FAttente);
+    return resultats.size() == 1 ? resultats[0].Etat : etcErreurComm;
+  };
+  CocherSansEvenement(*fiche->cbAnciennesVersionsTLS, false);
+  fiche->cbAnciennesVersionsTLSClick(nullptr);
+  EXPECT_EQ(etat(), etcErreurComm);
+  CocherSansEvenement(*fiche->cbAnciennesVersionsTLS, true);
+  fiche->cbAnciennesVersionsTLSClick(nullptr);
+  EXPECT_TRUE(FSessions->GetAnciennesVersionsTLS());
+  const TypeEtatTestConfigClientsHttp apres = etat();
+  EXPECT_TRUE(apres == etcSucces || apres == etcErreurServeur) << static_cast<int>(apres);
+  Detruire(fiche);
+}
+
+}  // namespace
