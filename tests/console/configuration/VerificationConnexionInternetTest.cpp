@@ -34,10 +34,14 @@ class VerificationConnexionInternet : public TConfigClientsHttpEssai {
 
   void SetUp() override {
     ASSERT_TRUE(FOrigine->Pret());
+    // The form's opening asks for detections: none leaves this machine.
+    DefinirDetecteurWpad([](uint32_t) { return String(); });
     FUrlHttp = DepuisUtf8("http://localhost:" + std::to_string(FOrigine->Http) + "/petit");
     FUrlHttps = DepuisUtf8("https://localhost:" + std::to_string(FOrigine->Https) + "/petit");
     FUrlHttpsMorte = DepuisUtf8("https://localhost:" + std::to_string(PortLibreEssai()) + "/petit");
   }
+
+  void TearDown() override { DefinirDetecteurWpad(nullptr); }
 
   // AAction in a step once AFait holds, trying again at each later step, 2000 at most.
   void PlusQuand(std::function<bool()> AFait, std::function<void()> AAction, int ARestants = 2000) {
