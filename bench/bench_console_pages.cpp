@@ -6,10 +6,10 @@
 // most 3: a keyed lookup and a row count, no rebuild). The event-journal viewer: a refresh with
 // 10,000 events loaded and two new ones on the current page against a refresh with 20 loaded
 // (x_objectif, aim at most 3: the scan stops at the first known event and no older page is read
-// again; x_hors_analyse the same ratio without the source's parsing of the current page, and
-// x_analyse_page the share of that parsing in the larger refresh, both recorded), and the opening
-// of a journal page of 10,000 events against one of 1,000 (x_objectif, aim at most 12: each event
-// read once, one sort).
+// again; x_analyse_page, recorded, the share in the larger refresh of the source's own parsing of
+// the current page), and the opening of a journal page of 10,000 events against one of 1,000
+// (x_objectif, aim at most 12: each event read once, one sort). The viewer's ms_grand and ms_petit,
+// recorded, are the mean times of one larger and one smaller operation.
 
 #include <benchmark/benchmark.h>
 
@@ -242,8 +242,9 @@ void BM_RafraichirJournal(benchmark::State& AEtat) {
   }
   AEtat.counters["x_objectif"] = tempsGrand / tempsPetit;
   // The source parses the whole current page at every refresh: the viewer cannot spare it.
-  AEtat.counters["x_hors_analyse"] = (tempsGrand - analyseGrand) / (tempsPetit - analysePetit);
   AEtat.counters["x_analyse_page"] = analyseGrand / tempsGrand;
+  AEtat.counters["ms_grand"] = tempsGrand * 1e3 / static_cast<double>(AEtat.iterations());
+  AEtat.counters["ms_petit"] = tempsPetit * 1e3 / static_cast<double>(AEtat.iterations());
 }
 BENCHMARK(BM_RafraichirJournal)->Unit(benchmark::kMillisecond);
 
@@ -265,6 +266,8 @@ void BM_OuvrirJournal(benchmark::State& AEtat) {
     tempsPetit += ChronometrerOuvrirJournal(1000);
   }
   AEtat.counters["x_objectif"] = tempsGrand / tempsPetit;
+  AEtat.counters["ms_grand"] = tempsGrand * 1e3 / static_cast<double>(AEtat.iterations());
+  AEtat.counters["ms_petit"] = tempsPetit * 1e3 / static_cast<double>(AEtat.iterations());
 }
 BENCHMARK(BM_OuvrirJournal)->Unit(benchmark::kMillisecond);
 
