@@ -313,7 +313,12 @@ void TKzFicheParametrageVesk::InitialiserFiche() {
   bouton(BtnDelete, PanelValeursParDefaut, u"Supprimer sauvegarde", alLeft, 140,
          TNotifyEvent(this, &F::BtnDeleteClick));
   BtnDelete->SetHint(u"Sauvegarder les options");
-  BtnDelete->SetLeft(BtnSave->GetLeft() + BtnSave->GetWidth());
+  // Left-aligned controls line up in the order of their positions.
+  int32_t gauche = 0;
+  for (TKzButton* b : {BtnValeursParDefaut, BtnSave, BtnDelete}) {
+    b->SetLeft(gauche);
+    gauche += b->GetWidth();
+  }
 
   CreerComposantDans(ListeParam, this);
   ListeParam->SetName(u"ListeParam");
