@@ -255,7 +255,9 @@ void TInfoColonneOption::AppliquerProcedureEdition(int32_t ACol, int32_t ARow,
                                                    bool& AContinuerEdition) {
   AContinuerEdition = false;
   (void)ACol;
-  FFiche.EditerLigne(FType, ARow);
+  uint32_t numero = 0;
+  if (FFiche.ListeParam->GetListe()->GetNumeroArticle(ARow, numero, false))
+    FFiche.EditerOption(FType, numero);
 }
 
 // ------------------------------------------------------------------------------------------------
@@ -406,8 +408,13 @@ void TKzFicheParametrageVesk::AppliquerSiNonModal() {
   for (TOptionsWrapper* options : FListeOptions) options->RedeclarerOptions();
 }
 
-void TKzFicheParametrageVesk::EditerLigne(TypeColonneListe ACol, int32_t ARow) {
-  const uint32_t numero = FTable->GetNumeroDuRang(ARow);
+uint32_t TKzFicheParametrageVesk::NumeroDeLigne(int32_t ARow) const {
+  uint32_t numero = 0;
+  return ListeParam->GetListe()->GetNumeroArticle(ARow, numero, false) ? numero : 0;
+}
+
+void TKzFicheParametrageVesk::EditerOption(TypeColonneListe ACol, uint32_t ANumero) {
+  const uint32_t numero = ANumero;
   const TypeOption* contenu = FTable->Contenu(numero);
   if (!contenu || contenu->EstEntete()) return;
   if (ACol == colDefault) {
@@ -442,8 +449,8 @@ void TKzFicheParametrageVesk::BtnValeursParDefautClick(TObject*) {
 }
 
 void TKzFicheParametrageVesk::CmdValeurParDefautClick(TObject*) {
-  for (const uint32_t rang : ListeParam->GetLignesSelectionnees())
-    FTable->RemettreValeurParDefaut(FTable->GetNumeroDuRang(static_cast<int32_t>(rang)));
+  for (const uint32_t ligne : ListeParam->GetLignesSelectionnees())
+    FTable->RemettreValeurParDefaut(NumeroDeLigne(static_cast<int32_t>(ligne)));
   AppliquerSiNonModal();
   Rafraichir();
 }
@@ -488,20 +495,20 @@ void TKzFicheParametrageVesk::ListeParamSurTrierColonnes(TObject*, const std::ve
 
 void TKzFicheParametrageVesk::ListeParamSurRequeteSelection(TObject*, TListCoord ACellule,
                                                             bool& AResultat) {
-  const TypeOption* option = FTable->Contenu(FTable->GetNumeroDuRang(ACellule.Y));
+  const TypeOption* option = FTable->Contenu(NumeroDeLigne(ACellule.Y));
   AResultat = option && !option->EstEntete();
 }
 
 void TKzFicheParametrageVesk::ListeParamSurAccederHint(TObject*, int32_t, int32_t ALigne,
                                                        const String&, int32_t&, String& AResultat) {
-  if (const TypeOption* option = FTable->Contenu(FTable->GetNumeroDuRang(ALigne)))
+  if (const TypeOption* option = FTable->Contenu(NumeroDeLigne(ALigne)))
     AResultat = option->FInfos[colDesc];
 }
 
 void TKzFicheParametrageVesk::ListeParamSurAfficherInfos(TObject*) {
   if (FTable->GetModeArborescence()) {
-    const uint32_t numero = FTable->GetNumeroDuRang(ListeParam->GetListe()->GetTopRow());
-    if (const TypeOption* option = FTable->Contenu(numero)) {
+    const uint32_t numero = NumeroDeLigne(ListeParam->GetListe()->GetTopRow());
+    if (const TypeOption* option = numero ? FTable->Contenu(numero) : nullptr) {
       TypeOption entete;
       FTable->GetOption(entete, option->EstEntete() ? numero : option->FNumeroPere);
       ListeParam->GetLibelleExtraction()->SetCaption(entete.FInfos[colDesc]);

@@ -114,8 +114,10 @@ class TKzFicheParametrageVesk final : public TImplemente<TKzSkinForm, IOptionSai
   void AjouterOptions(TOptionsWrapper* AOptions);
   void RemplirListe();
   void AppliquerSiNonModal();
-  // The edit of the row shown at ARow (from 1) in column ACol, as a click in place does.
-  void EditerLigne(TypeColonneListe ACol, int32_t ARow);
+  // The edit of the row of article ANumero in column ACol, as a click in place does.
+  void EditerOption(TypeColonneListe ACol, uint32_t ANumero);
+  // The article at a grid row of the list; 0 when none.
+  uint32_t NumeroDeLigne(int32_t ARow) const;
 
   // IOptionSaisiesDiverses
   bool SaisirValeur(TypeValeurProp& AValeur, StringView ACaption, TObject* AFiche,

@@ -599,8 +599,6 @@ TEST(BandeauListeServeursADistance, CaptionHeightAndVersionCheckInTheAboutSector
   Detruire(proprietaire);
 }
 
-}  // namespace FormePrincipaleAdminServeurEssai
-
 TEST_F(FormePrincipale, WithTheMarkerTheInternalUseMenuOpensTheOptionsPageOverTheThreeSets) {
   ASSERT_TRUE(OptionsCommunProduits().VerifRegistreMenuVesk);
   EXPECT_EQ(SortieCommande(std::string(KZ_USAGE_INTERNE) + " 2>&1"),
@@ -636,3 +634,5 @@ TEST_F(FormePrincipale, WithTheMarkerTheInternalUseMenuOpensTheOptionsPageOverTh
   EXPECT_FALSE(Fenetre().MenuVesk1->Visible);
   TMenuVesk::ReinitialiserVisibilite();
 }
+
+}  // namespace FormePrincipaleAdminServeurEssai

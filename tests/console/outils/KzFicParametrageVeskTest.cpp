@@ -230,20 +230,20 @@ TEST_F(ParametrageVesk, ResetsLeaveFoldedGroupsAloneAndEditsFollowTheModality) {
   EXPECT_EQ(OptionsAlpha().Zeta, 9) << "a modal page leaves the variables to its caller";
 
   // A Boolean flips without any dialog; on a modal page the variable waits for the caller.
-  page->EditerLigne(colVal, Rang(table, u"Beta"));
+  page->EditerOption(colVal, table.GetNumeroDuRang(Rang(table, u"Beta")));
   EXPECT_EQ(valeur(FAlpha, u"Beta"), u"TRUE");
   EXPECT_FALSE(OptionsAlpha().Beta);
   FAlpha.RedeclarerOptions();
   EXPECT_TRUE(OptionsAlpha().Beta);
   // The tick column puts a changed value back, and does nothing on a default one.
-  page->EditerLigne(colDefault, Rang(table, u"Beta"));
+  page->EditerOption(colDefault, table.GetNumeroDuRang(Rang(table, u"Beta")));
   EXPECT_EQ(valeur(FAlpha, u"Beta"), u"FALSE");
-  page->EditerLigne(colDefault, Rang(table, u"Beta"));
+  page->EditerOption(colDefault, table.GetNumeroDuRang(Rang(table, u"Beta")));
   EXPECT_EQ(valeur(FAlpha, u"Beta"), u"FALSE");
 
   // Non-modal: the variable changes at once.
   page->SetNonModal(true);
-  page->EditerLigne(colVal, Rang(table, u"Beta"));
+  page->EditerOption(colVal, table.GetNumeroDuRang(Rang(table, u"Beta")));
   EXPECT_TRUE(OptionsAlpha().Beta);
   page->SetNonModal(false);
   Detruire(page);
@@ -289,7 +289,7 @@ TEST_F(ParametrageVesk, AKeyOpensAnEmptyEntryAndAnEmptyAnswerKeepsIt) {
       Taper(*frame->EditChaine, ATexte);
       boite->GetBouton(KzBOK)->Click();
     });
-    page->EditerLigne(colVal, Rang(table, u"Cle"));
+    page->EditerOption(colVal, table.GetNumeroDuRang(Rang(table, u"Cle")));
     EXPECT_TRUE(EtapesFinies());
   };
   saisir("");
@@ -311,10 +311,17 @@ TEST_F(ParametrageVesk, CountersAndTheSampleSet) {
   EXPECT_FALSE(vide->BtnDemo->GetVisible());
   Detruire(vide);
 
+  OptionsAlpha().Zeta = 9;
+  OptionsAlpha().alpha = u"b";
   TKzFicheParametrageVesk* page = Page();
   page->ListeParam->SelectionnerLigne(static_cast<uint32_t>(Rang(page->GetTable(), u"Zeta")));
   page->ListeParam->SurAfficherInfos(nullptr);
   EXPECT_EQ(page->ListeParam->GetLibelleSelection()->GetCaption(), u"1 / 15");
+  // The pop-up's reset reaches the selected row's option, and it only.
+  page->CmdValeurParDefautClick(nullptr);
+  TTableAffOptions& table = page->GetTable();
+  EXPECT_EQ(table.Contenu(table.GetNumeroDuRang(Rang(table, u"Zeta")))->FInfos[colVal], u"5");
+  EXPECT_EQ(table.Contenu(table.GetNumeroDuRang(Rang(table, u"alpha")))->FInfos[colVal], u"b");
 
   Plus([] {});
   Plus([] {});
