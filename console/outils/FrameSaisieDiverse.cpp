@@ -233,7 +233,9 @@ void TFrameDeSaisieDiverse::Preparer(TypeSaisieDiverse AKind, const void* AValeu
     FControleActif = static_cast<TWinControl*>(montre);
   int32_t hauteur = 0;
   if (AKind == tsdSet && avecNoms) {
-    for (const TKzCheckBox* cas : FCases) hauteur += BasAvecMarge(cas);
+    // The boxes stack: each adds its height and margins, wherever alignment has put it yet.
+    for (const TKzCheckBox* cas : FCases)
+      hauteur += cas->GetMargins().Top + cas->GetHeight() + cas->GetMargins().Bottom;
   } else if (montre) {
     hauteur = BasAvecMarge(montre);
   }

@@ -219,7 +219,8 @@ TInfoColonneOption::TInfoColonneOption(TypeColonneListe AType, TTableAffOptions&
                                        TKzFicheParametrageVesk& AFiche)
     : FType(AType), FTableAffOptions(ATable), FFiche(AFiche) {
   const TypeDescriptionColonneOption& colonne = kColonnesOptions[AType];
-  CreateNbChr(colonne.Nom, u"", colonne.Titre, u"", colonne.NombreCaracteres, false, nullptr);
+  Create(colonne.Nom, u"", colonne.Titre, 25, u"", false, nullptr);
+  NombreMaxChar = colonne.NombreCaracteres;
 }
 
 bool TInfoColonneOption::GetInfosCell(uint32_t ANumero, TListQovDrawState& AState,
@@ -237,10 +238,10 @@ bool TInfoColonneOption::GetInfosCell(uint32_t ANumero, TListQovDrawState& AStat
                            u"");
       break;
     case colDefault:
-      AInfosCell.CreateStd(u"", taCenter, u"");
       if (option->FDefault && !option->EstEntete())
-        AInfosCell.AddElementsToCell(
-            {TElementInfo::CreatePng(u"CocheVerte", u"", taVerticalCenter)}, taCenter);
+        AInfosCell.CreateImage(u"CocheVerte", taCenter, u"", taVerticalCenter);
+      else
+        AInfosCell.CreateStd(u"", taCenter, u"");
       break;
     default:
       AInfosCell.CreateStd(option->FInfos[FType], taLeftJustify, u"");

@@ -202,9 +202,9 @@ TEST_F(ParametrageVesk, CellsShowDefaultsAsATickAndOtherValuesInBold) {
   };
   EXPECT_EQ(cellule(u"Zeta", colVal).FTexte, u"9");
   EXPECT_TRUE(cellule(u"Zeta", colVal).FFontStyle & fsBold);
-  EXPECT_TRUE(cellule(u"Zeta", colDefault).FCenterElementInfos.empty());
+  EXPECT_TRUE(cellule(u"Zeta", colDefault).FNomRes.empty());
   EXPECT_FALSE(cellule(u"alpha", colProp).FFontStyle & fsBold);
-  ASSERT_EQ(cellule(u"alpha", colDefault).FCenterElementInfos.size(), 1u);
+  EXPECT_EQ(cellule(u"alpha", colDefault).FNomRes, u"CocheVerte");
   int32_t indice = 0;
   while (FAlpha.CheminOption(indice) != u"alpha") ++indice;
   EXPECT_EQ(cellule(u"alpha", colId).FTexte, DepuisUtf8(std::to_string(indice + 1)));
