@@ -15,6 +15,7 @@
 #include "CommunProduits/Affichage/Widgets/PanneauTitre.h"
 #include "CommunProduits/Affichage/Widgets/VisionneuseHtml.h"
 #include "CommunProduits/Application/InformationApplication.h"
+#include "CommunProduits/Application/OptionsWrapperCommunProduits.h"
 #include "CommunProduits/Base/ChainesRessources.h"
 #include "CommunProduits/Base/Format.h"
 #include "CommunProduits/Execution/ServicesApplication.h"
@@ -22,6 +23,7 @@
 #include "CommunProduits/Objets/Balisage/FragmentSgml.h"
 #include "CommunProduits/Objets/Texte/Casse.h"
 #include "CommunProduits/Plateforme/Horloge.h"
+#include "CommunProduits/Serialisation/Options/OptionsDeclarees.h"
 #include "console/application/BarreServeursAdministrables.h"
 #include "console/application/FicheSaisieConnexionClient.h"
 #include "console/application/GestionServeurAdministreSignale.h"
@@ -32,6 +34,8 @@
 #include "console/coquille/BoutonAssistance.h"
 #include "console/coquille/FicheAssistance.h"
 #include "console/coquille/FournisseurAssistanceSansAction.h"
+#include "console/outils/KzFicParametrageVesk.h"
+#include "console/outils/MenuVesk.h"
 
 KZ_CHAINE_RESSOURCE(FormePrincipaleAdminServeur, Fichier, u"Fichier");
 KZ_CHAINE_RESSOURCE(FormePrincipaleAdminServeur, Configuration, u"Configuration");
@@ -305,9 +309,11 @@ void TFormePrincipaleAdminServeur::DoCreate() {
   element(CmdQuitter, CmdFichier, u"");
   CmdQuitter->SetAction(ActionQuitter);
   element(CmdConfiguration, racine, ChargerChaine(FormePrincipaleAdminServeur_RS_Configuration));
-  // The internal-use menu is not offered on this system.
   element(MenuVesk1, racine, u"MenuVesk");
-  MenuVesk1->Visible = false;
+  element(CmdOptionsdebug, MenuVesk1, u"Options debug AdminServeur");
+  CmdOptionsdebug->OnClick =
+      TNotifyEvent(this, &TFormePrincipaleAdminServeur::CmdOptionsdebugClick);
+  MenuVesk1->Visible = TMenuVesk::Configurer(MenuVesk1, nullptr, {});
   Menu = MainMenu;
   if (!GestionnaireSystemd().Administrateur()) {
     FImagesMenu = std::make_unique<TImageList>(16, 16);
@@ -898,6 +904,13 @@ void TFormePrincipaleAdminServeur::SurClicAssistance(TObject*) {
   if (!fournisseur)
     fournisseur = CreerReference<IFournisseurActionsAssistance, TFournisseurAssistanceSansAction>();
   TFicheAssistance::Afficher(this, *FBoutonAssistance->GetGestionSkin(), *fournisseur);
+}
+
+void TFormePrincipaleAdminServeur::CmdOptionsdebugClick(TObject*) {
+  // The page takes the sets and frees them when it closes.
+  TOptionsWrapper* options[] = {new TOptionsWrapperAdminServeur, new TOptionsWrapperCommunProduits,
+                                new TOptionsWrapperLibrairies};
+  AfficherParametrage(options, u"Options dynamiques", true);
 }
 
 void TFormePrincipaleAdminServeur::SurQuitter(TObject*) { Close(); }

@@ -167,6 +167,7 @@ class TFormePrincipaleAdminServeur : public TKzFenetrePrincipaleCommune {
   TMenuItem* CmdQuitter = nullptr;
   TMenuItem* CmdConfiguration = nullptr;
   TMenuItem* MenuVesk1 = nullptr;
+  TMenuItem* CmdOptionsdebug = nullptr;
   TActionList* ActionsMainMenu = nullptr;
   TAction* ActionQuitter = nullptr;
   TAction* ActionAjoutServeur = nullptr;
@@ -203,6 +204,8 @@ class TFormePrincipaleAdminServeur : public TKzFenetrePrincipaleCommune {
   void SurChangementVerrou(bool AVerrou);
   void SurClicAssistance(TObject* ASender);
   void SurQuitter(TObject* ASender);
+  // The developer's options page over the console's three option sets, non-modal.
+  void CmdOptionsdebugClick(TObject* ASender);
   void SurAjoutServeurExecute(TObject* ASender);
   void SurAjoutServeurUpdate(TObject* ASender);
   void SurVerrouillageDiffere(TObject* ASender);

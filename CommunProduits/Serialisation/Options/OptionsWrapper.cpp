@@ -1,5 +1,7 @@
 #include "CommunProduits/Serialisation/Options/OptionsWrapper.h"
 
+#include <algorithm>
+
 #include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
 
@@ -274,6 +276,16 @@ bool TOptionsWrapper::EstValeurParDefaut(int32_t AIndice) const {
   return defaut && option.ValeurProp == *defaut;
 }
 
+void TOptionsWrapper::MarquerSecret(StringView APath) {
+  if (std::find(FSecrets.begin(), FSecrets.end(), APath) == FSecrets.end())
+    FSecrets.emplace_back(APath);
+}
+
+bool TOptionsWrapper::EstSecret(int32_t AIndice) const {
+  const String chemin = CheminOption(AIndice);
+  return std::find(FSecrets.begin(), FSecrets.end(), chemin) != FSecrets.end();
+}
+
 bool TOptionsWrapper::RestaurerDefaut(int32_t AIndice) {
   const String chemin = CheminOption(AIndice);
   FProps.Affecter(chemin, FDefauts.GetAvecException(chemin));
@@ -290,6 +302,13 @@ bool TOptionsWrapper::ModifierOption(int32_t AIndice, TObject* AFiche) {
   const String titre = Format(u"Modification de %s (%s)", {option.PathProp, TypeOption(AIndice)});
   const TAutreInfo* info = Info(option.PathProp);
   const TypeListe<String> aucunNom;
+  if (option.ValeurProp.TypeProp() == tvString && EstSecret(AIndice)) {
+    TypeValeurProp saisie{String()};
+    if (FSaisie->SaisirValeur(saisie, titre, AFiche, aucunNom, 0) &&
+        saisie.TypeProp() == tvString && !saisie.VString().empty())
+      FProps.Affecter(option.PathProp, std::move(saisie));
+    return true;
+  }
   if (FSaisie->SaisirValeur(option.ValeurProp, titre, AFiche, info ? info->ListeEnum : aucunNom,
                             info ? info->MinEnum : 0))
     FProps.Affecter(option.PathProp, std::move(option.ValeurProp));

@@ -91,6 +91,10 @@ class TOptionsWrapper : public TObject {
   // locale, Booleans "TRUE" / "FALSE".
   String ValeurOptionEnTexte(int32_t AIndice) const;
   bool EstValeurParDefaut(int32_t AIndice) const;
+  // A key or password: windows show it masked, and its entry starts empty, an empty answer
+  // keeping the value. Files and exchanges keep it as it is. Kept across Reinitialiser.
+  void MarquerSecret(StringView APath);
+  bool EstSecret(int32_t AIndice) const;
   bool RestaurerDefaut(int32_t AIndice);
   // A Boolean is flipped at once; another value goes through the editor with the caption
   // "Modification de %s (%s)" (path, type). The live variable changes at the next
@@ -137,6 +141,7 @@ class TOptionsWrapper : public TObject {
   TProprietes FDefauts;
   std::vector<std::pair<String, std::unique_ptr<TAutreInfo>>> FInfos;
   IPtr<IOptionSaisiesDiverses> FSaisie;
+  std::vector<String> FSecrets;
 };
 
 // A wrapper class: its virtual constructor.

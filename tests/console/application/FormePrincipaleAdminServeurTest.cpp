@@ -17,6 +17,7 @@
 #include "CommunProduits/Affichage/Plateforme/Menus.h"
 #include "CommunProduits/Affichage/Widgets/CacheImages.h"
 #include "CommunProduits/GestionServices/GestionnaireSystemdMemoire.h"
+#include "CommunProduits/Objets/Options/OptionsCommunProduits.h"
 #include "CommunProduits/Serialisation/Descriptions/RegistreServicesInvocables.h"
 #include "CommunProduits/ServicesServeur/Administration/InterfaceServiceASConnexionServeurSecondaire.h"
 #include "console/application/BarreServeursAdministrables.h"
@@ -28,7 +29,11 @@
 #include "console/application/MoteurPagesAS.h"
 #include "console/configuration/GestionMenuConfigurationAdminServeur.h"
 #include "console/coquille/GestionSkin.h"
+#include "console/outils/KzFicParametrageVesk.h"
+#include "console/outils/MenuVesk.h"
 #include "tests/Support/Affichage/EnvironnementAffichage.h"
+#include "tests/Support/RacineTests.h"
+#include "tests/Support/SortieCommande.h"
 #include "tests/console/application/ServeurAdministreSignaleEssai.h"
 
 // Named: the file shares a unity batch with the program's other tests.
@@ -602,6 +607,42 @@ TEST(BandeauListeServeursADistance, CaptionHeightAndVersionCheckInTheAboutSector
   visibles[1]->Click();
   EXPECT_EQ(apropos, 1);
   Detruire(proprietaire);
+}
+
+TEST_F(FormePrincipale, WithTheMarkerTheInternalUseMenuOpensTheOptionsPageOverTheThreeSets) {
+  ASSERT_TRUE(OptionsCommunProduits().VerifRegistreMenuVesk);
+  EXPECT_EQ(SortieCommande(std::string(KZ_USAGE_INTERNE) + " 2>&1"),
+            "marque d'usage interne écrite\n");
+  TMenuVesk::ReinitialiserVisibilite();
+  TFormePrincipaleAdminServeur& forme = Fenetre();
+  EXPECT_TRUE(forme.MenuVesk1->Visible);
+  ASSERT_EQ(forme.MenuVesk1->GetCount(), 2);
+  EXPECT_EQ(forme.MenuVesk1->GetItems(0)->Caption, u"-");
+  forme.MenuVesk1->GetItems(1)->Click();
+  TKzFicheParametrageVesk* page = nullptr;
+  for (int32_t i = 0; i < Screen()->GetFormCount() && !page; ++i)
+    page = dynamic_cast<TKzFicheParametrageVesk*>(Screen()->GetForms(i));
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->GetCaption(), u"Options dynamiques");
+  EXPECT_TRUE(page->GetNonModal());
+  EXPECT_FALSE(page->BtnAnnuler->GetVisible());
+  EXPECT_EQ(page->BtnFermer->GetCaption(), u"Fermer");
+  std::vector<String> noms;
+  for (TOptionsWrapper* options : page->GetListeOptions()) noms.push_back(options->Nom());
+  EXPECT_EQ(noms.size(), 3u);
+  for (int i = 0; i < 3; ++i) Application()->ProcessMessages();
+  EXPECT_TRUE(EnregistrerCapturePng(
+      *page, String((DossierCaptures() / "options-dynamiques-console.png").u16string())));
+  page->BtnFermer->Click();
+  for (int i = 0; i < 3; ++i) Application()->ProcessMessages();
+  Detruire(FForme);
+  FForme = nullptr;
+
+  // Without the marker the menu stays hidden.
+  SortieCommande(std::string(KZ_USAGE_INTERNE) + " --retirer 2>&1");
+  TMenuVesk::ReinitialiserVisibilite();
+  EXPECT_FALSE(Fenetre().MenuVesk1->Visible);
+  TMenuVesk::ReinitialiserVisibilite();
 }
 
 }  // namespace FormePrincipaleAdminServeurEssai

@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "CommunProduits/Affichage/Noyau/Fenetres.h"
+#include "CommunProduits/Affichage/Plateforme/Curseurs.h"
+#include "CommunProduits/Application/OptionsWrapperCommunProduits.h"
 #include "CommunProduits/Communication/Services/InterfacesServicesInvocables.h"
 #include "CommunProduits/ServicesServeur/Administration/InterfaceServiceASOptionsDynamiquesServeur.h"
 #include "tests/Support/Support.h"
-#include "CommunProduits/Application/OptionsWrapperCommunProduits.h"
 #include "tests/console/application/EntitesEssai.h"
 #include "tests/console/application/RelaisLogueEssai.h"
 #include "tests/console/application/ServeurServicesEssai.h"
@@ -130,10 +132,23 @@ TEST_F(GestionOptionsDynamiques, NothingIsSentUnlessTheEditorValidates) {
   EXPECT_EQ(FJournal.size(), 1u);
   EXPECT_TRUE(FRelais->Envois.empty());
 
-  // The form the console has for now validates nothing.
+  // The options page in selection mode, cancelled: nothing goes to the relay.
   std::vector<std::unique_ptr<TOptionsWrapper>> wrappers;
   wrappers.push_back(std::make_unique<TOptionsDynamiquesEntier>(u"Connus", 1));
+  String titre;
+  HWND etape = AllocateHWnd([&](TMessage& AMessage) {
+    if (AMessage.Msg != WM_USER) return;
+    for (int32_t i = 0; i < Screen()->GetFormCount(); ++i)
+      if (auto* page = dynamic_cast<TKzFicheParametrageVesk*>(Screen()->GetForms(i))) {
+        titre = page->GetCaption();
+        page->BtnSave->Click();
+        page->BtnAnnuler->Click();
+      }
+  });
+  PostMessage(etape, WM_USER, 0, 0);
   TGestionOptionsDynamiques(*FServeur, std::move(wrappers)).ChargerOptionsServeur();
+  DeallocateHWnd(etape);
+  EXPECT_EQ(titre, u"Options dynamique du serveur");
   EXPECT_TRUE(FRelais->Envois.empty());
 }
 
