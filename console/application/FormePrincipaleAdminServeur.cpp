@@ -594,9 +594,9 @@ void TFormePrincipaleAdminServeur::SurChangementServeurActif(TEntiteAdministrabl
 void TFormePrincipaleAdminServeur::ActualiserEtatServeur(TEntiteAdministrable* AEntite) {
   if (!AEntite || AEntite != FEntiteActive) return;
   const bool accessible = AEntite->EstAccessible();
-  EtatEssai(EnUtf8(u"serveur " + AEntite->GetIdentifiant()),
-            (accessible ? "serveur connecte " : "serveur deconnecte ") +
-                EnUtf8(AEntite->GetLibelle()));
+  EtatEssai(
+      EnUtf8(u"serveur " + AEntite->GetIdentifiant()),
+      (accessible ? "serveur connecte " : "serveur deconnecte ") + EnUtf8(AEntite->GetLibelle()));
   const bool avaitAcces = FControleAffichage->GetEnabled();
   FControleAffichage->SetEnabled(accessible);
   BtnVerrou->SetVisible(AEntite->AvecVerrouillage());

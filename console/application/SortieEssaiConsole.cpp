@@ -75,7 +75,8 @@ void CaptureEssai(TWinControl& AFenetre, std::string_view ANom) {
   std::string nom(ANom);
   for (char& c : nom)
     if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '-') c = '_';
-  const bool ecrite = EnregistrerCapturePng(AFenetre, DepuisUtf8(sortie.DossierCaptures + "/" + nom));
+  const bool ecrite =
+      EnregistrerCapturePng(AFenetre, DepuisUtf8(sortie.DossierCaptures + "/" + nom));
   LigneEssai((ecrite ? "capture " : "capture impossible ") + nom);
 }
 

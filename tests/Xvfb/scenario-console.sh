@@ -73,6 +73,21 @@ if [ "${1:-}" = "--dans-xvfb" ]; then
   lignes() { wc -l <"$dossier/console-sortie.txt"; }
   # A click at ($1, $2) of the main window's client area.
   cliquer() { xdotool mousemove --window "$fenetre" "$1" "$2" click 1; }
+  # Clicks at ($1, $2) until the console writes a line matching $3, beyond the lines it had, 5 s
+  # at most after each of four clicks: a click that lands while the window lays its tabs out again
+  # is lost.
+  cliquer_jusqua() {
+    local n essai
+    n=$(lignes)
+    for essai in 1 2 3 4; do
+      cliquer "$1" "$2"
+      for _ in $(seq 50); do
+        tail -n +$((n + 1)) "$dossier/console-sortie.txt" | grep -Eq -- "$3" && return 0
+        sleep 0.1
+      done
+    done
+    echec "pas de ligne « $3 » après quatre clics en ($1, $2)"
+  }
   # Asks the console to stop and expects status 0.
   arreter_console() {
     "$demande" "$console"
@@ -176,16 +191,15 @@ print(*(x.getsockname()[1] for x in s))')
     >"${verrou%.lock}"
   demarrer -SortieEssai -CapturesEssai "$dossier"
   attendre_ligne "^pret$" 20
-  largeur=$(xdotool getwindowgeometry "$fenetre" | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p')
-  # (a) The relay's link, then the console unlocked by its lock button, right of "Assistance" at
-  # the end of the title band (a click on the current tab, "Choix du serveur", changes nothing): a
-  # login through the local socket without a dialog, the current page built.
+  # (a) The relay's link, then a click on the sixth tab of the bar, "Journal des opérations" (a
+  # click on the current one, "Choix du serveur", changes nothing): a login through the local
+  # socket without a dialog, and the page goes to "Choix du serveur" while the relay has no main
+  # server.
   attendre_ligne "^serveur connecte " 30
   attendre_ligne "^bandeau Vevezo déconnecté : " 10
   n=$(lignes)
-  cliquer $((largeur - 15)) 32
+  cliquer_jusqua 100 389 "^verrouillage non$"
   attendre_ligne "^page CHOIXSERVEUR$" 20 "$n"
-  attendre_ligne "^verrouillage non$" 5 "$n"
   xdotool search --onlyvisible --name "^Connexion" >/dev/null 2>&1 && echec "dialogue de connexion ouvert"
   import -window root "$dossier/xvfb-relais-a.png"
 

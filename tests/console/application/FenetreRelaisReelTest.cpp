@@ -77,7 +77,8 @@ class FenetreRelaisReel : public RelaisVevezoReelEssai {
     services.Verrouillage = FVerrouillage;
     services.GestionServeursAdministres = FRegistre;
     services.GestionSkin = FSkins;
-    services.Information = InformationConsoleEssai(InformationRelaisDeclaree()->GetVersionApplication());
+    services.Information =
+        InformationConsoleEssai(InformationRelaisDeclaree()->GetVersionApplication());
     FForme->Initialiser(services);
     TypePersonnalisationAffichage affichage;
     affichage.Init();
