@@ -9,14 +9,14 @@
 # Then on a live relay, under the same root: the stand-in main server (its administrator given,
 # answering discovery on port S) and a relay without main server (clients on port P, discovery on
 # port U, free ports); the console in local mode with its test output ("-SortieEssai"), its search
-# port U and an inactivity delay of 20 s. Every wait is on a window or a line of the console, the
-# relay or the stand-in, with a bound. (a) Once the console tells the relay connected, a click on
-# "Choix du serveur" logs in through the local socket without a dialog (empty user base): the page
-# is built, the banner reads "Vevezo déconnecté" (xvfb-relais-a.png). (b) ... (d) SIGTERM stops
-# the relay, status 0; started again on the same root, the console tells it connected at most 4 s
-# after the relay's "Lancement du relais" line. (e) With no input for the delay, the lock picture
-# shows (xvfb-relais-e.png). demande-arret ends the console, status 0; SIGTERM the relay and the
-# stand-in, status 0.
+# port U and an inactivity delay of 20 s, longer than the login's waits. Every wait is on a
+# window or a line of the console, the relay's journal or the stand-in, with a bound. Once the
+# console tells the relay connected and its banner "Vevezo déconnecté", a click on a tab logs in
+# through the local socket without a dialog (empty user base) and the page shows "Choix du serveur"
+# (xvfb-relais-a.png). With no input for the delay, the lock picture shows (xvfb-relais-e.png).
+# SIGTERM stops the relay, status 0; started again on the same root, the console tells it connected
+# at most 4 s after the relay's "Lancement du relais"; a tab click logs in again. demande-arret
+# ends the console, status 0; SIGTERM the relay and the end of its input the stand-in, status 0.
 #
 # It runs in the tests' network namespace (espace-reseau-multicast.sh) when it can make one, so
 # that no discovery datagram leaves the machine, else on the host; it says which.
@@ -186,12 +186,12 @@ print(*(x.getsockname()[1] for x in s))')
     [ "$statut" -eq 0 ] || echec "relais fini avec le statut $statut"
   }
   lancer_relais
-  # The console's search port U and an inactivity delay of 20 s, longer than any wait of (a) to (d).
+  # The console's search port U and an inactivity delay of 20 s, longer than the login's waits.
   printf '%s' "<?xml version=\"1.0\" encoding=\"UTF-8\"?><ROOT VERSION=\"0.0\"><ControleurActiviteUtilisateur VERSION=\"1\"><Delai>20</Delai></ControleurActiviteUtilisateur><PARAMETRESCONNEXIONSCLIENT VERSION=\"1\"><PORTUDPSERVEUR>$port_udp</PORTUDPSERVEUR></PARAMETRESCONNEXIONSCLIENT></ROOT>" \
     >"${verrou%.lock}"
   demarrer -SortieEssai -CapturesEssai "$dossier"
   attendre_ligne "^pret$" 20
-  # (a) The relay's link, then a click on the sixth tab of the bar, "Journal des opérations" (a
+  # The relay's link, then a click on the sixth tab of the bar, "Journal des opérations" (a
   # click on the current one, "Choix du serveur", changes nothing): a login through the local
   # socket without a dialog, and the page goes to "Choix du serveur" while the relay has no main
   # server.
@@ -203,7 +203,12 @@ print(*(x.getsockname()[1] for x in s))')
   xdotool search --onlyvisible --name "^Connexion" >/dev/null 2>&1 && echec "dialogue de connexion ouvert"
   import -window root "$dossier/xvfb-relais-a.png"
 
-  # (d) The relay stopped, started again on the same root: the console's reconnection.
+  # No input for the delay: the lock picture.
+  n=$(lignes)
+  attendre_ligne "^verrouillage oui$" 40 "$n"
+  import -window root "$dossier/xvfb-relais-e.png"
+
+  # The relay stopped, started again on the same root: the console's reconnection.
   n=$(lignes)
   arreter_relais
   attendre_ligne "^serveur deconnecte " 20 "$n"
@@ -213,9 +218,10 @@ print(*(x.getsockname()[1] for x in s))')
   ecart=$(( ($(date +%s%N) - lancement) / 1000000 ))
   [ "$ecart" -le 4000 ] || echec "console reconnectée $ecart ms après « Lancement du relais » (4 s au plus)"
 
-  # (e) No input for the delay: the lock picture.
-  attendre_ligne "^verrouillage oui$" 40 "$n"
-  import -window root "$dossier/xvfb-relais-e.png"
+  # A tab click logs in again, without a dialog while the relay's user base is empty.
+  attendre_ligne "^bandeau Vevezo déconnecté : " 10 "$n"
+  cliquer_jusqua 100 389 "^verrouillage non$"
+
   arreter_console
   arreter_relais
   exec 7>&-
