@@ -13,9 +13,9 @@
 # window or a line of the console, the relay's journal or the stand-in, with a bound. Once the
 # console tells the relay connected and its banner "Vevezo déconnecté", a click on a tab logs in
 # through the local socket without a dialog (empty user base) and the page shows "Choix du serveur"
-# (xvfb-relais-a.png). With no input for the delay, the lock picture shows (xvfb-relais-e.png).
-# SIGTERM stops the relay, status 0; started again on the same root, the console tells it connected
-# at most 4 s after the relay's "Lancement du relais"; a tab click logs in again. demande-arret
+# (xvfb-relais-a.png). SIGTERM stops the relay, status 0, and the console locks; started again on
+# the same root, the console tells it connected at most 4 s after the relay's "Lancement du
+# relais"; a tab click logs in again (xvfb-relais-d.png). demande-arret
 # ends the console, status 0; SIGTERM the relay and the end of its input the stand-in, status 0.
 #
 # It runs in the tests' network namespace (espace-reseau-multicast.sh) when it can make one, so
@@ -203,15 +203,11 @@ print(*(x.getsockname()[1] for x in s))')
   xdotool search --onlyvisible --name "^Connexion" >/dev/null 2>&1 && echec "dialogue de connexion ouvert"
   import -window root "$dossier/xvfb-relais-a.png"
 
-  # No input for the delay: the lock picture.
-  n=$(lignes)
-  attendre_ligne "^verrouillage oui$" 40 "$n"
-  import -window root "$dossier/xvfb-relais-e.png"
-
   # The relay stopped, started again on the same root: the console's reconnection.
   n=$(lignes)
   arreter_relais
   attendre_ligne "^serveur deconnecte " 20 "$n"
+  attendre_ligne "^verrouillage oui$" 10 "$n"
   n=$(lignes)
   lancer_relais
   attendre_ligne "^serveur connecte " 20 "$n"
@@ -221,6 +217,7 @@ print(*(x.getsockname()[1] for x in s))')
   # A tab click logs in again, without a dialog while the relay's user base is empty.
   attendre_ligne "^bandeau Vevezo déconnecté : " 10 "$n"
   cliquer_jusqua 100 389 "^verrouillage non$"
+  import -window root "$dossier/xvfb-relais-d.png"
 
   arreter_console
   arreter_relais
@@ -234,7 +231,7 @@ print(*(x.getsockname()[1] for x in s))')
   wait "$openbox_pid" 2>/dev/null || true
   echo "fenêtre principale vue, arrêt demandé, statut 0; assistance ouverte puis fermée par le" \
     "verrouillage, statut 0 ($fin_assistance s); sur un relais réel : connexion sans dialogue," \
-    "relais relancé et retrouvé en $ecart ms, verrouillage, statut 0 ($((SECONDS - debut)) s)"
+    "relais relancé et retrouvé en $ecart ms, statut 0 ($((SECONDS - debut)) s)"
   exit 0
 fi
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "CommunProduits/Affichage/Controles/BoutonPlatImage.h"
+#include "CommunProduits/Affichage/Plateforme/ControlesStandard.h"
 #include "CommunProduits/Affichage/Plateforme/Fiches.h"
 #include "CommunProduits/Affichage/Plateforme/Themes.h"
 #include "CommunProduits/Affichage/Widgets/CacheImages.h"
