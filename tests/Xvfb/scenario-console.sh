@@ -16,7 +16,7 @@
 # (xvfb-relais-a.png). SIGTERM stops the relay, status 0, and the console locks; started again on
 # the same root, the console tells it connected at most 4 s after the relay's "Lancement du
 # relais"; a tab click logs in again (xvfb-relais-d.png). demande-arret
-# ends the console, status 0; SIGTERM the relay and the end of its input the stand-in, status 0.
+# ends the console, status 0; SIGTERM the relay and the stand-in, status 0.
 #
 # It runs in the tests' network namespace (espace-reseau-multicast.sh) when it can make one, so
 # that no discovery datagram leaves the machine, else on the host; it says which.
@@ -134,10 +134,10 @@ import socket
 s = [socket.socket(socket.AF_INET, t) for t in (socket.SOCK_STREAM, socket.SOCK_DGRAM, socket.SOCK_DGRAM)]
 for x in s: x.bind(("127.0.0.1", 0))
 print(*(x.getsockname()[1] for x in s))')
-  # The stand-in, until the end of its standard input.
+  # The stand-in, until SIGTERM; its standard input stays open, as it ends at its end.
   mkfifo "$dossier/serveur-entree"
   exec 7<>"$dossier/serveur-entree"
-  "$serveur" --administrateur admin:Secret1 --decouverte "$port_decouverte" <&7 \
+  "$serveur" --administrateur admin:Secret1 --decouverte "$port_decouverte" <&7 7>&- \
     >"$dossier/serveur-sortie.txt" 2>"$dossier/serveur-erreurs.txt" &
   serveur_pid=$!
   for _ in $(seq 300); do
@@ -221,9 +221,10 @@ print(*(x.getsockname()[1] for x in s))')
 
   arreter_console
   arreter_relais
-  exec 7>&-
   statut=0
+  kill -TERM "$serveur_pid"
   wait "$serveur_pid" || statut=$?
+  exec 7>&-
   serveur_pid=""
   [ "$statut" -eq 0 ] || echec "serveur principal fini avec le statut $statut"
   trap - EXIT
