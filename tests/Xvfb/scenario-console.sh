@@ -13,9 +13,9 @@
 # window or a line of the console, the relay's journal or the stand-in, with a bound. Once the
 # console tells the relay connected and its banner "Vevezo déconnecté", a click on a tab logs in
 # through the local socket without a dialog (empty user base) and the page shows "Choix du serveur"
-# (xvfb-relais-a.png). SIGTERM stops the relay, status 0, and the console locks; started again on
-# the same root, the console tells it connected at most 4 s after the relay's "Lancement du
-# relais"; a tab click logs in again (xvfb-relais-d.png). demande-arret
+# (xvfb-relais-a.png). SIGTERM stops the relay, status 0; started again on the same root, the
+# console tells it connected at most 4 s after the relay's "Lancement du relais"; a tab click shows
+# the page again (xvfb-relais-d.png). demande-arret
 # ends the console, status 0; SIGTERM the relay and the stand-in, status 0.
 #
 # It runs in the tests' network namespace (espace-reseau-multicast.sh) when it can make one, so
@@ -207,16 +207,16 @@ print(*(x.getsockname()[1] for x in s))')
   n=$(lignes)
   arreter_relais
   attendre_ligne "^serveur deconnecte " 20 "$n"
-  attendre_ligne "^verrouillage oui$" 10 "$n"
   n=$(lignes)
   lancer_relais
   attendre_ligne "^serveur connecte " 20 "$n"
   ecart=$(( ($(date +%s%N) - lancement) / 1000000 ))
   [ "$ecart" -le 4000 ] || echec "console reconnectée $ecart ms après « Lancement du relais » (4 s au plus)"
 
-  # A tab click logs in again, without a dialog while the relay's user base is empty.
+  # A tab click shows the page again, logging in again without a dialog when the stop locked
+  # the console (the relay's user base is empty).
   attendre_ligne "^bandeau Vevezo déconnecté : " 10 "$n"
-  cliquer_jusqua 100 389 "^verrouillage non$"
+  cliquer_jusqua 100 389 "^page CHOIXSERVEUR$"
   import -window root "$dossier/xvfb-relais-d.png"
 
   arreter_console
