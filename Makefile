@@ -27,13 +27,14 @@ run: deps
 	cmake --build $(BUILD_RUN) -j $(JOBS) --target VevezoQov
 	scripts/lancer-relais $(BUILD_RUN)
 
-# The console in the foreground as a try-out, built without sanitizers, on the session's display
-# (QT_QPA_PLATFORM=offscreen where there is none), under the relay's try-out root folder build/racine.
+# The console in the foreground as a try-out, built without sanitizers with the relay, on the
+# session's display (offscreen where there is none), under the relay's try-out root build/racine:
+# a relay is started there when none listens, and stopped when the console closes (see
+# scripts/lancer-console).
 run-console: deps
 	cmake -S . -B $(BUILD_RUN) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKZ_TESTS=OFF
-	cmake --build $(BUILD_RUN) -j $(JOBS) --target AdminVevezoQov
-	mkdir -p build/racine
-	VEVEZOQOV_RACINE=$(CURDIR)/build/racine $(BUILD_RUN)/programmes/adminvevezoqov/AdminVevezoQov
+	cmake --build $(BUILD_RUN) -j $(JOBS) --target VevezoQov AdminVevezoQov
+	scripts/lancer-console $(BUILD_RUN)
 
 check:
 	JOBS=$(JOBS) FUZZ_SECONDES=$(FUZZ_SECONDES) bash .ci/run

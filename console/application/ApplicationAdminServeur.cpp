@@ -32,6 +32,7 @@
 #include "console/application/FormePrincipaleAdminServeur.h"
 #include "console/application/InstanciateurProtectionEnvoiCasParCas.h"
 #include "console/application/MessagesEvenementsReseau.h"
+#include "console/application/SortieEssaiConsole.h"
 #include "console/configuration/SessionsClientsHttpAppGraphique.h"
 #include "console/coquille/ClientBasNiveauSvcMajGraphique.h"
 #include "console/coquille/ClientSvcMajGraphique.h"
@@ -263,6 +264,7 @@ void TApplicationAdminServeur::Demarrer() {
   gestionnaire->AjouterConstructeur(CreerReference<TConstructeurMethodeSmtpAsync>(attente).get());
   stockage->SetGestionnaireMethodeEnvoiEMail(gestionnaire);
   FFormePrincipale->Show();
+  LigneEssai("pret");
 }
 
 void TApplicationAdminServeur::Arreter() {

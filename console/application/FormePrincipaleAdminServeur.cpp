@@ -29,6 +29,7 @@
 #include "console/application/GestionServeurAdministreSignale.h"
 #include "console/application/GestionServeursAdministres.h"
 #include "console/application/MoteurPagesAS.h"
+#include "console/application/SortieEssaiConsole.h"
 #include "console/application/TraitementDiffereDeverrouillerGestionServeurAdministre.h"
 #include "console/configuration/GestionMenuConfigurationAdminServeur.h"
 #include "console/coquille/BoutonAssistance.h"
@@ -619,6 +620,9 @@ void TFormePrincipaleAdminServeur::SurChangementServeurActif(TEntiteAdministrabl
 void TFormePrincipaleAdminServeur::ActualiserEtatServeur(TEntiteAdministrable* AEntite) {
   if (!AEntite || AEntite != FEntiteActive) return;
   const bool accessible = AEntite->EstAccessible();
+  EtatEssai(
+      EnUtf8(u"serveur " + AEntite->GetIdentifiant()),
+      (accessible ? "serveur connecte " : "serveur deconnecte ") + EnUtf8(AEntite->GetLibelle()));
   const bool avaitAcces = FControleAffichage->GetEnabled();
   FControleAffichage->SetEnabled(accessible);
   BtnVerrou->SetVisible(AEntite->AvecVerrouillage());
@@ -666,6 +670,10 @@ void TFormePrincipaleAdminServeur::AfficherPage(TObjetAffichage* AAffichage) {
       onglet ? onglet->GetInstanciateur() : IPtr<IInstanciateurFrameAS>();
   if (!instanciateur || FEntiteActive->EstVerrouille()) return;
   FFramePage = ConstruireFramePage(*instanciateur, this, SkinPanelArrondi);
+  if (SortieEssaiActive() && FFramePage) {
+    LigneEssai("page ", onglet->ID);
+    CaptureEssai(*this, "console-page-" + EnUtf8(onglet->ID) + ".png");
+  }
 }
 
 void TFormePrincipaleAdminServeur::LibererPage() {
@@ -680,6 +688,7 @@ void TFormePrincipaleAdminServeur::AfficherMessage(const String& AHtml) {
   }
   KzHtmlViewer->SetHtml(u"<div align=\"center\">" + AHtml + u"</div>");
   KzHtmlViewer->SetVisible(true);
+  if (FEntiteActive) LigneEssai("message ", FEntiteActive->GetLibelle());
 }
 
 bool TFormePrincipaleAdminServeur::ImageVerrouillageVisible() const {
@@ -702,6 +711,7 @@ void TFormePrincipaleAdminServeur::AppliquerVerrouillage() {
     }
   }
   MettreAJourBoutonVerrou();
+  if (!verrouille) EtatEssai("verrouillage", "verrouillage non");
 }
 
 void TFormePrincipaleAdminServeur::AfficherImageVerrouillage(bool ASansImage) {
@@ -710,6 +720,8 @@ void TFormePrincipaleAdminServeur::AfficherImageVerrouillage(bool ASansImage) {
     FZoneVerrouillage->Vider();
   else
     ChargerImage(*FZoneVerrouillage, FPersonnalisation.NomImageVerrouillage);
+  if (EtatEssai("verrouillage", "verrouillage oui"))
+    CaptureEssai(*this, "console-verrouillage.png");
 }
 
 void TFormePrincipaleAdminServeur::AppliquerVerrouillageDiffere(bool AVerrouille) {

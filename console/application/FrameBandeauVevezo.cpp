@@ -9,6 +9,7 @@
 #include "CommunProduits/Base/ChainesRessources.h"
 #include "console/application/GestionASConnexionServeurSecondaire.h"
 #include "console/application/MoteurPagesAS.h"
+#include "console/application/SortieEssaiConsole.h"
 #include "console/configuration/GestionMenuConfiguration.h"
 #include "console/coquille/FournisseurAssistanceSansAction.h"
 
@@ -222,6 +223,8 @@ void TFrameBandeauVevezo::ActualiserTextes() {
   const TypeAffichageBandeauVevezo affichage = AffichageBandeauVevezo(
       etat, connexion->GetInfosEtat(), indicateurs, FEntite->GetEstAdministrateurLocal());
   LabelEtat->SetCaption(affichage.Etat);
+  EtatEssai(EnUtf8(u"bandeau " + FEntite->GetIdentifiant()),
+            "bandeau " + EnUtf8(affichage.Etat) + " : " + EnUtf8(FEntite->GetLibelle()));
   LabelCnxEnCours->SetCaption(affichage.TexteConnexion.empty()
                                   ? ChargerChaine(FrameBandeauVevezo_RS_ConnexionEnCours)
                                   : affichage.TexteConnexion);

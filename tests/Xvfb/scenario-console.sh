@@ -6,29 +6,87 @@
 # "Assistance" opens the panel, found by its name (xvfb-assistance.png); left untouched, the lock's
 # processing closes it within the delay; demande-arret ends the console, status 0.
 #
-#   scenario-console.sh <AdminVevezoQov> <demande-arret> <capture folder> [lsan suppressions]
+# Then on a live relay, under the same root: the stand-in main server (its administrator given,
+# answering discovery on port S) and a relay without main server (clients on port P, discovery on
+# port U, free ports); the console in local mode with its test output ("-SortieEssai"), its search
+# port U and an inactivity delay of 20 s, longer than the login's waits. Every wait is on a
+# window or a line of the console, the relay's journal or the stand-in, with a bound. Once the
+# console tells the relay connected and its banner "Vevezo déconnecté", a click on a tab logs in
+# through the local socket without a dialog (empty user base) and the page shows "Choix du serveur"
+# (xvfb-relais-a.png). SIGTERM stops the relay, status 0; started again on the same root, the
+# console tells it connected at most 4 s after the relay's "Lancement du relais"; a tab click shows
+# the page again (xvfb-relais-d.png). demande-arret
+# ends the console, status 0; SIGTERM the relay and the stand-in, status 0.
+#
+# It runs in the tests' network namespace (espace-reseau-multicast.sh) when it can make one, so
+# that no discovery datagram leaves the machine, else on the host; it says which.
+#
+#   scenario-console.sh <AdminVevezoQov> <demande-arret> <VevezoQov> <serveur-principal>
+#                       <capture folder> [lsan suppressions]
 set -euo pipefail
 
 if [ "${1:-}" = "--dans-xvfb" ]; then
   shift
-  console=$1 demande=$2 dossier=$3
+  console=$1 demande=$2 relais=$3 serveur=$4 dossier=$5
   ici=$(cd "$(dirname "$0")" && pwd)
+  debut=$SECONDS
   openbox --config-file "$ici/openbox-rc.xml" >"$dossier/openbox-console.txt" 2>&1 &
   openbox_pid=$!
-  console_pid=""
+  console_pid="" relais_pid="" serveur_pid=""
   arreter() {
-    [ -n "$console_pid" ] && kill -TERM "$console_pid" 2>/dev/null || true
-    [ -n "$console_pid" ] && wait "$console_pid" 2>/dev/null || true
+    local pid
+    for pid in "$console_pid" "$relais_pid" "$serveur_pid"; do
+      [ -n "$pid" ] && kill -TERM "$pid" 2>/dev/null || true
+      [ -n "$pid" ] && wait "$pid" 2>/dev/null || true
+    done
     kill "$openbox_pid" 2>/dev/null || true
     wait "$openbox_pid" 2>/dev/null || true
   }
   trap arreter EXIT
-  # Starts the console; its main window's id in $fenetre.
+  echec() {
+    echo "$1" >&2
+    for f in console-sortie console-erreurs relais-erreurs serveur-sortie; do
+      [ -s "$dossier/$f.txt" ] && { echo "--- $f" >&2; tail -n 40 "$dossier/$f.txt" >&2; }
+    done
+    import -window root "$dossier/xvfb-echec.png" 2>/dev/null || true
+    exit 1
+  }
+  # Starts the console with the arguments given; its main window's id in $fenetre.
   demarrer() {
-    "$console" >"$dossier/console-sortie.txt" 2>"$dossier/console-erreurs.txt" &
+    "$console" "$@" >"$dossier/console-sortie.txt" 2>"$dossier/console-erreurs.txt" &
     console_pid=$!
     fenetre=$(timeout 20 xdotool search --sync --onlyvisible --pid "$console_pid" | head -n 1) ||
-      { echo "fenêtre de la console introuvable en 20 s :" >&2; cat "$dossier/console-erreurs.txt" >&2; exit 1; }
+      echec "fenêtre de la console introuvable en 20 s"
+  }
+  # Waits at most $2 s for a line of the console's test output matching $1 (grep -E), beyond
+  # the first $3 lines (0 by default); the line in $ligne.
+  attendre_ligne() {
+    local motif=$1 limite=$((SECONDS + $2)) depuis=${3:-0}
+    while [ $SECONDS -le $limite ]; do
+      ligne=$(tail -n +$((depuis + 1)) "$dossier/console-sortie.txt" | grep -E -m 1 -- "$motif" || true)
+      [ -n "$ligne" ] && return 0
+      kill -0 "$console_pid" 2>/dev/null || echec "console finie avant la ligne « $motif »"
+      sleep 0.1
+    done
+    echec "pas de ligne « $motif » de la console en $2 s"
+  }
+  lignes() { wc -l <"$dossier/console-sortie.txt"; }
+  # A click at ($1, $2) of the main window's client area.
+  cliquer() { xdotool mousemove --window "$fenetre" "$1" "$2" click 1; }
+  # Clicks at ($1, $2) until the console writes a line matching $3, beyond the lines it had, 5 s
+  # at most after each of four clicks: a click that lands while the window lays its tabs out again
+  # is lost.
+  cliquer_jusqua() {
+    local n essai
+    n=$(lignes)
+    for essai in 1 2 3 4; do
+      cliquer "$1" "$2"
+      for _ in $(seq 50); do
+        tail -n +$((n + 1)) "$dossier/console-sortie.txt" | grep -Eq -- "$3" && return 0
+        sleep 0.1
+      done
+    done
+    echec "pas de ligne « $3 » après quatre clics en ($1, $2)"
   }
   # Asks the console to stop and expects status 0.
   arreter_console() {
@@ -68,26 +126,147 @@ if [ "${1:-}" = "--dans-xvfb" ]; then
     exit 1
   fi
   arreter_console
+  fin_assistance=$SECONDS
+
+  # --- On a live relay.
+  read -r port_relais port_udp port_decouverte < <(python3 -c '
+import socket
+s = [socket.socket(socket.AF_INET, t) for t in (socket.SOCK_STREAM, socket.SOCK_DGRAM, socket.SOCK_DGRAM)]
+for x in s: x.bind(("127.0.0.1", 0))
+print(*(x.getsockname()[1] for x in s))')
+  # The stand-in, until SIGTERM; its standard input stays open, as it ends at its end.
+  mkfifo "$dossier/serveur-entree"
+  exec 7<>"$dossier/serveur-entree"
+  "$serveur" --administrateur admin:Secret1 --decouverte "$port_decouverte" <&7 7>&- \
+    >"$dossier/serveur-sortie.txt" 2>"$dossier/serveur-erreurs.txt" &
+  serveur_pid=$!
+  for _ in $(seq 300); do
+    grep -q '"port"' "$dossier/serveur-sortie.txt" && break
+    kill -0 "$serveur_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  grep -q '"port"' "$dossier/serveur-sortie.txt" || echec "serveur principal pas prêt en 30 s"
+  # The relay as an installation leaves it, without main server: the program's option that lets it
+  # run outside the service, and its listening node (clients on P, discovery on U, loopback).
+  version=$("$relais" --version)
+  version=${version#VevezoQov }
+  IFS=. read -r v1 v2 _ <<<"$version.0"
+  interne="$VEVEZOQOV_RACINE/var/lib/vevezoqov/Morvane/_Interne/Applications/$(echo "${relais%.*}" | tr / '#' | tr -d :)"
+  mkdir -p "$interne"
+  printf '%s\n%s\n' '<?xml version="1.0" encoding="UTF-8"?>' \
+    '<Options><Boolean nom="autoriserlancementserveursansservicent" val="-1"/></Options>' \
+    >"$interne/Options CommunProduits.xml"
+  donnees="$VEVEZOQOV_RACINE/var/lib/vevezoqov/Morvane/QOV/VEVEZO/VERSION ${v1:-0}-$(( ${v2:-0} >> 8 ))/FR/Serveurs/essai"
+  mkdir -p "$donnees"
+  printf '%s' "<?xml version=\"1.0\" encoding=\"UTF-8\"?><ROOT VERSION=\"$version\"><ParametresConnexionServeur VERSION=\"2\"><IPv6>false</IPv6><PortTCP>$port_relais</PortTCP><AdresseEcoute>127.0.0.1</AdresseEcoute><AdresseEcouteIPv6>::</AdresseEcouteIPv6><ServeurSignalementUdp><Actif>true</Actif><JoindreGroupeMulticastV4>false</JoindreGroupeMulticastV4><PortUdp>$port_udp</PortUdp></ServeurSignalementUdp></ParametresConnexionServeur></ROOT>" \
+    >"$donnees/VevezoQov.xcfg"
+  chmod 0600 "$donnees/VevezoQov.xcfg"
+  journal="$donnees/Journaux/JournalOperations/JournalOperations.xml"
+  lancements() { { grep -o "Lancement du relais" "$journal" 2>/dev/null || true; } | wc -l; }
+  # Starts the relay; the time its journal holds one more "Lancement du relais" in $lancement.
+  lancer_relais() {
+    local avant
+    avant=$(lancements)
+    "$relais" -Serveur essai >>"$dossier/relais-sortie.txt" 2>>"$dossier/relais-erreurs.txt" &
+    relais_pid=$!
+    for _ in $(seq 600); do
+      [ "$(lancements)" -gt "$avant" ] && break
+      kill -0 "$relais_pid" 2>/dev/null || echec "relais fini avant son lancement"
+      sleep 0.05
+    done
+    lancement=$(date +%s%N)
+    [ "$(lancements)" -gt "$avant" ] ||
+      echec "pas de « Lancement du relais » en 30 s"
+  }
+  arreter_relais() {
+    local statut=0
+    kill -TERM "$relais_pid"
+    wait "$relais_pid" || statut=$?
+    relais_pid=""
+    [ "$statut" -eq 0 ] || echec "relais fini avec le statut $statut"
+  }
+  lancer_relais
+  # The console's search port U and an inactivity delay of 20 s, longer than the login's waits.
+  printf '%s' "<?xml version=\"1.0\" encoding=\"UTF-8\"?><ROOT VERSION=\"0.0\"><ControleurActiviteUtilisateur VERSION=\"1\"><Delai>20</Delai></ControleurActiviteUtilisateur><PARAMETRESCONNEXIONSCLIENT VERSION=\"1\"><PORTUDPSERVEUR>$port_udp</PORTUDPSERVEUR></PARAMETRESCONNEXIONSCLIENT></ROOT>" \
+    >"${verrou%.lock}"
+  demarrer -SortieEssai -CapturesEssai "$dossier"
+  attendre_ligne "^pret$" 20
+  # The relay's link, then a click on the sixth tab of the bar, "Journal des opérations" (a
+  # click on the current one, "Choix du serveur", changes nothing): a login through the local
+  # socket without a dialog, and the page goes to "Choix du serveur" while the relay has no main
+  # server.
+  attendre_ligne "^serveur connecte " 30
+  attendre_ligne "^bandeau Vevezo déconnecté : " 10
+  n=$(lignes)
+  cliquer_jusqua 100 389 "^verrouillage non$"
+  attendre_ligne "^page CHOIXSERVEUR$" 20 "$n"
+  xdotool search --onlyvisible --name "^Connexion" >/dev/null 2>&1 && echec "dialogue de connexion ouvert"
+  import -window root "$dossier/xvfb-relais-a.png"
+
+  # The relay stopped, started again on the same root: the console's reconnection.
+  n=$(lignes)
+  arreter_relais
+  attendre_ligne "^serveur deconnecte " 20 "$n"
+  n=$(lignes)
+  lancer_relais
+  attendre_ligne "^serveur connecte " 20 "$n"
+  ecart=$(( ($(date +%s%N) - lancement) / 1000000 ))
+  [ "$ecart" -le 4000 ] || echec "console reconnectée $ecart ms après « Lancement du relais » (4 s au plus)"
+
+  # A tab click shows the page again, logging in again without a dialog when the stop locked
+  # the console (the relay's user base is empty).
+  attendre_ligne "^bandeau Vevezo déconnecté : " 10 "$n"
+  cliquer_jusqua 100 389 "^page CHOIXSERVEUR$"
+  import -window root "$dossier/xvfb-relais-d.png"
+
+  arreter_console
+  arreter_relais
+  statut=0
+  kill -TERM "$serveur_pid"
+  wait "$serveur_pid" || statut=$?
+  exec 7>&-
+  serveur_pid=""
+  [ "$statut" -eq 0 ] || echec "serveur principal fini avec le statut $statut"
   trap - EXIT
   kill "$openbox_pid" 2>/dev/null || true
   wait "$openbox_pid" 2>/dev/null || true
   echo "fenêtre principale vue, arrêt demandé, statut 0; assistance ouverte puis fermée par le" \
-    "verrouillage, statut 0"
+    "verrouillage, statut 0 ($fin_assistance s); sur un relais réel : connexion sans dialogue," \
+    "relais relancé et retrouvé en $ecart ms, statut 0 ($((SECONDS - debut)) s)"
   exit 0
+fi
+
+if [ "${1:-}" = "--dans-espace" ]; then
+  shift
+  bash "$(dirname "$0")/espace-reseau-multicast.sh" || exit 77
+  echo "scénario dans l'espace réseau des tests (paire veth, multicast routé vers elle)"
+  exec xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1920x1080x24 -dpi 96" bash "$0" \
+    --dans-xvfb "$@"
 fi
 
 console=$(realpath "$1")
 demande=$(realpath "$2")
-dossier=$3
+relais=$(realpath "$3")
+serveur=$(realpath "$4")
+dossier=$5
 mkdir -p "$dossier"
 dossier=$(realpath "$dossier")
-rm -f "$dossier"/xvfb-console.png "$dossier"/xvfb-assistance.png
-if [ -n "${4:-}" ]; then export LSAN_OPTIONS="suppressions=$4"; fi
+rm -f "$dossier"/xvfb-console.png "$dossier"/xvfb-assistance.png "$dossier"/xvfb-relais-*.png \
+  "$dossier"/xvfb-echec.png "$dossier"/serveur-entree "$dossier"/relais-*.txt
+if [ -n "${6:-}" ]; then export LSAN_OPTIONS="suppressions=$6"; fi
 unset QT_QPA_PLATFORM
 XDG_RUNTIME_DIR=$(mktemp -d)
 VEVEZOQOV_RACINE=$(mktemp -d)
 export XDG_RUNTIME_DIR VEVEZOQOV_RACINE
 trap 'rm -rf "$XDG_RUNTIME_DIR" "$VEVEZOQOV_RACINE"' EXIT
-# A random first display number: two runs at once would otherwise race for the same free number.
+arguments=("$console" "$demande" "$relais" "$serveur" "$dossier")
+# In a network namespace of its own when it can make one; a random first display number: two runs
+# at once would otherwise race for the same free number.
+statut=0
+if unshare -n true 2>/dev/null; then
+  unshare -n bash "$0" --dans-espace "${arguments[@]}" || statut=$?
+  [ "$statut" -ne 77 ] && exit "$statut"
+fi
+echo "scénario sur l'hôte (pas d'espace réseau des tests ici)"
 xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1920x1080x24 -dpi 96" bash "$0" --dans-xvfb \
-  "$console" "$demande" "$dossier"
+  "${arguments[@]}"
