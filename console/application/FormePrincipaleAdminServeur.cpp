@@ -80,14 +80,21 @@ TImageRessource::TImageRessource(TCleComposant ACle, TComponent* AOwner)
 TImageRessource::~TImageRessource() = default;
 
 bool TImageRessource::Charger(StringView ANom) {
+  // The same picture again, as the banner's icon from one relay to the next, is not read again.
+  if (FImage && ANom == FNom) return true;
   FImage.reset();
-  if (!ANom.empty() && TrouverRessource(u"RCDATA", ANom)) FImage = ChargerPngRessource(ANom);
+  FNom.clear();
+  if (!ANom.empty() && TrouverRessource(u"RCDATA", ANom)) {
+    FImage = ChargerPngRessource(ANom);
+    FNom = String(ANom);
+  }
   Invalidate();
   return FImage != nullptr;
 }
 
 void TImageRessource::Vider() {
   FImage.reset();
+  FNom.clear();
   Invalidate();
 }
 
@@ -557,6 +564,7 @@ TEntiteAdministrable* TFormePrincipaleAdminServeur::EntiteSupplementaire() const
 void TFormePrincipaleAdminServeur::SurChangementServeurActif(TEntiteAdministrable* AAncienne,
                                                              TEntiteAdministrable* ANouvelle,
                                                              bool ADeverrouiller) {
+  const std::pair<bool, bool> boutonsAvant = BoutonsTitre();
   FEnChangementPage = true;
   struct TFin {
     bool& FDrapeau;
@@ -573,12 +581,18 @@ void TFormePrincipaleAdminServeur::SurChangementServeurActif(TEntiteAdministrabl
   RetirerMenus(0);
   if (FGestionMenuConfiguration) Detruire(std::exchange(FGestionMenuConfiguration, nullptr));
   FFournisseurAssistance = nullptr;
-  if (FFrameBandeau) Detruire(std::exchange(FFrameBandeau, nullptr));
+  if (FFrameBandeau) {
+    // Hidden first: the band is not painted again for each of its controls that goes.
+    FFrameBandeau->SetVisible(false);
+    Detruire(std::exchange(FFrameBandeau, nullptr));
+  }
   LibererPage();
   AfficherMessage({});
   FControleAffichage->AfficherCollection(nullptr);
   FEntiteActive = ANouvelle;
-  PanelBandeauServeur->SetHeight(0);
+  // The band keeps its height while one banner follows another: each change of it lays the whole
+  // page area out again.
+  int32_t hauteurBandeau = 0;
   if (ANouvelle) {
     ChargerImage(*ImageBandeau, ANouvelle->GetNomIconeGrande());
     FGestionMenuConfiguration = CreerComposant<TGestionMenuConfigurationAdminServeur>(
@@ -605,10 +619,12 @@ void TFormePrincipaleAdminServeur::SurChangementServeurActif(TEntiteAdministrabl
     ImageBandeau->SetHint(ANouvelle->GetInfoBulle());
     if (FFrameBandeau) {
       // The band takes the banner's own height before the banner fills it.
-      const int32_t hauteur = FFrameBandeau->GetHeight();
-      FFrameBandeau->SetParent(PanelBandeauServeur);
-      PanelBandeauServeur->SetHeight(hauteur);
+      hauteurBandeau = FFrameBandeau->GetHeight();
+      // Placed hidden and already aligned: laid out once, shown once.
+      FFrameBandeau->SetVisible(false);
       FFrameBandeau->SetAlign(alClient);
+      PanelBandeauServeur->SetHeight(hauteurBandeau);
+      FFrameBandeau->SetParent(PanelBandeauServeur);
       FFrameBandeau->SetVisible(true);
     }
     ANouvelle->Actualiser();
@@ -629,11 +645,15 @@ void TFormePrincipaleAdminServeur::SurChangementServeurActif(TEntiteAdministrabl
   } else if (FServices.Information) {
     SetCaption(FServices.Information->GetLibelleApplication());
   }
+  if (hauteurBandeau == 0) PanelBandeauServeur->SetHeight(0);
   MettreAJourBoutonVerrou();
-  if (FBoutonAssistance) {
-    FBoutonAssistance->SetVisible(FFournisseurAssistance != nullptr);
-    PanelBoutons->Realign();
-  }
+  if (FBoutonAssistance) FBoutonAssistance->SetVisible(FFournisseurAssistance != nullptr);
+  // The title band is laid out again only when one of its buttons came or went.
+  if (BoutonsTitre() != boutonsAvant) PanelBoutons->Realign();
+}
+
+std::pair<bool, bool> TFormePrincipaleAdminServeur::BoutonsTitre() const {
+  return {BtnVerrou->GetVisible(), FBoutonAssistance && FBoutonAssistance->GetVisible()};
 }
 
 void TFormePrincipaleAdminServeur::ActualiserEtatServeur(TEntiteAdministrable* AEntite) {
@@ -897,9 +917,8 @@ bool TFormePrincipaleAdminServeur::SaisirConnexionServeur(TypeServeurAdministreA
   TypeParametresRechercheUDPClient parametres = parDefaut;
   TypeProduitMorvane produit = FServices.Information->GetProduit();
   return TFicheSaisieConnexionClient::SaisirConnexion(
-      *FServices.Information, parametres, parDefaut, true, {},
-      std::move(APortsInterdits), AServeur.AdresseServeur, AServeur.PortServeur, AServeur.Nom,
-      produit);
+      *FServices.Information, parametres, parDefaut, true, {}, std::move(APortsInterdits),
+      AServeur.AdresseServeur, AServeur.PortServeur, AServeur.Nom, produit);
 }
 
 void TFormePrincipaleAdminServeur::MettreAJourBoutonVerrou() {

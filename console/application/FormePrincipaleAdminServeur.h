@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "CommunProduits/Affichage/Controles/DonneesSkin.h"
@@ -52,6 +53,7 @@ class TImageRessource final : public TGraphicControl {
 
  private:
   std::unique_ptr<TKzPngImage> FImage;
+  String FNom;  // of FImage
 };
 
 // What the application hands its main window once made.
@@ -241,6 +243,8 @@ class TFormePrincipaleAdminServeur : public TKzFenetrePrincipaleCommune {
                               std::vector<uint16_t> APortsInterdits);
   TEntiteAdministrable* TrouverServeur(StringView AIdentifiant) const;
   TEntiteAdministrable* EntiteSupplementaire() const;
+  // Whether the lock and the assistance button are shown.
+  std::pair<bool, bool> BoutonsTitre() const;
 
   TypeServicesFormePrincipaleAdminServeur FServices;  // released before the form goes
   TypePersonnalisationAffichage FPersonnalisation;

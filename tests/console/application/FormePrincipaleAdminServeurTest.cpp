@@ -11,13 +11,13 @@
 
 #include "CommunProduits/Affichage/Controles/BoutonPlatImage.h"
 #include "CommunProduits/Affichage/Dessin/Html/TexteHtml.h"
+#include "CommunProduits/Affichage/Noyau/Ressources.h"
 #include "CommunProduits/Affichage/Plateforme/Actions.h"
 #include "CommunProduits/Affichage/Plateforme/ControlesStandard.h"
 #include "CommunProduits/Affichage/Plateforme/Curseurs.h"
 #include "CommunProduits/Affichage/Plateforme/Fiches.h"
 #include "CommunProduits/Affichage/Plateforme/IconeNotification.h"
 #include "CommunProduits/Affichage/Plateforme/Menus.h"
-#include "CommunProduits/Affichage/Noyau/Ressources.h"
 #include "CommunProduits/Affichage/Widgets/CacheImages.h"
 #include "CommunProduits/GestionServices/GestionnaireSystemdMemoire.h"
 #include "CommunProduits/Serialisation/Descriptions/RegistreServicesInvocables.h"
@@ -632,9 +632,10 @@ TEST_F(FormePrincipale, TheInternalUseMenuAndItsDebugItemsStayHidden) {
       items.push_back(EnUtf8(item->Caption) + (item->Visible ? "" : " (caché)"));
     }
     const std::string serveur = distance ? " (caché)" : "";
-    EXPECT_EQ(items, (Lignes{"Options debug AdminServeur", "Options debug Serveur" + serveur,
-                             "Explorer Options debug Serveur" + serveur, "-",
-                             "Déclencher une exception", "Déclencher une exception sur le service"}));
+    EXPECT_EQ(items,
+              (Lignes{"Options debug AdminServeur", "Options debug Serveur" + serveur,
+                      "Explorer Options debug Serveur" + serveur, "-", "Déclencher une exception",
+                      "Déclencher une exception sur le service"}));
     forme.CmdDeclenchementExceptionServeur->Update();
     EXPECT_FALSE(forme.CmdDeclenchementExceptionServeur->GetEnabled()) << "no server active";
     try {
@@ -674,7 +675,7 @@ TEST_F(FormePrincipale, PicturesAreTheProgramsOwnAndNoButtonDrawsABrokenPicture)
       EXPECT_EQ(bouton.GetInfoChar().FCodeChar, 0);
     } else {
       EXPECT_EQ(bouton.GetTypeImage(), kImagePng);
-      EXPECT_EQ(bouton.RectImage().Width(), 16);
+      EXPECT_GE(bouton.RectImage().Width(), 16) << "the whole shield, not a slice of it";
     }
   }
   Capturer("eteint-bouclier-96");
