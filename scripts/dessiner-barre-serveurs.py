@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Draws the server bar's pictures into console/Ressources/ as RGBA PNG, supersampled for smooth
 edges: the status diodes (12 x 12), the scroll arrows (24 x 16, light, for the dark bar), the
-relay's icon and the icon of the servers administered at a distance (48 x 48)."""
+relay's icon and the icon of the servers administered at a distance (48 x 48), and the relay's
+icon at 64 x 64 for the banners' large picture (IconeVevezo64)."""
 import importlib.util
 import math
 import os
@@ -74,6 +75,11 @@ def distance(x, y):
     return None
 
 
+def agrandi(couleur, facteur):
+    # The same drawing on a larger grid, its coordinates scaled back.
+    return lambda x, y: couleur(x / facteur, y / facteur)
+
+
 IMAGES = {
     "diode-verte.png": (12, 12, diode((40, 170, 60), (190, 250, 190))),
     "diode-rouge.png": (12, 12, diode((200, 40, 40), (255, 190, 180))),
@@ -81,6 +87,7 @@ IMAGES = {
     "console-fleche-bas.png": (24, 16, fleche(False)),
     "icone-vevezo.png": (48, 48, relais),
     "icone-serveurs-distance.png": (48, 48, distance),
+    "icone-vevezo-64.png": (64, 64, agrandi(relais, 64 / 48)),
 }
 
 

@@ -12,11 +12,7 @@ bool Connectee(const TypeDonneesActionAssistanceAdminServeur& ADonnees) {
 
 }  // namespace
 
-TAAS_AccederForumDiscussionAdminServeur::TAAS_AccederForumDiscussionAdminServeur(
-    const TypeDonneesActionAssistanceCP& ADonneesCP,
-    const TypeDonneesActionAssistanceAdminServeur& ADonneesAdminServeur)
-    : TAAS_AccederForumDiscussionCP(ADonneesCP), FDonneesAdminServeur(ADonneesAdminServeur) {}
-
+template <>
 TypeGenreVisibiliteActionAssistance TAAS_AccederForumDiscussionAdminServeur::Visibilite() {
   return TAAS_AccederForumDiscussionCP::Visibilite() == GVAA_Visible &&
                  Connectee(FDonneesAdminServeur)
@@ -24,6 +20,7 @@ TypeGenreVisibiliteActionAssistance TAAS_AccederForumDiscussionAdminServeur::Vis
              : GVAA_Invisible;
 }
 
+template <>
 void TAAS_AccederForumDiscussionAdminServeur::Execute() {
   TEntiteAdministrable* entite = FDonneesAdminServeur.EntiteAdministrable.get();
   if (!entite || !entite->Authentifier()) return;
@@ -38,16 +35,13 @@ void TAAS_AccederForumDiscussionAdminServeur::Execute() {
           information->GetNomApplication(), information->GetVersionApplication(), true);
 }
 
-TAAS_ContacterParMailAdminServeur::TAAS_ContacterParMailAdminServeur(
-    const TypeDonneesActionAssistanceCP& ADonneesCP,
-    const TypeDonneesActionAssistanceAdminServeur& ADonneesAdminServeur)
-    : TAAS_ContacterParMailCP(ADonneesCP), FDonneesAdminServeur(ADonneesAdminServeur) {}
-
+template <>
 TypeGenreVisibiliteActionAssistance TAAS_ContacterParMailAdminServeur::Visibilite() {
   return Connectee(FDonneesAdminServeur) && TCourrierAssistanceUtile::Disponible() ? GVAA_Visible
                                                                                    : GVAA_Invisible;
 }
 
+template <>
 void TAAS_ContacterParMailAdminServeur::Execute() {
   const auto fichiers =
       CreerReference<IPieceJointeCourrierAssistance, TPieceJointeFichiersLibres>();

@@ -12,45 +12,48 @@ struct TypeDonneesActionAssistanceAdminServeur {
   IPtr<TEntiteAdministrable> EntiteAdministrable;
 };
 
-class TAAS_AccederForumDiscussionAdminServeur : public TAAS_AccederForumDiscussionCP {
+// One shape for both: the common action TActionCP bound to the server of
+// ADonneesAdminServeur, its visibility and its run of that server's.
+template <class TActionCP>
+class TAASAdminServeur : public TActionCP {
  public:
-  TAAS_AccederForumDiscussionAdminServeur(
-      const TypeDonneesActionAssistanceCP& ADonneesCP,
-      const TypeDonneesActionAssistanceAdminServeur& ADonneesAdminServeur);
-  // Visible when the forum is and the server is connected.
+  TAASAdminServeur(const TypeDonneesActionAssistanceCP& ADonneesCP,
+                   const TypeDonneesActionAssistanceAdminServeur& ADonneesAdminServeur)
+      : TActionCP(ADonneesCP), FDonneesAdminServeur(ADonneesAdminServeur) {}
   TypeGenreVisibiliteActionAssistance Visibilite() override;
-  // Once logged in: the forum's address asked with the installation's customer number and the
-  // managed server's country, name and version, as an administrator; opened or its error shown
-  // at idle time.
   void Execute() override;
 
  protected:
   const TypeDonneesActionAssistanceAdminServeur FDonneesAdminServeur;
 };
 
-class TAAS_ContacterParMailAdminServeur : public TAAS_ContacterParMailCP {
- public:
-  TAAS_ContacterParMailAdminServeur(
-      const TypeDonneesActionAssistanceCP& ADonneesCP,
-      const TypeDonneesActionAssistanceAdminServeur& ADonneesAdminServeur);
-  // Visible when the server is connected and a support-mail wizard is registered.
-  TypeGenreVisibiliteActionAssistance Visibilite() override;
-  // The support-mail wizard with the user's own files as its one attachment, no database.
-  void Execute() override;
+using TAAS_AccederForumDiscussionAdminServeur = TAASAdminServeur<TAAS_AccederForumDiscussionCP>;
+using TAAS_ContacterParMailAdminServeur = TAASAdminServeur<TAAS_ContacterParMailCP>;
 
- protected:
-  const TypeDonneesActionAssistanceAdminServeur FDonneesAdminServeur;
-};
+// Visible when the forum is and the server is connected.
+template <>
+TypeGenreVisibiliteActionAssistance TAAS_AccederForumDiscussionAdminServeur::Visibilite();
+// Once logged in: the forum's address asked with the installation's customer number and the
+// managed server's country, name and version, as an administrator; opened or its error shown at
+// idle time.
+template <>
+void TAAS_AccederForumDiscussionAdminServeur::Execute();
+// Visible when the server is connected and a support-mail wizard is registered.
+template <>
+TypeGenreVisibiliteActionAssistance TAAS_ContacterParMailAdminServeur::Visibilite();
+// The support-mail wizard with the user's own files as its one attachment, no database.
+template <>
+void TAAS_ContacterParMailAdminServeur::Execute();
 
 class TAAS_AccederForumDiscussionAdminServeurBrx final
     : public TAAS_AccederForumDiscussionAdminServeur {
  public:
-  using TAAS_AccederForumDiscussionAdminServeur::TAAS_AccederForumDiscussionAdminServeur;
+  using TAAS_AccederForumDiscussionAdminServeur::TAASAdminServeur;
 };
 
 class TAAS_ContacterParMailAdminServeurBrx final : public TAAS_ContacterParMailAdminServeur {
  public:
-  using TAAS_ContacterParMailAdminServeur::TAAS_ContacterParMailAdminServeur;
+  using TAAS_ContacterParMailAdminServeur::TAASAdminServeur;
   // Nothing unless the server's login succeeds.
   void Execute() override;
 };

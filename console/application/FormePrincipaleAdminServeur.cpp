@@ -10,8 +10,11 @@
 #include "CommunProduits/Affichage/Dessin/ImagesRessources.h"
 #include "CommunProduits/Affichage/Dessin/ImagesWic.h"
 #include "CommunProduits/Affichage/Noyau/Ressources.h"
+#include "CommunProduits/Affichage/Plateforme/Bureau.h"
 #include "CommunProduits/Affichage/Plateforme/ControlesStandard.h"
+#include "CommunProduits/Affichage/Plateforme/IconeNotification.h"
 #include "CommunProduits/Affichage/Plateforme/Images.h"
+#include "CommunProduits/Affichage/Plateforme/Menus.h"
 #include "CommunProduits/Affichage/Widgets/PanneauTitre.h"
 #include "CommunProduits/Affichage/Widgets/VisionneuseHtml.h"
 #include "CommunProduits/Application/InformationApplication.h"
@@ -23,10 +26,15 @@
 #include "CommunProduits/Objets/Balisage/FragmentSgml.h"
 #include "CommunProduits/Objets/Texte/Casse.h"
 #include "CommunProduits/Plateforme/Horloge.h"
+#include "CommunProduits/Plateforme/SurchargeDossiers.h"
 #include "CommunProduits/Serialisation/Options/OptionsDeclarees.h"
+#include "CommunProduits/ServicesServeur/Administration/InterfaceServiceAdministrationApplicatifServeur.h"
+#include "console/application/ApplicationAdminVevezoQov.h"
 #include "console/application/BarreServeursAdministrables.h"
 #include "console/application/FicheSaisieConnexionClient.h"
+#include "console/application/GestionOptionsDynamiques.h"
 #include "console/application/GestionServeurAdministreSignale.h"
+#include "console/application/GestionServeurAdministreVevezo.h"
 #include "console/application/GestionServeursAdministres.h"
 #include "console/application/MoteurPagesAS.h"
 #include "console/application/SortieEssaiConsole.h"
@@ -41,6 +49,9 @@
 KZ_CHAINE_RESSOURCE(FormePrincipaleAdminServeur, Fichier, u"Fichier");
 KZ_CHAINE_RESSOURCE(FormePrincipaleAdminServeur, Configuration, u"Configuration");
 KZ_CHAINE_RESSOURCE(FormePrincipaleAdminServeur, Quitter, u"Quitter");
+KZ_CHAINE_RESSOURCE(FormePrincipaleAdminServeur, Ouvrir, u"Ouvrir ...");
+KZ_CHAINE_RESSOURCE(FormePrincipaleAdminServeur, ExceptionTest,
+                    u"Exception de test du rapport d'erreur (MenuVesk)");
 KZ_CHAINE_RESSOURCE(FormePrincipaleAdminServeur, AjouterServeur, u"Ajouter un serveur ...");
 KZ_CHAINE_RESSOURCE(FormePrincipaleAdminServeur, ErreurInstallation,
                     u"Un problème est survenu lors de l'installation.\r\n Veuillez arrêter tous "
@@ -85,14 +96,21 @@ TImageRessource::TImageRessource(TCleComposant ACle, TComponent* AOwner)
 TImageRessource::~TImageRessource() = default;
 
 bool TImageRessource::Charger(StringView ANom) {
+  // The same picture again, as the banner's icon from one relay to the next, is not read again.
+  if (FImage && ANom == FNom) return true;
   FImage.reset();
-  if (!ANom.empty() && TrouverRessource(u"RCDATA", ANom)) FImage = ChargerPngRessource(ANom);
+  FNom.clear();
+  if (!ANom.empty() && TrouverRessource(u"RCDATA", ANom)) {
+    FImage = ChargerPngRessource(ANom);
+    FNom = String(ANom);
+  }
   Invalidate();
   return FImage != nullptr;
 }
 
 void TImageRessource::Vider() {
   FImage.reset();
+  FNom.clear();
   Invalidate();
 }
 
@@ -314,8 +332,34 @@ void TFormePrincipaleAdminServeur::DoCreate() {
   element(CmdOptionsdebug, MenuVesk1, u"Options debug AdminServeur");
   CmdOptionsdebug->OnClick =
       TNotifyEvent(this, &TFormePrincipaleAdminServeur::CmdOptionsdebugClick);
+  element(CmdOptionsDebugServeur, MenuVesk1, u"Options debug Serveur");
+  CmdOptionsDebugServeur->OnClick =
+      TNotifyEvent(this, &TFormePrincipaleAdminServeur::CmdOptionsDebugServeurClick);
+  element(ExplorerOptionsdebugServeur, MenuVesk1, u"Explorer Options debug Serveur");
+  ExplorerOptionsdebugServeur->OnClick =
+      TNotifyEvent(this, &TFormePrincipaleAdminServeur::ExplorerOptionsdebugServeurClick);
+  element(N1, MenuVesk1, u"-");
+  element(CmdDeclencherException, MenuVesk1, u"Déclencher une exception");
+  CmdDeclencherException->OnClick =
+      TNotifyEvent(this, &TFormePrincipaleAdminServeur::CmdDeclencherExceptionClick);
+  action(
+      CmdDeclenchementExceptionServeur, u"Déclencher une exception sur le service",
+      TNotifyEvent(this, &TFormePrincipaleAdminServeur::CmdDeclenchementExceptionServeurExecute));
+  CmdDeclenchementExceptionServeur->OnUpdate =
+      TNotifyEvent(this, &TFormePrincipaleAdminServeur::CmdDeclenchementExceptionServeurUpdate);
+  element(CmdDeclencherExceptionServeur, MenuVesk1, u"");
+  CmdDeclencherExceptionServeur->SetAction(CmdDeclenchementExceptionServeur);
   MenuVesk1->Visible = TMenuVesk::Configurer(MenuVesk1, nullptr, {});
   Menu = MainMenu;
+
+  // The tray icon, shown while the window is hidden to the tray.
+  CreerComposantDans(TrayIcon, this);
+  CreerComposantDans(PopupMenuTrayIcon, this);
+  element(CmdOuvrir, PopupMenuTrayIcon->GetItems(),
+          ChargerChaine(FormePrincipaleAdminServeur_RS_Ouvrir));
+  CmdOuvrir->OnClick = TNotifyEvent(this, &TFormePrincipaleAdminServeur::TrayIconDblClick);
+  TrayIcon->PopupMenu = PopupMenuTrayIcon;
+  TrayIcon->OnDblClick = TNotifyEvent(this, &TFormePrincipaleAdminServeur::TrayIconDblClick);
   if (!GestionnaireSystemd().Administrateur()) {
     FImagesMenu = std::make_unique<TImageList>(16, 16);
     TBitmap bouclier;
@@ -344,6 +388,8 @@ void TFormePrincipaleAdminServeur::DoCreate() {
   CreerComposantDans(BtnVerrou, this);
   BtnVerrou->SetParent(PanelBoutons);
   BtnVerrou->SetBounds(0, 0, 32, 32);
+  // No picture until the lock gives its own: none would draw the broken-picture strip.
+  BtnVerrou->SetGlyphe(0, clNone);
   BtnVerrou->OnClick = TNotifyEvent(this, &TFormePrincipaleAdminServeur::SurClicVerrou);
   PanelBoutons->AjouterControle(BtnVerrou, 1, 5);
   CreerComposantDans(ImageDrapeau, this);
@@ -457,10 +503,15 @@ void TFormePrincipaleAdminServeur::Personnaliser(
         IPtr<IInterface>(static_cast<IAbonneDemandeActionSurEntiteAdministrable*>(FAbonnes.get()));
     supplementaire->GetInvocateurDemandesAction()->Ajouter(FAbonneDemandes);
   }
+  CmdOptionsDebugServeur->Visible = !ADistance;
+  ExplorerOptionsdebugServeur->Visible = !ADistance;
   PanelPilotageServeur->SetColor(AAffichage.CouleurFond);
   ChargerImage(*FZoneVerrouillage, AAffichage.NomImageVerrouillage);
-  if (ChargerImage(*ImageProduit, AAffichage.NomImageProduit))
+  if (ChargerImage(*ImageProduit, AAffichage.NomImageProduit)) {
     ImageProduit->SetHeight(ImageProduit->GetImage()->GetHeight());
+    TrayIcon->GetIcon()->Assign(*ImageProduit->GetImage());
+    TrayIcon->RafraichirIcone();
+  }
   AppliquerTailleMinimale();
 }
 
@@ -538,6 +589,7 @@ TEntiteAdministrable* TFormePrincipaleAdminServeur::EntiteSupplementaire() const
 void TFormePrincipaleAdminServeur::SurChangementServeurActif(TEntiteAdministrable* AAncienne,
                                                              TEntiteAdministrable* ANouvelle,
                                                              bool ADeverrouiller) {
+  const std::pair<bool, bool> boutonsAvant = BoutonsTitre();
   FEnChangementPage = true;
   struct TFin {
     bool& FDrapeau;
@@ -554,12 +606,18 @@ void TFormePrincipaleAdminServeur::SurChangementServeurActif(TEntiteAdministrabl
   RetirerMenus(0);
   if (FGestionMenuConfiguration) Detruire(std::exchange(FGestionMenuConfiguration, nullptr));
   FFournisseurAssistance = nullptr;
-  if (FFrameBandeau) Detruire(std::exchange(FFrameBandeau, nullptr));
+  if (FFrameBandeau) {
+    // Hidden first: the band is not painted again for each of its controls that goes.
+    FFrameBandeau->SetVisible(false);
+    Detruire(std::exchange(FFrameBandeau, nullptr));
+  }
   LibererPage();
   AfficherMessage({});
   FControleAffichage->AfficherCollection(nullptr);
   FEntiteActive = ANouvelle;
-  PanelBandeauServeur->SetHeight(0);
+  // The band keeps its height while one banner follows another: each change of it lays the whole
+  // page area out again.
+  int32_t hauteurBandeau = 0;
   if (ANouvelle) {
     ChargerImage(*ImageBandeau, ANouvelle->GetNomIconeGrande());
     CreerMenuConfiguration(ANouvelle);
@@ -586,10 +644,12 @@ void TFormePrincipaleAdminServeur::SurChangementServeurActif(TEntiteAdministrabl
     ImageBandeau->SetHint(ANouvelle->GetInfoBulle());
     if (FFrameBandeau) {
       // The band takes the banner's own height before the banner fills it.
-      const int32_t hauteur = FFrameBandeau->GetHeight();
-      FFrameBandeau->SetParent(PanelBandeauServeur);
-      PanelBandeauServeur->SetHeight(hauteur);
+      hauteurBandeau = FFrameBandeau->GetHeight();
+      // Placed hidden and already aligned: laid out once, shown once.
+      FFrameBandeau->SetVisible(false);
       FFrameBandeau->SetAlign(alClient);
+      PanelBandeauServeur->SetHeight(hauteurBandeau);
+      FFrameBandeau->SetParent(PanelBandeauServeur);
       FFrameBandeau->SetVisible(true);
     }
     ANouvelle->Actualiser();
@@ -610,11 +670,15 @@ void TFormePrincipaleAdminServeur::SurChangementServeurActif(TEntiteAdministrabl
   } else if (FServices.Information) {
     SetCaption(FServices.Information->GetLibelleApplication());
   }
+  if (hauteurBandeau == 0) PanelBandeauServeur->SetHeight(0);
   MettreAJourBoutonVerrou();
-  if (FBoutonAssistance) {
-    FBoutonAssistance->SetVisible(FFournisseurAssistance != nullptr);
-    PanelBoutons->Realign();
-  }
+  if (FBoutonAssistance) FBoutonAssistance->SetVisible(FFournisseurAssistance != nullptr);
+  // The title band is laid out again only when one of its buttons came or went.
+  if (BoutonsTitre() != boutonsAvant) PanelBoutons->Realign();
+}
+
+std::pair<bool, bool> TFormePrincipaleAdminServeur::BoutonsTitre() const {
+  return {BtnVerrou->GetVisible(), FBoutonAssistance && FBoutonAssistance->GetVisible()};
 }
 
 void TFormePrincipaleAdminServeur::ActualiserEtatServeur(TEntiteAdministrable* AEntite) {
@@ -883,12 +947,14 @@ bool TFormePrincipaleAdminServeur::SurLienMessage(StringView ACible) {
 bool TFormePrincipaleAdminServeur::SaisirConnexionServeur(TypeServeurAdministreADistance& AServeur,
                                                           std::vector<uint16_t> APortsInterdits) {
   if (!FServices.Information) return false;
-  TypeParametresRechercheUDPClient parametres;
+  // The search of the form starts on the console's default port, never on port 0.
+  const TypeParametresRechercheUDPClient parDefaut = TypeParametresRechercheUDPClient::Create(
+      TApplicationAdminVevezoQov::kPortRechercheUdpParDefaut);
+  TypeParametresRechercheUDPClient parametres = parDefaut;
   TypeProduitMorvane produit = FServices.Information->GetProduit();
   return TFicheSaisieConnexionClient::SaisirConnexion(
-      *FServices.Information, parametres, TypeParametresRechercheUDPClient{}, true, {},
-      std::move(APortsInterdits), AServeur.AdresseServeur, AServeur.PortServeur, AServeur.Nom,
-      produit);
+      *FServices.Information, parametres, parDefaut, true, {}, std::move(APortsInterdits),
+      AServeur.AdresseServeur, AServeur.PortServeur, AServeur.Nom, produit);
 }
 
 void TFormePrincipaleAdminServeur::MettreAJourBoutonVerrou() {
@@ -940,4 +1006,66 @@ void TFormePrincipaleAdminServeur::SurAjoutServeurUpdate(TObject*) {
     ActionAjoutServeur->SetCaption(registre->TitreMenuAjoutServeur());
   ActionAjoutServeur->SetVisible(registre && registre->PeutAjouterServeur());
   N3->Visible = ActionAjoutServeur->GetVisible();
+}
+
+void TFormePrincipaleAdminServeur::WndProc(TMessage& AMessage) {
+  TKzFenetrePrincipaleCommune::WndProc(AMessage);
+  if (AMessage.Msg == WM_SIZE && AMessage.WParam == SIZE_MINIMIZED) MasquerDansZoneNotification();
+}
+
+void TFormePrincipaleAdminServeur::MasquerDansZoneNotification() {
+  if (!GetVisible() || TrayIcon->GetVisible() || !TrayDisponible()) return;
+  TrayIcon->SetHint(GetCaption());
+  TrayIcon->SetVisible(true);
+  Hide();
+}
+
+void TFormePrincipaleAdminServeur::TrayIconDblClick(TObject*) {
+  TrayIcon->SetVisible(false);
+  SetWindowState(wsNormal);
+  AppliquerTailleMinimale();
+  Show();
+  BringToFront();
+}
+
+void TFormePrincipaleAdminServeur::Restaurer() {
+  if (TrayIcon->GetVisible())
+    TrayIconDblClick(nullptr);
+  else
+    TKzFenetrePrincipaleCommune::Restaurer();
+}
+
+// --- Debug items
+
+void TFormePrincipaleAdminServeur::CmdOptionsDebugServeurClick(TObject*) {
+  auto* relais = dynamic_cast<TGestionServeurAdministreVevezo*>(FEntiteActive);
+  if (!relais || !relais->EstAccessible() || !relais->Authentifier()) return;
+  relais->CreerGestionOptionsDynamiques()->ChargerOptionsServeur();
+}
+
+void TFormePrincipaleAdminServeur::ExplorerOptionsdebugServeurClick(TObject*) {
+  auto* registre =
+      dynamic_cast<TGestionServeursAdministres*>(FServices.GestionServeursAdministres.get());
+  if (!registre) return;
+  OuvrirDansBureau(DossierInterneApplication(registre->ExecutableCompatible()), u"explore");
+}
+
+void TFormePrincipaleAdminServeur::CmdDeclencherExceptionClick(TObject*) {
+  throw Exception(ChargerChaine(FormePrincipaleAdminServeur_RS_ExceptionTest));
+}
+
+void TFormePrincipaleAdminServeur::CmdDeclenchementExceptionServeurExecute(TObject*) {
+  auto* gestion = dynamic_cast<TGestionServeurAdministre*>(FEntiteActive);
+  if (!gestion || !gestion->Authentifier()) return;
+  try {
+    IPtr<IInterface> service;
+    if (gestion->TryGetService(IServiceAdministrationApplicatifServeur::IID, service))
+      As<IServiceAdministrationApplicatifServeur>(service)->GenererException();
+  } catch (...) {
+    // The relay's report of it is the point; the call's own failure is not.
+  }
+}
+
+void TFormePrincipaleAdminServeur::CmdDeclenchementExceptionServeurUpdate(TObject*) {
+  CmdDeclenchementExceptionServeur->SetEnabled(FEntiteActive != nullptr);
 }

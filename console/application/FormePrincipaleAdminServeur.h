@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "CommunProduits/Affichage/Controles/DonneesSkin.h"
@@ -19,6 +20,8 @@
 #include "console/coquille/VerrouillageAdmin.h"
 
 class TBarreServeursAdministrables;
+class TPopupMenu;
+class TTrayIcon;
 class TBoutonAssistance;
 class TGestionMenuConfigurationAdminServeur;
 class TKzPngImage;
@@ -50,6 +53,7 @@ class TImageRessource final : public TGraphicControl {
 
  private:
   std::unique_ptr<TKzPngImage> FImage;
+  String FNom;  // of FImage
 };
 
 // What the application hands its main window once made.
@@ -106,6 +110,13 @@ class TFormePrincipaleAdminServeur : public TKzFenetrePrincipaleCommune {
   void AppliquerVerrouillageDiffere(bool AVerrouille);
   void AfficherImageVerrouillage(bool ASansImage);
   void AppliquerTailleMinimale();
+
+  // Minimising hides the window to the desktop's tray when it has one (its icon shown); without
+  // a tray the window simply stays minimised.
+  void MasquerDansZoneNotification();
+  // The tray icon's double click and its "Ouvrir ...": the icon hidden, the window back on
+  // screen at its minimum size and in front.
+  void TrayIconDblClick(TObject* ASender);
 
   // The banner's menus by rank (0: the active entity's).
   void AjouterMenus(int32_t ARang, const std::vector<TypeInfosMenus>& AMenus);
@@ -167,10 +178,20 @@ class TFormePrincipaleAdminServeur : public TKzFenetrePrincipaleCommune {
   TMenuItem* CmdQuitter = nullptr;
   TMenuItem* CmdConfiguration = nullptr;
   TMenuItem* MenuVesk1 = nullptr;
+  // The debug items, under the internal-use menu and hidden with it.
   TMenuItem* CmdOptionsdebug = nullptr;
+  TMenuItem* CmdOptionsDebugServeur = nullptr;
+  TMenuItem* ExplorerOptionsdebugServeur = nullptr;
+  TMenuItem* N1 = nullptr;
+  TMenuItem* CmdDeclencherException = nullptr;
+  TMenuItem* CmdDeclencherExceptionServeur = nullptr;
   TActionList* ActionsMainMenu = nullptr;
   TAction* ActionQuitter = nullptr;
   TAction* ActionAjoutServeur = nullptr;
+  TAction* CmdDeclenchementExceptionServeur = nullptr;
+  TTrayIcon* TrayIcon = nullptr;
+  TPopupMenu* PopupMenuTrayIcon = nullptr;
+  TMenuItem* CmdOuvrir = nullptr;
   TPanel* PanelListeServeurs = nullptr;
   TPanel* PanelServeurActif = nullptr;
   TKzPanelTitre* PanelBoutons = nullptr;
@@ -191,6 +212,8 @@ class TFormePrincipaleAdminServeur : public TKzFenetrePrincipaleCommune {
   void DoCreate() override;
   void AvantAffichage() override;
   void ActualiserPeriodiquement() override;
+  void Restaurer() override;
+  void WndProc(TMessage& AMessage) override;
 
  private:
   class TAbonnes;
@@ -208,6 +231,11 @@ class TFormePrincipaleAdminServeur : public TKzFenetrePrincipaleCommune {
   void CmdOptionsdebugClick(TObject* ASender);
   void SurAjoutServeurExecute(TObject* ASender);
   void SurAjoutServeurUpdate(TObject* ASender);
+  void CmdOptionsDebugServeurClick(TObject* ASender);
+  void ExplorerOptionsdebugServeurClick(TObject* ASender);
+  void CmdDeclencherExceptionClick(TObject* ASender);
+  void CmdDeclenchementExceptionServeurExecute(TObject* ASender);
+  void CmdDeclenchementExceptionServeurUpdate(TObject* ASender);
   void SurVerrouillageDiffere(TObject* ASender);
   void SurChangementAffichage(TObject* ASender, TObjetAffichage* AObjet);
   void LibererPage();
@@ -219,6 +247,8 @@ class TFormePrincipaleAdminServeur : public TKzFenetrePrincipaleCommune {
   TEntiteAdministrable* EntiteSupplementaire() const;
   // FGestionMenuConfiguration for AEntite (null: none) with the administration tool's pages.
   void CreerMenuConfiguration(TEntiteAdministrable* AEntite);
+  // Whether the lock and the assistance button are shown.
+  std::pair<bool, bool> BoutonsTitre() const;
 
   TypeServicesFormePrincipaleAdminServeur FServices;  // released before the form goes
   TypePersonnalisationAffichage FPersonnalisation;

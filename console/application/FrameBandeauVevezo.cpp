@@ -146,6 +146,9 @@ void TFrameBandeauVevezo::InitialiserFrame() {
   BtnAction->SetParent(PanelBouton);
   BtnAction->SetAutosize(false);
   BtnAction->SetBounds(0, 0, 200, 32);
+  // The shield is one picture, not a strip of the button's states, left of the caption.
+  BtnAction->SetButtonStates(bs1Etat);
+  BtnAction->SetCaptionLayout(ftlRight);
   BtnAction->SetVisible(false);
   BtnAction->OnClick = TNotifyEvent(this, &TFrameBandeauVevezo::SurClicBouton);
 }
@@ -192,7 +195,12 @@ void TFrameBandeauVevezo::ActualiserBouton() {
   if (FActionBouton) FActionBouton->Update();
   BtnAction->SetCaption(FActionBouton ? FActionBouton->GetCaption() : String());
   BtnAction->SetEnabled(FActionBouton && FActionBouton->GetEnabled());
-  BtnAction->SetImageRessource(FBouclier ? u"BouclierElevation" : u"");
+  // Without the shield the button shows no picture: an empty resource name would draw the
+  // broken-picture strip.
+  if (FBouclier)
+    BtnAction->SetImageRessource(u"BouclierElevation");
+  else
+    BtnAction->SetGlyphe(0, clNone);
   BtnAction->SetVisible(FActionBouton != nullptr);
   PlacerBouton();
   if (auto* connexion = FEntite->GetObjet<TGestionASConnexionServeurSecondaire>())

@@ -38,7 +38,8 @@ constexpr TColor kGrisFondAssistance = PaletteNeutre[8];
 
 constexpr TypeCodeChar kGlypheFermer = 0xE98A;
 constexpr TypeCodeChar kGlypheQuestions = 0xF06A;
-constexpr TypeCodeChar kGlypheReponses = 0xE979;
+// The icon font holds only a numbered placeholder at the answers' code: a picture of ours.
+constexpr const char16_t* kImageReponses = u"AssistanceReponses";
 constexpr TypeCodeChar kGlypheServices = 0xF2BD;
 
 constexpr const char16_t* kImagePied = u"AssistanceLogoVesk";
@@ -123,8 +124,10 @@ void TFicheAssistance::InitialiserFiche() {
   FlowQuestions = Section(ImgQuestions, LblQuestions, kGlypheQuestions,
                           ChargerChaine(FicheAssistance_RS_TitreQuestions),
                           FJeuCouleurs.CouleurMoyen, kHauteurSection);
-  FlowReponses = Section(ImgReponses, LblReponses, kGlypheReponses,
+  FlowReponses = Section(ImgReponses, LblReponses, 0,
                          ChargerChaine(FicheAssistance_RS_TitreReponses), clWhite, kHauteurSection);
+  ImgReponses->SetButtonStates(bs1Etat);
+  ImgReponses->SetImageRessource(kImageReponses);
   FlowService = Section(ImgServices, LblServices, kGlypheServices,
                         ChargerChaine(FicheAssistance_RS_TitreServices), kGrisServicesAssistance,
                         kHauteurSectionServices);

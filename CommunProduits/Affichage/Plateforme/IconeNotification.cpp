@@ -13,7 +13,17 @@ class TZoneNotificationQt final : public QSystemTrayIcon {
   using QSystemTrayIcon::QSystemTrayIcon;
 };
 
-bool TrayDisponible() { return QSystemTrayIcon::isSystemTrayAvailable(); }
+namespace {
+
+std::optional<bool> GTraySimule;
+
+}  // namespace
+
+bool TrayDisponible() {
+  return GTraySimule ? *GTraySimule : QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+void SimulerTray(std::optional<bool> ADisponible) { GTraySimule = ADisponible; }
 
 TTrayIcon::TTrayIcon(TCleComposant ACle, TComponent* AOwner) : TComponent(ACle, AOwner) {}
 
@@ -31,6 +41,7 @@ void TTrayIcon::SetHint(StringView AHint) {
 void TTrayIcon::SetVisible(bool AVisible) {
   if (AVisible && !TrayDisponible()) AVisible = false;
   FVisible = AVisible;
+  if (GTraySimule) return;
   if (!FZone) {
     if (!AVisible) return;
     FZone = std::make_unique<TZoneNotificationQt>();

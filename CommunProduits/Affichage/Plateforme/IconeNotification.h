@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "CommunProduits/Affichage/Noyau/Composants.h"
 #include "CommunProduits/Affichage/Plateforme/Images.h"
@@ -11,6 +12,9 @@ class TZoneNotificationQt;  // the toolkit's tray icon, inside the layer
 
 // Whether the desktop has a notification area (a tray).
 bool TrayDisponible();
+// A test seam: the answer of TrayDisponible whatever the desktop has (nullopt: the desktop's).
+// With a tray simulated, a shown icon keeps Visible but puts nothing on the desktop.
+void SimulerTray(std::optional<bool> ADisponible);
 
 enum TBalloonFlags : uint8_t { bfNone, bfInfo, bfWarning, bfError };
 

@@ -11,9 +11,12 @@
 
 #include "CommunProduits/Affichage/Controles/BoutonPlatImage.h"
 #include "CommunProduits/Affichage/Dessin/Html/TexteHtml.h"
+#include "CommunProduits/Affichage/Noyau/Ressources.h"
 #include "CommunProduits/Affichage/Plateforme/Actions.h"
 #include "CommunProduits/Affichage/Plateforme/ControlesStandard.h"
+#include "CommunProduits/Affichage/Plateforme/Curseurs.h"
 #include "CommunProduits/Affichage/Plateforme/Fiches.h"
+#include "CommunProduits/Affichage/Plateforme/IconeNotification.h"
 #include "CommunProduits/Affichage/Plateforme/Menus.h"
 #include "CommunProduits/Affichage/Widgets/CacheImages.h"
 #include "CommunProduits/GestionServices/GestionnaireSystemdMemoire.h"
@@ -21,6 +24,7 @@
 #include "CommunProduits/Serialisation/Descriptions/RegistreServicesInvocables.h"
 #include "CommunProduits/ServicesServeur/Administration/InterfaceServiceASConnexionServeurSecondaire.h"
 #include "console/application/BarreServeursAdministrables.h"
+#include "console/application/FicheSaisieConnexionClient.h"
 #include "console/application/FormePrincipaleAdminServeur.h"
 #include "console/application/FrameBandeauListeServeursADistance.h"
 #include "console/application/FrameBandeauVevezo.h"
@@ -232,6 +236,7 @@ class TRelaisFenetreEssai final : public TGestionServeurAdministreVevezoQov {
     FVerrouille = false;
     return true;
   }
+  void SetAdministrateurLocal(bool AAdministrateur) { FEstAdministrateurLocal = AAdministrateur; }
   uint8_t Relire() {
     GetObjet<TGestionASConnexionServeurSecondaire>()->Actualiser();
     return GetEtatConnexionServeurPrincipal();
@@ -304,7 +309,7 @@ class FormePrincipale : public ServeurAdministreSignaleEssai {
     FRegistre->Serveurs.push_back(IPtr<IInterface>(FRelais.back()->CommeInterface()));
     return *FRelais.back();
   }
-  TFormePrincipaleAdminServeur& Fenetre(int32_t AGauche = 100) {
+  TFormePrincipaleAdminServeur& Fenetre(int32_t AGauche = 100, bool ADistance = false) {
     FForme = CreerComposant<TFormePrincipaleAdminServeur>(Application());
     FForme->SetLeft(AGauche);
     TypeServicesFormePrincipaleAdminServeur services;
@@ -321,8 +326,9 @@ class FormePrincipale : public ServeurAdministreSignaleEssai {
     affichage.Init();
     affichage.JeuxCouleursAffichage = kJeu;
     affichage.CouleurFond = 0x00F7EFE8;
+    affichage.NomImageProduit = u"IconeVevezo";
     FForme->Personnaliser(
-        false, affichage,
+        ADistance, affichage,
         CreerReference<IInstanciateurFrameAdminServeur, TInstanciateurFrameBandeauVevezo>(
             uint8_t{2}, uint8_t{0}),
         nullptr);
@@ -361,11 +367,11 @@ class FormePrincipale : public ServeurAdministreSignaleEssai {
     ARelais.Lien->Etat.NomBaseOuverte = u"Lycée Pasteur";
     ARelais.Relire();
   }
-  void Capturer(const std::string& ANom) {
+  void Capturer(const std::string& ANom) { Capturer(*FForme, "fenetre-principale-" + ANom); }
+  void Capturer(TCustomForm& AFiche, const std::string& AFichier) {
     for (int i = 0; i < 3; ++i) Application()->ProcessMessages();
     EXPECT_TRUE(EnregistrerCapturePng(
-        *FForme,
-        String((DossierCaptures() / ("fenetre-principale-" + ANom + ".png")).u16string())));
+        AFiche, String((DossierCaptures() / (AFichier + ".png")).u16string())));
   }
 
   const TJeuxCouleurs kJeu{0x00FFD3CC, 0x00FA907B, 0x00D04832, 0x00964531, u"QOV"};
@@ -555,6 +561,133 @@ TEST_F(FormePrincipale, AddingAServerCarriesTheShieldOnlyWhenNotRoot) {
     FForme = nullptr;
   }
   DefinirGestionnaireSystemd(nullptr);
+}
+
+TEST_F(FormePrincipale, MessageLinkOpensModifierLeServeurAndAValidatedChangeRewritesTheEntry) {
+  Relais(u"Alpha");
+  TFormePrincipaleAdminServeur& forme = Fenetre();
+  FListe->Entrees.push_back({u"{E1}", u"relais.lycee.fr", 8193, u"Relais", u"", {}});
+  std::string titre;
+  const auto saisie = [&](bool AValider) {
+    Plus([&, AValider] {
+      TFicheSaisieConnexionClient* fiche = nullptr;
+      for (int32_t i = 0; i < Screen()->GetFormCount() && !fiche; ++i)
+        fiche = dynamic_cast<TFicheSaisieConnexionClient*>(Screen()->GetForms(i));
+      ASSERT_NE(fiche, nullptr);
+      titre = EnUtf8(fiche->GetCaption());
+      EXPECT_EQ(EnUtf8(fiche->EditNomDHote->GetText()), "relais.lycee.fr");
+      EXPECT_EQ(EnUtf8(fiche->EditPort->GetText()), "8193");
+      fiche->EditPort->SetText(u"49600");
+      fiche->SaisieChange(nullptr);
+      EXPECT_FALSE(fiche->BtnValider->GetEnabled()) << "a forbidden port";
+      fiche->EditPort->SetText(u" 8194 ");
+      fiche->SaisieChange(nullptr);
+      EXPECT_TRUE(fiche->BtnValider->GetEnabled());
+      if (AValider) Capturer(*fiche, "fenetre-principale-modifier-le-serveur");
+      fiche->ModalResult = AValider ? mrOk : mrCancel;
+    });
+  };
+  saisie(false);
+  EXPECT_TRUE(forme.SurLienMessage(u"{E1}"));
+  EXPECT_EQ(titre, "Modifier le serveur");
+  EXPECT_TRUE(FListe->Modifies.empty()) << "cancelled";
+  saisie(true);
+  EXPECT_TRUE(forme.SurLienMessage(u"{E1}"));
+  EXPECT_TRUE(EtapesFinies());
+  EXPECT_EQ(FListe->Modifies, Lignes{"{E1} relais.lycee.fr:8194"});
+}
+
+TEST_F(FormePrincipale, MinimisedItHidesToTheTrayWhenThereIsOneAndComesBackFromIt) {
+  Relais(u"Alpha");
+  TFormePrincipaleAdminServeur& forme = Fenetre();
+  struct TSansTray {
+    ~TSansTray() { SimulerTray(std::nullopt); }
+  } remise;
+  SimulerTray(false);
+  forme.SetWindowState(wsMinimized);
+  Traiter();
+  EXPECT_TRUE(forme.GetVisible()) << "no tray: a plain minimise";
+  EXPECT_FALSE(forme.TrayIcon->GetVisible());
+  forme.SetWindowState(wsNormal);
+
+  SimulerTray(true);
+  for (const auto& [chemin, retour] :
+       {std::pair<const char*, std::function<void()>>{
+            "double click", [&] { forme.TrayIcon->OnDblClick(forme.TrayIcon); }},
+        {"Ouvrir ...", [&] { forme.CmdOuvrir->Click(); }}}) {
+    SCOPED_TRACE(chemin);
+    forme.SetWindowState(wsMinimized);
+    Traiter();
+    EXPECT_FALSE(forme.GetVisible());
+    EXPECT_TRUE(forme.TrayIcon->GetVisible());
+    EXPECT_EQ(forme.TrayIcon->GetHint(), forme.GetCaption());
+    retour();
+    Traiter();
+    EXPECT_TRUE(forme.GetVisible());
+    EXPECT_EQ(forme.GetWindowState(), wsNormal);
+    EXPECT_FALSE(forme.TrayIcon->GetVisible());
+  }
+  EXPECT_EQ(EnUtf8(forme.CmdOuvrir->Caption), "Ouvrir ...");
+}
+
+TEST_F(FormePrincipale, TheInternalUseMenuAndItsDebugItemsStayHidden) {
+  for (const bool distance : {false, true}) {
+    SCOPED_TRACE(distance);
+    TFormePrincipaleAdminServeur& forme = Fenetre(100, distance);
+    EXPECT_FALSE(forme.MenuVesk1->Visible);
+    Lignes items;
+    for (int32_t i = 0; i < forme.MenuVesk1->GetCount(); ++i) {
+      TMenuItem* item = forme.MenuVesk1->GetItems(i);
+      items.push_back(EnUtf8(item->Caption) + (item->Visible ? "" : " (caché)"));
+    }
+    const std::string serveur = distance ? " (caché)" : "";
+    EXPECT_EQ(items,
+              (Lignes{"Options debug AdminServeur", "Options debug Serveur" + serveur,
+                      "Explorer Options debug Serveur" + serveur, "-", "Déclencher une exception",
+                      "Déclencher une exception sur le service"}));
+    forme.CmdDeclenchementExceptionServeur->Update();
+    EXPECT_FALSE(forme.CmdDeclenchementExceptionServeur->GetEnabled()) << "no server active";
+    try {
+      forme.CmdDeclencherException->Click();
+      ADD_FAILURE() << "no exception";
+    } catch (const Exception& AException) {
+      EXPECT_EQ(EnUtf8(AException.Message()), "Exception de test du rapport d'erreur (MenuVesk)");
+    }
+    Detruire(FForme);
+    FForme = nullptr;
+  }
+}
+
+TEST_F(FormePrincipale, PicturesAreTheProgramsOwnAndNoButtonDrawsABrokenPicture) {
+  // Each named picture of the window, its banners and the assistance panel exists.
+  for (const char16_t* nom : {u"IconeVevezo64", u"IconeAjouterServeur", u"IconeVevezo",
+                              u"BouclierElevation", u"AssistanceReponses", u"AssistanceLogoVesk"})
+    EXPECT_TRUE(TrouverRessource(u"RCDATA", nom)) << EnUtf8(nom);
+
+  TRelaisFenetreEssai& alpha = Relais(u"Alpha");
+  alpha.Connecte = false;
+  Etat(alpha, false, false);
+  TFormePrincipaleAdminServeur& forme = Fenetre();
+  // A window whose lock gives no picture shows none.
+  EXPECT_EQ(CreerComposant<TFormePrincipaleAdminServeur>(&forme)->BtnVerrou->GetTypeImage(),
+            kImageGlyphes);
+  EXPECT_EQ(forme.BtnVerrou->GetInfoChar().FCodeChar, C_icon_lock);
+  // State 0: the service button, its shield one whole picture; none for an administrator.
+  for (const bool administrateur : {true, false}) {
+    SCOPED_TRACE(administrateur);
+    alpha.SetAdministrateurLocal(administrateur);
+    Bandeau()->ActualiserBouton();
+    TKzFlatBoutonImage& bouton = *Bandeau()->BtnAction;
+    ASSERT_TRUE(bouton.GetVisible());
+    if (administrateur) {
+      EXPECT_EQ(bouton.GetTypeImage(), kImageGlyphes);
+      EXPECT_EQ(bouton.GetInfoChar().FCodeChar, 0);
+    } else {
+      EXPECT_EQ(bouton.GetTypeImage(), kImagePng);
+      EXPECT_GE(bouton.RectImage().Width(), 16) << "the whole shield, not a slice of it";
+    }
+  }
+  Capturer("eteint-bouclier-96");
 }
 
 // --- The remote list's banner

@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "CommunProduits/Affichage/Controles/BoutonPlatImage.h"
+#include "CommunProduits/Affichage/Dessin/CodesGlyphes.h"
 #include "CommunProduits/Affichage/Noyau/EvenementsApplication.h"
 #include "CommunProduits/Application/AttenteApplicationVcl.h"
 #include "CommunProduits/Application/GestionTraitementDiffere.h"
@@ -116,7 +118,10 @@ class TVerrouillageServeurEssai final
   void SetDelai(int32_t) override {}
   void ActiverVerrouillageAuto(bool) override {}
   TDateTime Echeance() override { return {}; }
-  void InitialiserBoutonVerrou(TKzFlatBoutonImage&) override {}
+  // The console lock's two pictures, as on screen.
+  void InitialiserBoutonVerrou(TKzFlatBoutonImage& ABouton) override {
+    ABouton.SetGlyphes(C_icon_lock, C_icon_unlock, clNone, clNone);
+  }
   void MettreAJourBoutonVerrou(TKzFlatBoutonImage&) override {}
   IPtr<IInvocateurMultipleDelegue<void(bool)>> GetEvenementChangementVerrouillage() override {
     return nullptr;
