@@ -68,10 +68,19 @@ void TInfoColonneDebug::CreateColDbg(TKzSkinListe& AListe, TTableAffDebug* AAffi
 TXiOverview::TXiOverview(TCleComposant ACle, TComponent* AOwner)
     : TImplemente(ACle, AOwner, CreateNew, u"Contenu de la table xi", 1) {}
 
-TXiOverview::~TXiOverview() {
+void TXiOverview::AvantDestruction() {
+  // The calling list keeps the window as its viewer until told that it closes.
+  if (OnClose) {
+    const TCloseEvent fermeture = OnClose;
+    OnClose = TCloseEvent();
+    TCloseAction action = caFree;
+    fermeture(this, action);
+  }
   GDernierePosition = {GetLeft(), GetTop()};
   if (ListeValeurs) ListeValeurs->SetInterfaceur(nullptr);
   if (FTable) Detruire(FTable);
+  FTable = nullptr;
+  TImplemente::AvantDestruction();
 }
 
 TPoint TXiOverview::DernierePosition() { return GDernierePosition; }
@@ -139,11 +148,9 @@ void TXiOverview::Ouvrir(TPoint APosition, TCustomXi* ATable, IPtr<IInterfaceurL
                          IPtr<IHandlerEventFicheVisuTableAff> AHandler, TKzSkinData* ASkinData,
                          bool AAvecRecherche) {
   if (ASkinData) SetKzSkinData(ASkinData);
-  if (GDernierePosition == KPositionInconnue)
-    GDernierePosition = APosition;
-  SetPosition(poDesigned);
-  SetLeft(GDernierePosition.X);
-  SetTop(GDernierePosition.Y);
+  if (GDernierePosition == KPositionInconnue) GDernierePosition = APosition;
+  DefinirRectangleAffichage(
+      Bounds(GDernierePosition.X, GDernierePosition.Y, GetWidth(), GetHeight()));
 
   const bool avecOrdre = AInterfaceur && AInterfaceur->GetOrdreAffichage() != nullptr;
   FTable = Creer<TTableAffDebug>(ATable, std::move(AInterfaceur));

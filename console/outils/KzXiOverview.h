@@ -93,7 +93,8 @@ class TXiOverview : public TImplemente<TKzSkinForm, IFicheVisuTableAff> {
   TMenuItem* MnuNotContainsStrict = nullptr;
 
  protected:
-  ~TXiOverview() override;
+  ~TXiOverview() override = default;
+  void AvantDestruction() override;
   void InitialiserFiche() override;
   void SurAffichage() override;
 
