@@ -174,6 +174,9 @@ void TXiOverview::Ouvrir(TPoint APosition, TCustomXi* ATable, IPtr<IInterfaceurL
   }
   ListeValeurs->SetNomColonneTri(1, numero->Nom);
   Rafraichir();
+  // Titles hold two lines: the field's name and its type.
+  TVeskListe& grille = *ListeValeurs->GetListe();
+  grille.SetRowHeights(0, 2 * grille.GetRowHeights(0));
 
   if (AAvecRecherche) {
     FMenuRecherche = ListeValeurs->GetPopupMenu()->AjouterItem(

@@ -188,6 +188,7 @@ TEST_F(KzXiOverview, OpenedFromTheListsButtonWithOneTwoLineTitlePerField) {
   EXPECT_EQ(Colonne(*fiche, u"Prix")->TitreLong, u"Prix\nDouble");
   EXPECT_EQ(Colonne(*fiche, u"Nom")->TitreLong, u"Nom\nstring");
   EXPECT_EQ(fiche->GetTable()->GetNombreLignes(), 2000);
+  EXPECT_EQ(liste.GetListe()->GetRowHeights(0), 2 * liste.GetListe()->GetRowHeights(1));
   EXPECT_FALSE(fiche->LBlPasDIndex->GetVisible());
   EXPECT_LE(fiche->GetClientWidth(), 900);
   EXPECT_LE(fiche->GetClientHeight(), 700);
