@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <set>
 
+#include "CommunProduits/Affichage/Listes/GrilleListe.h"
+#include "CommunProduits/Affichage/Listes/ProceduresPeinture.h"
 #include "CommunProduits/Affichage/Plateforme/Application.h"
 #include "CommunProduits/Affichage/Plateforme/Fiches.h"
 #include "CommunProduits/Application/MessageSimple.h"
@@ -60,7 +62,24 @@ uint32_t TTableAffDebug::NumeroDeDistant(uint32_t ANumeroDistant) {
 
 void TInfoColonneDebug::CreateColDbg(TKzSkinListe& AListe, TTableAffDebug* AAffichageXi,
                                      StringView ALong, const TInfoChamp* AChamp) {
+  FAffichageDebug = AAffichageXi;
+  FListe = &AListe;
   CreateCol(AListe, AAffichageXi, -1, ALong, AChamp, nullptr, nullptr);
+}
+
+bool TInfoColonneDebug::GetInfosCell(uint32_t ANumero, TListQovDrawState& AState,
+                                     TypeInfosCell& AInfosCell) {
+  if (!TInfoColXi::GetInfosCell(ANumero, AState, AInfosCell)) return false;
+  IInterfaceurListe* source = FAffichageDebug->GetInterfaceurSource();
+  const TypeLigneTable* ligne = FAffichageDebug->Ligne(ANumero);
+  TypeInfoCumul cumul;
+  if (source && ligne && source->GetInfosCumul(ligne->FNumeroDistant, cumul) &&
+      cumul.FLevel != cumul.FLevelMax) {
+    TVeskListe& grille = *FListe->GetListe();
+    AInfosCell.SetCustomBkgColor(grille.GetProceduresPeinture().GetCouleurFondCumul(
+        grille, AState, cumul.FLevel, cumul.FLevelMax));
+  }
+  return true;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -39,6 +39,14 @@ class TInfoColonneDebug : public TInfoColXi {
   KZ_CLASSE(TInfoColonneDebug, TInfoColXi)
   void CreateColDbg(TKzSkinListe& AListe, TTableAffDebug* AAffichageXi, StringView ALong,
                     const TInfoChamp* AChamp);
+
+  // A row that is a subtotal line in the calling list keeps its cumul background.
+  bool GetInfosCell(uint32_t ANumero, TListQovDrawState& AState,
+                    TypeInfosCell& AInfosCell) override;
+
+ private:
+  TTableAffDebug* FAffichageDebug = nullptr;
+  TKzSkinListe* FListe = nullptr;
 };
 
 class TXiOverview : public TImplemente<TKzSkinForm, IFicheVisuTableAff> {

@@ -32,11 +32,16 @@ KZ_DECRIRE_ENREGISTREMENT(TypeArticleEssai, KZ_CHAMP(Rang), KZ_CHAMP(Visible), K
 
 namespace {
 
-// The calling list's adapter: articles in number order.
+// The calling list's adapter: articles in number order, article 5 a subtotal line.
 class TAdaptateurEssai : public TXiTableAffListe<TypeArticleEssai> {
  public:
   explicit TAdaptateurEssai(bool AAvecOrdre) {
     if (AAvecOrdre) DeclarerChampsArborescence(u"", u"", u"", u"", u"Rang", u"Visible");
+  }
+  bool GetInfosCumul(uint32_t ANumero, TypeInfoCumul& AInfosCumul) override {
+    if (ANumero != 5) return false;
+    AInfosCumul = TypeInfoCumul::CreateLevel(true, 1, 2, dcLigne);
+    return true;
   }
 };
 
@@ -193,6 +198,16 @@ TEST_F(KzXiOverview, OpenedFromTheListsButtonWithOneTwoLineTitlePerField) {
   EXPECT_LE(fiche->GetClientWidth(), 900);
   EXPECT_LE(fiche->GetClientHeight(), 700);
   EXPECT_NE(fiche->GetMenuRecherche(), nullptr);
+
+  // The calling list's subtotal line keeps its background here.
+  TListQovDrawState etat;
+  TypeInfosCell cumul, simple;
+  ASSERT_TRUE(
+      Colonne(*fiche, u"Nom")->GetInfosCell(fiche->GetTable()->NumeroDeDistant(5), etat, cumul));
+  ASSERT_TRUE(
+      Colonne(*fiche, u"Nom")->GetInfosCell(fiche->GetTable()->NumeroDeDistant(6), etat, simple));
+  EXPECT_NE(cumul.FCustomBkgColor, 0);
+  EXPECT_EQ(simple.FCustomBkgColor, 0);
 }
 
 TEST_F(KzXiOverview, SuccessiveFiltersCombineAndCancellingShowsEveryRow) {
