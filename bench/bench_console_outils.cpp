@@ -1,8 +1,8 @@
 // The console's developer tools against the plain ways to the same result, timed in the same run;
 // counter x_objectif: the tool's time over the plain one's. Loading a 10,000-article table of 12
 // fields into the Xi viewer against the debugger's dump of the same table, which the load reads
-// (what building the rows adds; aim below 8); grouping the loaded rows on one field against one
-// sort of the same rows (aim below 10).
+// (what building the rows adds; aim below 6); grouping the loaded rows on one field against one
+// sort of the same rows (aim below 4).
 
 #include <benchmark/benchmark.h>
 

@@ -214,6 +214,11 @@ void TXiOverview::SurAffichage() {
   AjusterTaille();
 }
 
+void TXiOverview::DoPostResize() {
+  TImplemente::DoPostResize();
+  if (ListeValeurs) ListeValeurs->RepartirLargeursColonnes();
+}
+
 void TXiOverview::AjusterTaille() {
   ListeValeurs->RepartirLargeursColonnes();
   const int32_t libelle = LBlPasDIndex->GetVisible() ? LBlPasDIndex->GetHeight() : 0;

@@ -105,6 +105,7 @@ class TXiOverview : public TImplemente<TKzSkinForm, IFicheVisuTableAff> {
   void AvantDestruction() override;
   void InitialiserFiche() override;
   void SurAffichage() override;
+  void DoPostResize() override;
 
  private:
   // False when the row fails the chosen operator against the filter text.

@@ -252,6 +252,11 @@ TEST_F(KzXiOverview, SuccessiveFiltersCombineAndCancellingShowsEveryRow) {
   EXPECT_EQ(fiche.GetTable()->GetNombreLignes(), 2000);
   EXPECT_FALSE(fiche.PanelSearch->GetVisible());
 
+  // The candidates are the column's distinct texts, sorted.
+  fiche.SetColonneCourante(Colonne(fiche, u"Quantite"));
+  fiche.MnuOperatorClick(fiche.MnuEqual);
+  ASSERT_EQ(fiche.EdFilter->GetElements()->GetCount(), 7);
+  EXPECT_EQ(fiche.EdFilter->GetElements()->Get(0), u"0");
   // Integer columns compare as numbers.
   Filtrer(fiche, Colonne(fiche, u"Quantite"), fiche.MnuEqual, u"3");
   EXPECT_EQ(fiche.GetTable()->GetNombreLignes(), 286);
@@ -274,6 +279,16 @@ TEST_F(KzXiOverview, GroupByGroupsAndTheListsLevelsFollow) {
   Capturer(fiche, "apercu-table-xi-groupe");
   fiche.MnuGroupByClick(fiche.MnuGroupBy);
   EXPECT_EQ(fiche.GetTable()->GetNombreLignes(), 2000);
+
+  // Sorting the list on a column sorts the rows on that column's values.
+  fiche.ListeValeurs->SetNomColonneTri(1, Colonne(fiche, u"Nom")->Nom);
+  fiche.ListeValeursSurTrierColonnes(fiche.ListeValeurs, {});
+  EXPECT_EQ(fiche.GetTable()->GetColonneTri(), Colonne(fiche, u"Nom")->GetIndexChamp());
+  const auto distant = [&](int32_t ARang) {
+    return fiche.GetTable()->Ligne(fiche.GetTable()->GetNumeroDuRang(ARang))->FNumeroDistant;
+  };
+  EXPECT_EQ(distant(1), 1u);
+  EXPECT_EQ(distant(2), 10u);
 }
 
 TEST_F(KzXiOverview, TheSecondOverviewOpensWhereTheFirstClosedAndNeverExceedsItsCap) {
