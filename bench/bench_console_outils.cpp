@@ -1,17 +1,110 @@
-// The console's developer tools beside the plain ways to the same result, timed in the same run;
-// counter x_objectif: the tool's time over the plain one's. The options page's RemplirListe over
-// 2,000 options in two sets against the enumeration of the same sets' values and texts, which
-// the page's rows need anyway (aim below 3).
+// The console's developer tools against the plain ways to the same result, timed in the same run;
+// counter x_objectif: the tool's time over the plain one's. Loading a 10,000-article table of 12
+// fields into the Xi viewer against the debugger's dump of the same table, which the load reads
+// (what building the rows adds; aim below 6); grouping the loaded rows on one field against one
+// sort of the same rows (aim below 4); the options page's RemplirListe over 2,000 options in two
+// sets against the enumeration of the same sets' values and texts, which the page's rows need
+// anyway (aim below 3).
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "CommunProduits/Objets/Modele/Possede.h"
+#include "CommunProduits/Xi/DbgXi.h"
 #include "bench/BancAffichage.h"
+#include "console/outils/AffichageTableXi.h"
 #include "console/outils/KzFicParametrageVesk.h"
 
 namespace {
+
+constexpr int32_t kArticlesBanc = 10000;
+
+struct TypeArticleBanc {
+  int32_t Entier = 0;
+  uint32_t Cardinal = 0;
+  int64_t Grand = 0;
+  uint64_t TresGrand = 0;
+  double Reel = 0;
+  double Autre = 0;
+  String Nom;
+  String Ville;
+  int32_t Categorie = 0;
+  TDateTime Instant;
+  bool Actif = false;
+  int16_t Court = 0;
+};
+
+}  // namespace
+
+KZ_DECRIRE_ENREGISTREMENT(TypeArticleBanc, KZ_CHAMP(Entier), KZ_CHAMP(Cardinal), KZ_CHAMP(Grand),
+                          KZ_CHAMP(TresGrand), KZ_CHAMP(Reel), KZ_CHAMP(Autre), KZ_CHAMP(Nom),
+                          KZ_CHAMP(Ville), KZ_CHAMP(Categorie), KZ_CHAMP(Instant), KZ_CHAMP(Actif),
+                          KZ_CHAMP(Court))
+
+namespace {
+
+TPossede<TXi<TypeArticleBanc>> TableBanc() {
+  TPossede<TXi<TypeArticleBanc>> table = CreerPossede<TXi<TypeArticleBanc>>();
+  for (int32_t i = 0; i < kArticlesBanc; ++i) {
+    TypeArticleBanc article;
+    article.Entier = i * 7919 % kArticlesBanc;
+    article.Cardinal = static_cast<uint32_t>(i);
+    article.Grand = int64_t{i} * 1000003;
+    article.TresGrand = uint64_t{static_cast<uint32_t>(i)} << 33;
+    article.Reel = i / 3.0;
+    article.Autre = -i / 7.0;
+    article.Nom = u"Nom-" + DepuisLatin1(std::to_string(i));
+    article.Ville = u"Ville-" + DepuisLatin1(std::to_string(i % 50));
+    article.Categorie = i % 20;
+    article.Instant = 45000 + i / 24.0;
+    article.Actif = i % 2 == 0;
+    article.Court = static_cast<int16_t>(i % 300);
+    table->AjouterArticle(article);
+  }
+  return table;
+}
+
+void BM_ChargerTableXi(benchmark::State& AEtat) {
+  TPossede<TXi<TypeArticleBanc>> table = TableBanc();
+  const std::vector<uint32_t> numeros = table->GetNumerosArticles();
+  TPossede<TAffichageTableXi> affichage = CreerPossede<TAffichageTableXi>(nullptr);
+  double charger = 0, valeurs = 0;
+  for (auto _ : AEtat) {
+    charger += Chronometrer([&] { affichage->Charger(table.get()); });
+    valeurs += Chronometrer(
+        [&] { benchmark::DoNotOptimize(TDbgXi::ValeursDbg(table.get(), numeros).size()); });
+  }
+  if (affichage->NombreArticles() != kArticlesBanc) AEtat.SkipWithError("rows lost");
+  AEtat.counters["x_objectif"] = charger / valeurs;
+}
+BENCHMARK(BM_ChargerTableXi)->Unit(benchmark::kMillisecond);
+
+void BM_GrouperTableXi(benchmark::State& AEtat) {
+  TPossede<TXi<TypeArticleBanc>> table = TableBanc();
+  TPossede<TAffichageTableXi> affichage = CreerPossede<TAffichageTableXi>(nullptr);
+  affichage->Charger(table.get());
+  const TInfoChamp* ville = table->InfosChamps()->GetInfoChamp(u"Ville");
+  constexpr int32_t kColonneVille = 8;
+  double grouper = 0, trier = 0;
+  int32_t sens = 1;
+  for (auto _ : AEtat) {
+    grouper += Chronometrer([&] {
+      affichage->Grouper(ville, kColonneVille);
+      affichage->Retrier();
+    });
+    AEtat.PauseTiming();
+    affichage->Grouper(ville, kColonneVille);
+    sens = -sens;
+    affichage->SetSensTris(static_cast<int8_t>(sens), 1);
+    AEtat.ResumeTiming();
+    trier += Chronometrer([&] { affichage->SetColonneTri(kColonneVille); });
+  }
+  AEtat.counters["x_objectif"] = grouper / trier;
+}
+BENCHMARK(BM_GrouperTableXi)->Unit(benchmark::kMillisecond);
 
 constexpr int32_t kOptionsParJeu = 1000;
 
