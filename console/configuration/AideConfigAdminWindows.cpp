@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "CommunProduits/Application/DossierSpecial.h"
+#include "CommunProduits/Application/MessageSimple.h"
 #include "CommunProduits/Base/Exception.h"
 #include "CommunProduits/Internet/SessionsClientsHttp.h"
 #include "CommunProduits/Objets/Modele/ObjetInterfacable.h"
@@ -41,7 +42,7 @@ class TSortieJson final : public ISortieConfigAdmin {
 class TConditionFinAide final : public TImplemente<TObjetInterfacable, IConditionFinDAttente> {
  public:
   KZ_CLASSE(TConditionFinAide, TObjetInterfacable)
-  explicit TConditionFinAide(std::shared_ptr<std::atomic<bool>> AFini) : FFini(std::move(AFini)) {}
+  explicit TConditionFinAide(std::shared_ptr<std::atomic<bool>> AFini) : TImplemente(true), FFini(std::move(AFini)) {}
   bool EstAtteinte(bool, bool) override { return FFini->load(); }
 
  private:
