@@ -130,8 +130,10 @@ void TApplicationAideConfigAdminWindows::SurEchecFinalisation(StringView, String
 }
 
 TypeResultatAideConfigAdmin ExecuterAideConfigAdmin(const TypeParamConfigAdminWindows& AParametres,
-                                                    const IPtr<IAttente>& AAttente) {
-  const std::vector<String> arguments{u"pkexec", CheminExecutable(), u"CONFIG_ADMIN_WINDOWS",
+                                                    const IPtr<IAttente>& AAttente,
+                                                    StringView AExecutable) {
+  const std::vector<String> arguments{u"pkexec",
+                                      AExecutable.empty() ? CheminExecutable() : String(AExecutable), u"CONFIG_ADMIN_WINDOWS",
                                       ParamConfigAdminWindowsEnTexte(AParametres),
                                       kArgumentSansFenetre};
   TSortiesProcessus sorties;

@@ -53,5 +53,7 @@ struct TypeResultatAideConfigAdmin {
 
 // Runs pkexec on this executable with the record, on a worker thread while AAttente (when given)
 // keeps the application running, checked at least every 1000 ms; output bounded to 64 KiB.
+// AExecutable: this program's own when empty.
 TypeResultatAideConfigAdmin ExecuterAideConfigAdmin(const TypeParamConfigAdminWindows& AParametres,
-                                                    const IPtr<IAttente>& AAttente);
+                                                    const IPtr<IAttente>& AAttente,
+                                                    StringView AExecutable = {});
