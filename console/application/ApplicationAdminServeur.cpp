@@ -33,6 +33,7 @@
 #include "console/application/InstanciateurProtectionEnvoiCasParCas.h"
 #include "console/application/MessagesEvenementsReseau.h"
 #include "console/application/SessionsClientsHttpAppGraphique.h"
+#include "console/configuration/OutilConfigAdminWindows.h"
 #include "console/coquille/ClientBasNiveauSvcMajGraphique.h"
 #include "console/coquille/ClientSvcMajGraphique.h"
 #include "console/coquille/GestionRapportErreurAppGraphique.h"
@@ -115,6 +116,7 @@ void TApplicationAdminServeur::EnregistrerClientSvcMaj(
 
 void TApplicationAdminServeur::Initialiser() {
   TApplicationCommuneGraphique::Initialiser();
+  InstallerOutilConfigAdminWindows();
   const IPtr<IAttente> attente = GetAttente(false);
   const IPtr<IDossierSpecial> dossierSpecial = GetDossierSpecial(false);
   const IPtr<IInformationApplication> information = GetInformationApplication(false);

@@ -80,7 +80,9 @@ void OuvrirOutilConfigAdminWindows(TControl* AProprietaire,
   if (AConfiguration) AConfiguration->VerifierChangementConfig(true);
 }
 
-void InstallerOutilConfigAdminWindows() { DefinirEntreeConfigAdminWindows(OuvrirOutilConfigAdminWindows); }
+void InstallerOutilConfigAdminWindows() {
+  DefinirEntreeOutilConfigAdminWindows(OuvrirOutilConfigAdminWindows);
+}
 
 bool ChangerEtatServiceParAide(StringView AIdentifiant, StringView ATitre, uint32_t AEtatDemande,
                                const IPtr<IAttente>& AAttente) {
