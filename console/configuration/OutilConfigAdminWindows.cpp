@@ -7,6 +7,7 @@
 #include "CommunProduits/Objets/Modele/SingletonDictionnaireExtensions.h"
 #include "CommunProduits/ServicesServeur/MiseAJour/ClientSvcMaj.h"
 #include "console/configuration/ConfigAdminSysteme.h"
+#include "console/configuration/FrameConfigAdminWindows.h"
 #include "console/coquille/ConfigAdminWindows.h"
 
 KZ_CHAINE_RESSOURCE(OutilConfigAdminWindows, OperationImpossible,
@@ -77,6 +78,9 @@ void OuvrirOutilConfigAdminWindows(TControl* AProprietaire,
   }
   if (const TypeAffichagePagesConfigAdmin& affichage = AffichagePages())
     affichage(AProprietaire, parametres, AConfiguration, attente, actionsParAide);
+  else
+    AfficherPagesConfigAdminWindows(AProprietaire, parametres, AConfiguration, attente,
+                                    actionsParAide);
   if (AConfiguration) AConfiguration->VerifierChangementConfig(true);
 }
 

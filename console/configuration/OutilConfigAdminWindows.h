@@ -20,8 +20,9 @@ void OuvrirOutilConfigAdminWindows(TControl* AProprietaire,
 // Makes it the entry of OuvrirConfigAdminWindows.
 void InstallerOutilConfigAdminWindows();
 
-// How the in-process pages show: the record (its pages), the configuration, the wait, and whether
-// service actions go through the helper (the frame then counts as administrator).
+// How the in-process pages show (AfficherPagesConfigAdminWindows unless a test replaced it; null:
+// it again): the record (its pages), the configuration, the wait, and whether service actions go
+// through the helper (the frame then counts as administrator).
 using TypeAffichagePagesConfigAdmin =
     std::function<void(TControl* AProprietaire, const TypeParamConfigAdminWindows& AParametres,
                        const IPtr<IConfigClientsHttp>& AConfiguration,

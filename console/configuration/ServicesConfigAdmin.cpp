@@ -58,8 +58,8 @@ bool EstCompte(TypeActionListeServices AAction, uint32_t AEtat) {
 
 }  // namespace
 
-TServicesConfigAdmin::TServicesConfigAdmin(TConfigAdminSysteme& ASysteme, bool AAdministrateur)
-    : FSysteme(ASysteme), FAdministrateur(AAdministrateur) {}
+TServicesConfigAdmin::TServicesConfigAdmin(TypeChangementEtat AChanger, bool AAdministrateur)
+    : FChanger(std::move(AChanger)), FAdministrateur(AAdministrateur) {}
 
 void TServicesConfigAdmin::Actualiser() {
   std::set<String> selectionnes;
@@ -105,7 +105,7 @@ bool TServicesConfigAdmin::ExecuterAction(
           : ChargerChaine(definition.ConfirmationPlusieurs);
   if (!AConfirmer(question)) return false;
   for (const TypeInfosServiceNT& service : services)
-    if (!FSysteme.ChangerEtatService(service, definition.EtatDemande)) return false;
+    if (!FChanger(service, definition.EtatDemande)) return false;
   return true;
 }
 

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "CommunProduits/GestionServices/ServiceControlManager.h"
-#include "console/configuration/ConfigAdminSysteme.h"
 
 // The services tab of the administration tool without its window: the maker's services, the
 // rows selected, the three actions (start, stop, delete) with their captions, confirmations and
@@ -26,8 +25,12 @@ struct TypeDetailServiceSelectionne {
 
 class TServicesConfigAdmin {
  public:
+  // Changes one service's state (4 started, 1 stopped, 0 deleted), showing its own failure: true
+  // on success.
+  using TypeChangementEtat =
+      std::function<bool(const TypeInfosServiceNT& AService, uint32_t AEtatDemande)>;
   // AAdministrateur: the actions may change services (otherwise the list only shows).
-  TServicesConfigAdmin(TConfigAdminSysteme& ASysteme, bool AAdministrateur);
+  TServicesConfigAdmin(TypeChangementEtat AChanger, bool AAdministrateur);
 
   // The services listed anew; the rows selected before stay selected while their service exists.
   void Actualiser();
@@ -49,7 +52,7 @@ class TServicesConfigAdmin {
  private:
   std::vector<const TypeInfosServiceNT*> LignesComptees(TypeActionListeServices AAction) const;
 
-  TConfigAdminSysteme& FSysteme;
+  TypeChangementEtat FChanger;
   const bool FAdministrateur;
   std::vector<TypeInfosServiceNT> FServices;
   std::vector<size_t> FSelection;

@@ -73,7 +73,11 @@ class ServicesConfigAdmin : public ::testing::Test {
   TSystemdEssai FSystemd;
   TSortieEssai FSortie;
   TConfigAdminSysteme FSysteme{FSortie, FAttente};
-  TServicesConfigAdmin FServices{FSysteme, true};
+  TServicesConfigAdmin::TypeChangementEtat FChanger = [this](const TypeInfosServiceNT& AS,
+                                                            uint32_t AEtat) {
+    return FSysteme.ChangerEtatService(AS, AEtat);
+  };
+  TServicesConfigAdmin FServices{FChanger, true};
 };
 
 TEST_F(ServicesConfigAdmin, OnlyTheMakersUnitsAreListedWithTheirStatesAndColours) {
@@ -114,7 +118,7 @@ TEST_F(ServicesConfigAdmin, SelectionsGiveCaptionsEnabledActionsAndTheDetail) {
   EXPECT_FALSE(FServices.EtatAction(alsLancer).Enabled);
 
   // A non-administrator sees the same list and can change nothing.
-  TServicesConfigAdmin lecture(FSysteme, false);
+  TServicesConfigAdmin lecture(FChanger, false);
   lecture.Actualiser();
   lecture.Selectionner({Ligne(u"relais-b")});
   EXPECT_FALSE(lecture.EtatAction(alsLancer).Enabled);
