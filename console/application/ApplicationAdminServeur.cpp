@@ -115,8 +115,9 @@ void TApplicationAdminServeur::EnregistrerClientSvcMaj(
 }
 
 void TApplicationAdminServeur::Initialiser() {
-  TApplicationCommuneGraphique::Initialiser();
+  // Before the common start, whose check of the common data folder may open the tool.
   InstallerOutilConfigAdminWindows();
+  TApplicationCommuneGraphique::Initialiser();
   const IPtr<IAttente> attente = GetAttente(false);
   const IPtr<IDossierSpecial> dossierSpecial = GetDossierSpecial(false);
   const IPtr<IInformationApplication> information = GetInformationApplication(false);

@@ -42,7 +42,8 @@ class TSortieJson final : public ISortieConfigAdmin {
 class TConditionFinAide final : public TImplemente<TObjetInterfacable, IConditionFinDAttente> {
  public:
   KZ_CLASSE(TConditionFinAide, TObjetInterfacable)
-  explicit TConditionFinAide(std::shared_ptr<std::atomic<bool>> AFini) : TImplemente(true), FFini(std::move(AFini)) {}
+  explicit TConditionFinAide(std::shared_ptr<std::atomic<bool>> AFini)
+      : TImplemente(true), FFini(std::move(AFini)) {}
   bool EstAtteinte(bool, bool) override { return FFini->load(); }
 
  private:
@@ -132,10 +133,9 @@ void TApplicationAideConfigAdminWindows::SurEchecFinalisation(StringView, String
 TypeResultatAideConfigAdmin ExecuterAideConfigAdmin(const TypeParamConfigAdminWindows& AParametres,
                                                     const IPtr<IAttente>& AAttente,
                                                     StringView AExecutable) {
-  const std::vector<String> arguments{u"pkexec",
-                                      AExecutable.empty() ? CheminExecutable() : String(AExecutable), u"CONFIG_ADMIN_WINDOWS",
-                                      ParamConfigAdminWindowsEnTexte(AParametres),
-                                      kArgumentSansFenetre};
+  const std::vector<String> arguments{
+      u"pkexec", AExecutable.empty() ? CheminExecutable() : String(AExecutable),
+      u"CONFIG_ADMIN_WINDOWS", ParamConfigAdminWindowsEnTexte(AParametres), kArgumentSansFenetre};
   TSortiesProcessus sorties;
   int erreur = 0;
   if (!AAttente) {
@@ -161,7 +161,7 @@ TypeResultatAideConfigAdmin ExecuterAideConfigAdmin(const TypeParamConfigAdminWi
   if (erreur != 0 || !sorties.Fin.Terminee) return resultat;
   resultat.CodeSortie = static_cast<int32_t>(sorties.Fin.CodeSortie);
   resultat.Messages = LireMessagesAideConfigAdmin(sorties.Sortie);
-  resultat.Eleve = sorties.Fin.CodeSortie != kPkexecRefuse &&
-                   sorties.Fin.CodeSortie != kPkexecNonAutorise;
+  resultat.Eleve =
+      sorties.Fin.CodeSortie != kPkexecRefuse && sorties.Fin.CodeSortie != kPkexecNonAutorise;
   return resultat;
 }

@@ -84,9 +84,8 @@ bool Resoudre(const std::string& AChemin, std::string& AResolu) {
 
 bool EstDansDossier(const std::string& AChemin, const std::string& ADossier) {
   if (ADossier.empty() || ADossier == "/") return false;
-  return AChemin == ADossier ||
-         (AChemin.size() > ADossier.size() && AChemin.starts_with(ADossier) &&
-          AChemin[ADossier.size()] == '/');
+  return AChemin == ADossier || (AChemin.size() > ADossier.size() &&
+                                 AChemin.starts_with(ADossier) && AChemin[ADossier.size()] == '/');
 }
 
 }  // namespace
@@ -224,8 +223,8 @@ bool TConfigAdminSysteme::ExecuterActionServiceWindows(
           AService.LigneDeCommande, u"", u"", AService.Dependances, true, false);
       if (reussi && AService.Action == GASW_CreationDemarrage)
         reussi = ChangerEtatServiceParNom(AService.Identifiant, EtatsServiceNT::Demarre);
-      message = Format(ChargerChaine(ConfigAdminSysteme_RS_ServiceInstalle),
-                       {AService.NomApplication});
+      message =
+          Format(ChargerChaine(ConfigAdminSysteme_RS_ServiceInstalle), {AService.NomApplication});
       break;
     case GASW_Suppression:
       VerifierServiceEditeur(AService.Identifiant);
@@ -274,7 +273,8 @@ bool TConfigAdminSysteme::ExecuterTravaux(const TypeParamConfigAdminWindows& APa
 }
 
 void TConfigAdminSysteme::VerifierServiceEditeur(StringView AIdentifiant) {
-  for (const TypeInfosServiceNT& infos : TServiceControlManager::ListerServicesVesk(u"", u"", false))
+  for (const TypeInfosServiceNT& infos :
+       TServiceControlManager::ListerServicesVesk(u"", u"", false))
     if (infos.Ident == AIdentifiant) return;
   RefuserParametre();
 }

@@ -4,8 +4,8 @@
 #include "CommunProduits/Affichage/Controles/MenuSurgissantDessine.h"
 #include "CommunProduits/Affichage/Plateforme/Application.h"
 #include "CommunProduits/Affichage/Plateforme/Descriptions.h"
-#include "CommunProduits/Affichage/Plateforme/Raccourcis.h"
 #include "CommunProduits/Affichage/Plateforme/Entrees.h"
+#include "CommunProduits/Affichage/Plateforme/Raccourcis.h"
 #include "CommunProduits/Application/MessageSimple.h"
 #include "CommunProduits/Base/ChainesRessources.h"
 #include "CommunProduits/Base/Format.h"
@@ -217,8 +217,10 @@ void TFrameConfigAdminWindows::CreerControles() {
   LabelExplicationReservations->SetAutoSize(false);
   LabelExplicationReservations->SetWordWrap(true);
   ListeReservations = CreerListe(OngletReservations);
-  ListeReservations->SetLibelleCreationCourt(ChargerChaine(FrameConfigAdminWindows_RS_NouveauPrefixe));
-  ListeReservations->SetLibelleCreationLong(ChargerChaine(FrameConfigAdminWindows_RS_NouveauPrefixe));
+  ListeReservations->SetLibelleCreationCourt(
+      ChargerChaine(FrameConfigAdminWindows_RS_NouveauPrefixe));
+  ListeReservations->SetLibelleCreationLong(
+      ChargerChaine(FrameConfigAdminWindows_RS_NouveauPrefixe));
   ListeReservations->SetQovOptions(
       FAdministrateur ? TQovOptions{AvecCreation, AvecMultiSelec, AvecSuppression, AvecModification}
                       : TQovOptions{});
@@ -229,8 +231,9 @@ void TFrameConfigAdminWindows::CreerControles() {
   Placer(LabelExplicationLiaisons, this, OngletLiaisons, alTop, 68);
   LabelExplicationLiaisons->SetAutoSize(false);
   LabelExplicationLiaisons->SetWordWrap(true);
-  LabelExplicationLiaisons->SetCaption(ChargerChaine(FrameConfigAdminWindows_RS_ExplicationLiaisons) +
-                                       u"\r\n" + ChargerChaine(FrameConfigAdminWindows_RS_Attention));
+  LabelExplicationLiaisons->SetCaption(
+      ChargerChaine(FrameConfigAdminWindows_RS_ExplicationLiaisons) + u"\r\n" +
+      ChargerChaine(FrameConfigAdminWindows_RS_Attention));
   Panneau(PanelCommandesLiaisons, this, OngletLiaisons, alTop, 150);
   Placer(GroupBoxCreation, this, PanelCommandesLiaisons, alClient);
   texte(GroupBoxCreation, FrameConfigAdminWindows_RS_GroupeCreation);
@@ -259,7 +262,8 @@ void TFrameConfigAdminWindows::CreerControles() {
   BtnCreerLiaisons->OnClick =
       TNotifyEvent(this, &TFrameConfigAdminWindows::BtnServeurHttpIndisponibleClick);
   for (TKzCheckBox* caseLiaison : {cbHote, cbDefautIpV4, cbDefautIpV6})
-    caseLiaison->OnClick = TNotifyEvent(this, &TFrameConfigAdminWindows::SurChangementTypesLiaisons);
+    caseLiaison->OnClick =
+        TNotifyEvent(this, &TFrameConfigAdminWindows::SurChangementTypesLiaisons);
   // No host names without the HTTP Server API; both protocols are taken as active.
   cbHote->SetEnabled(false);
   edHote->SetEnabled(false);
@@ -322,7 +326,8 @@ void TFrameConfigAdminWindows::CreerControles() {
     new TInfoColonneConfigAdmin(*this, lcaServices, colonne, *ListeServices);
 
   CreerComposantDans(ActionListServices, this);
-  const auto action = [this](TAction*& AAction, void (TFrameConfigAdminWindows::*AExecute)(TObject*)) {
+  const auto action = [this](TAction*& AAction,
+                             void (TFrameConfigAdminWindows::*AExecute)(TObject*)) {
     CreerComposantDans(AAction, this);
     AAction->SetActionList(ActionListServices);
     AAction->OnExecute = TNotifyEvent(this, AExecute);
@@ -374,12 +379,13 @@ bool TFrameConfigAdminWindows::Initialiser(const TypeParamConfigAdminWindows& AP
     if (!FParametres.FiltreReservations.empty())
       explication += u" " + Format(ChargerChaine(FrameConfigAdminWindows_RS_ExplicationFiltre),
                                    {FParametres.FiltreReservations});
-    LabelExplicationReservations->SetCaption(
-        explication + u"\r\n" + ChargerChaine(FrameConfigAdminWindows_RS_Attention));
+    LabelExplicationReservations->SetCaption(explication + u"\r\n" +
+                                             ChargerChaine(FrameConfigAdminWindows_RS_Attention));
     // Root work happens here only in a process that is root; otherwise the helper did it.
     if (root && !FParametres.DossierConfig.empty())
       FSysteme->ModifierDroitsDossier(FParametres.DossierConfig);
-    if (root && FParametres.ChangerConfigHttpSysteme) FSysteme->CopierConfigHttpSysteme(FConfiguration);
+    if (root && FParametres.ChangerConfigHttpSysteme)
+      FSysteme->CopierConfigHttpSysteme(FConfiguration);
     if (!FParametres.UrlAReserver.empty()) FSysteme->ReserverUrl(FParametres.UrlAReserver);
     if (root && FParametres.ServiceWindows.Action != GASW_Aucune)
       FSysteme->ExecuterActionServiceWindows(FParametres.ServiceWindows, FParametres.ModeSilencieux,
@@ -483,9 +489,8 @@ void TFrameConfigAdminWindows::DessinerCellule(TypeListeConfigAdmin AListe, uint
 
 void TFrameConfigAdminWindows::ExecuterAction(TypeActionListeServices AAction) {
   if (!FServices) return;
-  FServices->ExecuterAction(AAction, [](StringView AQuestion) {
-    return ConfirmationSimple(AQuestion, u"") == mrOui;
-  });
+  FServices->ExecuterAction(
+      AAction, [](StringView AQuestion) { return ConfirmationSimple(AQuestion, u"") == mrOui; });
   MettreAJourListeServices();
 }
 
@@ -513,8 +518,9 @@ void TFrameConfigAdminWindows::SurChangementTypesLiaisons(TObject*) {
   int32_t cochees = 0;
   for (const TKzCheckBox* caseLiaison : {cbHote, cbDefautIpV4, cbDefautIpV6})
     if (caseLiaison->GetChecked()) ++cochees;
-  BtnCreerLiaisons->SetCaption(ChargerChaine(cochees == 1 ? FrameConfigAdminWindows_RS_CreerLaLiaison
-                                                          : FrameConfigAdminWindows_RS_CreerLesLiaisons));
+  BtnCreerLiaisons->SetCaption(ChargerChaine(cochees == 1
+                                                 ? FrameConfigAdminWindows_RS_CreerLaLiaison
+                                                 : FrameConfigAdminWindows_RS_CreerLesLiaisons));
   BtnCreerLiaisons->SetEnabled(FAdministrateur && cochees > 0);
 }
 

@@ -60,8 +60,7 @@ void OuvrirOutilConfigAdminWindows(TControl* AProprietaire,
   TypeParamConfigAdminWindows parametres = AParametres;
   IPtr<IClientSvcMaj> clientMaj;
   parametres.SignalementSvcMiseAJour = TSingletonDictionnaireExtensions::TryGet(clientMaj);
-  if (ExactementMajCtrl())
-    parametres.Affichages = (1 << cawServeurHttp) | (1 << cawServices);
+  if (ExactementMajCtrl()) parametres.Affichages = (1 << cawServeurHttp) | (1 << cawServices);
   bool actionsParAide = false;
   if (!EstAdministrateurConfigAdmin()) {
     actionsParAide = true;

@@ -42,8 +42,8 @@ const TypeDefinitionAction& DefinitionAction(TypeActionListeServices AAction) {
        ServicesConfigAdmin_RS_ConfirmerLancerUn, ServicesConfigAdmin_RS_ConfirmerLancerPlusieurs,
        EtatsServiceNT::Demarre},
       {ServicesConfigAdmin_RS_ArreterUn, ServicesConfigAdmin_RS_ArreterPlusieurs,
-       ServicesConfigAdmin_RS_ConfirmerArreterUn,
-       ServicesConfigAdmin_RS_ConfirmerArreterPlusieurs, EtatsServiceNT::Arrete},
+       ServicesConfigAdmin_RS_ConfirmerArreterUn, ServicesConfigAdmin_RS_ConfirmerArreterPlusieurs,
+       EtatsServiceNT::Arrete},
       {ServicesConfigAdmin_RS_SupprimerUn, ServicesConfigAdmin_RS_SupprimerPlusieurs,
        ServicesConfigAdmin_RS_ConfirmerSupprimerUn,
        ServicesConfigAdmin_RS_ConfirmerSupprimerPlusieurs, EtatsServiceNT::Inconnu},
@@ -99,10 +99,9 @@ bool TServicesConfigAdmin::ExecuterAction(
   std::vector<TypeInfosServiceNT> services;
   for (const TypeInfosServiceNT* service : LignesComptees(AAction)) services.push_back(*service);
   if (services.empty()) return false;
-  const String question =
-      services.size() == 1
-          ? Format(ChargerChaine(definition.ConfirmationUn), {services.front().Titre})
-          : ChargerChaine(definition.ConfirmationPlusieurs);
+  const String question = services.size() == 1 ? Format(ChargerChaine(definition.ConfirmationUn),
+                                                        {services.front().Titre})
+                                               : ChargerChaine(definition.ConfirmationPlusieurs);
   if (!AConfirmer(question)) return false;
   for (const TypeInfosServiceNT& service : services)
     if (!FChanger(service, definition.EtatDemande)) return false;

@@ -61,9 +61,9 @@ class AideConfigAdminWindows : public ::testing::Test {
   AideConfigAdminWindows() {
     DefinirGestionnaireSystemd(&FSystemd);
     for (const auto& [ident, prefixe] : {std::pair{u"relais-b", true}, {u"autre", false}})
-      EXPECT_TRUE(TServiceControlManager::InstallerServiceNT(
-          ident, u"Relais", u"", u"/usr/lib/vevezoqov/VevezoQov", u"", u"", u"", {}, prefixe,
-          false));
+      EXPECT_TRUE(TServiceControlManager::InstallerServiceNT(ident, u"Relais", u"",
+                                                             u"/usr/lib/vevezoqov/VevezoQov", u"",
+                                                             u"", u"", {}, prefixe, false));
     DefinirGestionnaireSystemd(nullptr);
     DefinirGardeTravailAdministrateur([](StringView AOperation) {
       ADD_FAILURE() << "root work in the console's process: " << EnUtf8(AOperation);
@@ -177,8 +177,8 @@ class OutilConfigAdminWindows : public AideConfigAdminWindows {
           return ExecuterAideConfigAdmin(AParametres, AAttente, DepuisUtf8(KZ_ADMINVEVEZOQOV));
         });
     DefinirAffichagePagesConfigAdmin([this](TControl*, const TypeParamConfigAdminWindows& AP,
-                                            const IPtr<IConfigClientsHttp>&,
-                                            const IPtr<IAttente>&, bool AActionsParAide) {
+                                            const IPtr<IConfigClientsHttp>&, const IPtr<IAttente>&,
+                                            bool AActionsParAide) {
       FPages.push_back({AP.Affichages, AActionsParAide});
     });
   }

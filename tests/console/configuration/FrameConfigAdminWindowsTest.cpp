@@ -34,8 +34,8 @@ class FrameConfigAdminWindows : public TFichesConsoleEssai {
                                        {u"relais-b", u"Relais B"},
                                        {u"relais-c", u"Relais C"}})
       EXPECT_TRUE(TServiceControlManager::InstallerServiceNT(
-          ident, titre, u"Le relais", u"/usr/lib/vevezoqov/VevezoQov", u"-Serveur C6", u"", u"",
-          {}, true, false));
+          ident, titre, u"Le relais", u"/usr/lib/vevezoqov/VevezoQov", u"-Serveur C6", u"", u"", {},
+          true, false));
     FSystemd.Unites.at(u"relais-a").EtatActif = u"active";
     FSystemd.Unites.at(u"relais-c").EtatActif = u"deactivating";
     FSystemd.Unites.at(u"relais-c").DureeArretMs = -1;
@@ -98,8 +98,9 @@ TEST_F(FrameConfigAdminWindows, ServicesTab) {
   // Starting asks about the stopped one by name; the list is reloaded and keeps the selection.
   FMessages.Service->Reponse = mrOui;
   frame.ActionLancerServiceExecute(nullptr);
-  EXPECT_EQ(FMessages.Messages(),
-            std::vector<std::string>{"|Voulez-vous vraiment démarrer le service Vesk - Relais B ?"});
+  EXPECT_EQ(
+      FMessages.Messages(),
+      std::vector<std::string>{"|Voulez-vous vraiment démarrer le service Vesk - Relais B ?"});
   EXPECT_EQ(FSystemd.Unites.at(u"relais-b").EtatActif, u"active");
   EXPECT_EQ(frame.ListeServices->GetNombreLignesSelectionnees(), 2);
 

@@ -74,7 +74,7 @@ class ServicesConfigAdmin : public ::testing::Test {
   TSortieEssai FSortie;
   TConfigAdminSysteme FSysteme{FSortie, FAttente};
   TServicesConfigAdmin::TypeChangementEtat FChanger = [this](const TypeInfosServiceNT& AS,
-                                                            uint32_t AEtat) {
+                                                             uint32_t AEtat) {
     return FSysteme.ChangerEtatService(AS, AEtat);
   };
   TServicesConfigAdmin FServices{FChanger, true};
@@ -90,7 +90,7 @@ TEST_F(ServicesConfigAdmin, OnlyTheMakersUnitsAreListedWithTheirStatesAndColours
                                               "Vesk - Relais C Arrêté Automatique"}));
   // Red stopped or paused, green running or starting, orange stopping.
   const std::pair<uint32_t, uint8_t> couleurs[] = {{1, 1}, {7, 1}, {4, 2}, {2, 2},
-                                                    {3, 3}, {5, 3}, {6, 3}, {0, 0}};
+                                                   {3, 3}, {5, 3}, {6, 3}, {0, 0}};
   for (const auto& [etat, couleur] : couleurs)
     EXPECT_EQ(TServicesConfigAdmin::CouleurEtat(etat), couleur) << etat;
 }
@@ -207,9 +207,9 @@ TEST_F(ServicesConfigAdmin, ServiceActionsOfARecord) {
   service.Action = GASW_CreationDemarrage;
   EXPECT_TRUE(FSysteme.ExecuterActionServiceWindows(service, false, false));
   EXPECT_EQ(FSystemd.Memoire.Unites.at(u"relais-d").EtatActif, u"active");
-  EXPECT_EQ(FSortie.Journal, std::vector<std::string>{
-                                 "now Le service Windows Vevezo QOV a bien été installé. Vous "
-                                 "pouvez le démarrer."});
+  EXPECT_EQ(FSortie.Journal,
+            std::vector<std::string>{"now Le service Windows Vevezo QOV a bien été installé. Vous "
+                                     "pouvez le démarrer."});
   // No success message asked, then silent.
   FSortie.Journal.clear();
   service.Action = GASW_Arret;
@@ -227,7 +227,8 @@ TEST_F(ServicesConfigAdmin, ServiceActionsOfARecord) {
   // A unit that is not the maker's is refused before anything runs.
   service.Identifiant = u"autre";
   const size_t commandes = FSystemd.Memoire.Commandes.size();
-  for (const TypeGenreActionServiceWindows action : {GASW_Demarrage, GASW_Arret, GASW_Suppression}) {
+  for (const TypeGenreActionServiceWindows action :
+       {GASW_Demarrage, GASW_Arret, GASW_Suppression}) {
     service.Action = action;
     EXPECT_THROW(FSysteme.ExecuterActionServiceWindows(service, true, true), Exception);
   }
@@ -253,9 +254,9 @@ TEST_F(ServicesConfigAdmin, WorkOfARecord) {
   parametres.ServiceWindows.Identifiant = u"relais-b";
   parametres.ModeSilencieux = true;
   EXPECT_TRUE(FSysteme.ExecuterTravaux(parametres, nullptr));
-  EXPECT_EQ(FSortie.Journal, std::vector<std::string>{"later 3 Les droits sur le dossier \"" +
-                                                      dedans.string() +
-                                                      "\" ont été modifiés avec succès"});
+  EXPECT_EQ(FSortie.Journal,
+            std::vector<std::string>{"later 3 Les droits sur le dossier \"" + dedans.string() +
+                                     "\" ont été modifiés avec succès"});
   struct stat etat {};
   ASSERT_EQ(stat(dedans.c_str(), &etat), 0);
   EXPECT_TRUE(etat.st_mode & S_ISGID);
