@@ -1,5 +1,7 @@
 #include "console/configuration/FrameConfigAdminWindows.h"
 
+#include <algorithm>
+
 #include "CommunProduits/Affichage/Controles/AidesFiches.h"
 #include "CommunProduits/Affichage/Controles/MenuSurgissantDessine.h"
 #include "CommunProduits/Affichage/Plateforme/Application.h"
@@ -308,11 +310,13 @@ void TFrameConfigAdminWindows::CreerControles() {
   texte(KzSkinGroupBoxInfoService, FrameConfigAdminWindows_RS_ProprietesService);
   enPlace(LabelDescription, KzSkinGroupBoxInfoService, 12, 26, 90, 18);
   texte(LabelDescription, FrameConfigAdminWindows_RS_Description);
-  enPlace(LabelContenuDescription, KzSkinGroupBoxInfoService, 110, 26, 480, 18);
+  // Anchored right: as wide as the box allows now, 12 pixels from its edge.
+  const int32_t largeurDetail = std::max(100, KzSkinGroupBoxInfoService->GetWidth() - 122);
+  enPlace(LabelContenuDescription, KzSkinGroupBoxInfoService, 110, 26, largeurDetail, 18);
   LabelContenuDescription->SetAnchors(akLeft | akTop | akRight);
   enPlace(LabelExecutable, KzSkinGroupBoxInfoService, 12, 56, 90, 18);
   texte(LabelExecutable, FrameConfigAdminWindows_RS_Executable);
-  enPlace(EditExecutable, KzSkinGroupBoxInfoService, 110, 52, 480, 22);
+  enPlace(EditExecutable, KzSkinGroupBoxInfoService, 110, 52, largeurDetail, 22);
   EditExecutable->SetAnchors(akLeft | akTop | akRight);
   EditExecutable->SetReadOnly(true);
   EditExecutable->SetEnabled(false);
