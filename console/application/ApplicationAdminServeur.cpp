@@ -32,7 +32,7 @@
 #include "console/application/FormePrincipaleAdminServeur.h"
 #include "console/application/InstanciateurProtectionEnvoiCasParCas.h"
 #include "console/application/MessagesEvenementsReseau.h"
-#include "console/application/SessionsClientsHttpAppGraphique.h"
+#include "console/configuration/SessionsClientsHttpAppGraphique.h"
 #include "console/configuration/OutilConfigAdminWindows.h"
 #include "console/coquille/ClientBasNiveauSvcMajGraphique.h"
 #include "console/coquille/ClientSvcMajGraphique.h"

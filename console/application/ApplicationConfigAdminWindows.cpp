@@ -6,7 +6,7 @@
 #include "CommunProduits/Application/MessageSimple.h"
 #include "CommunProduits/Objets/Modele/SingletonDictionnaireExtensions.h"
 #include "CommunProduits/Plateforme/Executable.h"
-#include "console/application/SessionsClientsHttpAppGraphique.h"
+#include "console/configuration/SessionsClientsHttpAppGraphique.h"
 #include "console/configuration/FrameConfigAdminWindows.h"
 #include "console/coquille/GestionMessageSimpleSkin.h"
 #include "console/coquille/GestionSkin.h"

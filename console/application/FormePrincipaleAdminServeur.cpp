@@ -24,10 +24,11 @@
 #include "CommunProduits/Plateforme/Horloge.h"
 #include "console/application/BarreServeursAdministrables.h"
 #include "console/application/FicheSaisieConnexionClient.h"
-#include "console/application/GestionMenuConfigurationAdminServeur.h"
+#include "console/application/GestionServeurAdministreSignale.h"
 #include "console/application/GestionServeursAdministres.h"
 #include "console/application/MoteurPagesAS.h"
 #include "console/application/TraitementDiffereDeverrouillerGestionServeurAdministre.h"
+#include "console/configuration/GestionMenuConfigurationAdminServeur.h"
 #include "console/coquille/BoutonAssistance.h"
 #include "console/coquille/FicheAssistance.h"
 #include "console/coquille/FournisseurAssistanceSansAction.h"
@@ -57,6 +58,17 @@ bool MemeIdentifiant(StringView AGauche, StringView ADroite) {
 }
 
 bool ChargerImage(TImageRessource& AImage, StringView ANom) { return AImage.Charger(ANom); }
+
+// What the Configuration menu takes of the active entity; none: no server active.
+TypeEntiteMenuConfiguration EntiteMenuConfiguration(TEntiteAdministrable* AEntite) {
+  TypeEntiteMenuConfiguration entite;
+  if (!AEntite) return entite;
+  entite.Genre = AEntite->GetGenre();
+  entite.InformationApplication = AEntite->GetInformationApplication();
+  if (auto* serveur = dynamic_cast<TGestionServeurAdministreSignale*>(AEntite))
+    entite.DossierSpecial = IPtr<IDossierSpecial>(serveur->GetDossierSpecial());
+  return entite;
+}
 
 }  // namespace
 
@@ -430,9 +442,9 @@ void TFormePrincipaleAdminServeur::Personnaliser(
                                    {information->GetLibelleProduit()}));
   }
   PanelListeServeurs->SetColor(clGrayText);
-  FGestionMenuConfiguration = CreerComposant<TGestionMenuConfigurationAdminServeur>(
-      this, nullptr, FServices.Sessions, FServices.Attente);
+  CreerMenuConfiguration(nullptr);
   FGestionMenuConfiguration->AttacherAuMenu(CmdConfiguration);
+  FGestionMenuConfiguration->AjusterVisibilites();
   if (TEntiteAdministrable* supplementaire = EntiteSupplementaire()) {
     FAbonneDemandes =
         IPtr<IInterface>(static_cast<IAbonneDemandeActionSurEntiteAdministrable*>(FAbonnes.get()));
@@ -502,6 +514,14 @@ void TFormePrincipaleAdminServeur::AvantDestruction() {
   TKzFenetrePrincipaleCommune::AvantDestruction();
 }
 
+void TFormePrincipaleAdminServeur::CreerMenuConfiguration(TEntiteAdministrable* AEntite) {
+  FGestionMenuConfiguration = CreerComposant<TGestionMenuConfigurationAdminServeur>(
+      this, EntiteMenuConfiguration(AEntite), FServices.Sessions, FServices.Attente);
+  // At a distance the administration tool has nothing of this machine to show.
+  FGestionMenuConfiguration->SetAffichagesAdminWindows(
+      FADistance ? 0 : FPersonnalisation.OptionsAdminConfigSuppl | (1 << cawServices));
+}
+
 TEntiteAdministrable* TFormePrincipaleAdminServeur::EntiteSupplementaire() const {
   auto* registre =
       dynamic_cast<TGestionServeursAdministres*>(FServices.GestionServeursAdministres.get());
@@ -535,8 +555,7 @@ void TFormePrincipaleAdminServeur::SurChangementServeurActif(TEntiteAdministrabl
   PanelBandeauServeur->SetHeight(0);
   if (ANouvelle) {
     ChargerImage(*ImageBandeau, ANouvelle->GetNomIconeGrande());
-    FGestionMenuConfiguration = CreerComposant<TGestionMenuConfigurationAdminServeur>(
-        this, ANouvelle, FServices.Sessions, FServices.Attente);
+    CreerMenuConfiguration(ANouvelle);
     const bool supplementaire = ANouvelle == EntiteSupplementaire();
     const IPtr<IInstanciateurFrameAdminServeur>& instanciateur =
         supplementaire ? FInstanciateurBandeauEntite : FInstanciateurBandeauServeurs;
@@ -549,6 +568,7 @@ void TFormePrincipaleAdminServeur::SurChangementServeurActif(TEntiteAdministrabl
           FFournisseurAssistance);
     }
     FGestionMenuConfiguration->AttacherAuMenu(CmdConfiguration);
+    FGestionMenuConfiguration->AjusterVisibilites();
     AjouterMenus(0, menus);
     if (auto* gestion = dynamic_cast<IGestionServeurAdministre*>(ANouvelle)) {
       FAbonneServeur =

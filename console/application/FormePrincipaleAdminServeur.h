@@ -214,6 +214,8 @@ class TFormePrincipaleAdminServeur : public TKzFenetrePrincipaleCommune {
                               std::vector<uint16_t> APortsInterdits);
   TEntiteAdministrable* TrouverServeur(StringView AIdentifiant) const;
   TEntiteAdministrable* EntiteSupplementaire() const;
+  // FGestionMenuConfiguration for AEntite (null: none) with the administration tool's pages.
+  void CreerMenuConfiguration(TEntiteAdministrable* AEntite);
 
   TypeServicesFormePrincipaleAdminServeur FServices;  // released before the form goes
   TypePersonnalisationAffichage FPersonnalisation;

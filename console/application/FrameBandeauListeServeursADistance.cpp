@@ -6,8 +6,8 @@
 #include "CommunProduits/Affichage/Plateforme/ControlesStandard.h"
 #include "CommunProduits/Affichage/Plateforme/Descriptions.h"
 #include "CommunProduits/Base/ChainesRessources.h"
+#include "console/configuration/GestionMenuConfiguration.h"
 #include "console/coquille/FournisseurAssistanceSansAction.h"
-#include "console/coquille/GestionMenuConfiguration.h"
 #include "console/pages/ActionMiseAJour.h"
 
 KZ_CHAINE_RESSOURCE(FrameBandeauListeServeursADistance, Titre,
@@ -69,7 +69,7 @@ TControl* TInstanciateurFrameBandeauListeServeursADistance::CreerFrameBandeau(
   if (AGestionMenu) {
     AGestionMenu->AjouterActionConfiguration(
         kSecteurAPropos, CreerComposant<TAction_MiseAJour>(AGestionMenu), aLaSuite);
-    AGestionMenu->Action_APropos()->OnExecute =
+    AGestionMenu->Action_APropos->OnExecute =
         TNotifyEvent(bandeau, &TFrameBandeauListeServeursADistance::SurAPropos);
   }
   // The list's own assistance actions come with their provider; none offered until then.

@@ -9,8 +9,8 @@
 #include "CommunProduits/Base/ChainesRessources.h"
 #include "console/application/GestionASConnexionServeurSecondaire.h"
 #include "console/application/MoteurPagesAS.h"
+#include "console/configuration/GestionMenuConfiguration.h"
 #include "console/coquille/FournisseurAssistanceSansAction.h"
-#include "console/coquille/GestionMenuConfiguration.h"
 
 KZ_CHAINE_RESSOURCE(FrameBandeauVevezo, Eteint, u"Vevezo éteint");
 KZ_CHAINE_RESSOURCE(FrameBandeauVevezo, Deconnecte, u"Vevezo déconnecté");
@@ -290,7 +290,7 @@ TControl* TInstanciateurFrameBandeauVevezo::CreerFrameBandeau(
       {relais.GetActionArret(), relais.GetActionService(), relais.GetActionConnexion()},
       {OFM_Break, OFM_Elevation, 0})};
   if (AGestionMenu)
-    AGestionMenu->Action_APropos()->OnExecute =
+    AGestionMenu->Action_APropos->OnExecute =
         TNotifyEvent(bandeau, &TFrameBandeauVevezo::SurAPropos);
   // The relay's own assistance actions come with their provider; none offered until then.
   AFournisseur = CreerReference<IFournisseurActionsAssistance, TFournisseurAssistanceSansAction>();

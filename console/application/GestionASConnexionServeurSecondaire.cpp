@@ -3,7 +3,7 @@
 #include "CommunProduits/Application/MessageSimple.h"
 #include "CommunProduits/Base/ChainesRessources.h"
 #include "CommunProduits/Securite/Crypto/MotDePasseOffusque.h"
-#include "console/coquille/SaisieLoginMotDePasse.h"
+#include "console/coquille/Fiche_VerificationMDP.h"
 
 KZ_CHAINE_RESSOURCE(GestionASConnexionServeurSecondaire, Titre, u"Serveur principal");
 KZ_CHAINE_RESSOURCE(GestionASConnexionServeurSecondaire, Login,

@@ -11,7 +11,7 @@
 #include "CommunProduits/ServicesServeur/Administration/InterfaceServiceASGestionUtilisateurs.h"
 #include "console/application/FicheCreationNouvelUtilisateur.h"
 #include "console/application/GestionServeurAdministreSignale.h"
-#include "console/coquille/SaisieLoginMotDePasse.h"
+#include "console/coquille/Fiche_VerificationMDP.h"
 #include "console/coquille/VerrouillageAdminAS.h"
 
 KZ_CHAINE_RESSOURCE(LoginServeurAdministreSignale, TitreLogin, u"Authentification");

@@ -24,9 +24,9 @@
 #include "console/application/FrameBandeauListeServeursADistance.h"
 #include "console/application/FrameBandeauVevezo.h"
 #include "console/application/GestionASConnexionServeurSecondaire.h"
-#include "console/application/GestionMenuConfigurationAdminServeur.h"
 #include "console/application/InstanciateurGestionServeurAdministreVevezoQov.h"
 #include "console/application/MoteurPagesAS.h"
+#include "console/configuration/GestionMenuConfigurationAdminServeur.h"
 #include "console/coquille/GestionSkin.h"
 #include "tests/Support/Affichage/EnvironnementAffichage.h"
 #include "tests/console/application/ServeurAdministreSignaleEssai.h"
@@ -390,6 +390,10 @@ TEST_F(FormePrincipale, SwitchingLeavesNoBannerMenuOrSubscriptionOfThePreviousSe
   EXPECT_EQ(alpha.GetControleAffichage(), forme.GetControleAffichage());
   EXPECT_TRUE(forme.PanelListeServeurs->GetVisible()) << "two servers";
   Capturer("96");
+  // The Configuration menu is the active server's, the tool's services offered on this machine.
+  ASSERT_NE(forme.GetGestionMenuConfiguration(), nullptr);
+  EXPECT_EQ(forme.GetGestionMenuConfiguration()->GetEntite().Genre, alpha.GetGenre());
+  EXPECT_EQ(forme.GetGestionMenuConfiguration()->GetAffichagesAdminWindows(), 1 << cawServices);
 
   forme.GetBarreServeurs()->SelectionnerControle(forme.GetBarreServeurs()->TrouverControle(u"Beta"),
                                                  true);
@@ -555,8 +559,10 @@ TEST(BandeauListeServeursADistance, CaptionHeightAndVersionCheckInTheAboutSector
   auto* menu = CreerComposant<TMainMenu>(proprietaire);
   auto* item = CreerComposant<TMenuItem>(proprietaire);
   menu->GetItems()->Add(item);
-  auto* gestion = CreerComposant<TGestionMenuConfigurationAdminServeur>(proprietaire, nullptr,
-                                                                        nullptr, nullptr);
+  TypeEntiteMenuConfiguration liste;
+  liste.Genre = 1;
+  auto* gestion =
+      CreerComposant<TGestionMenuConfigurationAdminServeur>(proprietaire, liste, nullptr, nullptr);
   gestion->AttacherAuMenu(item);
   int apropos = 0;
   TInstanciateurFrameBandeauListeServeursADistance instanciateur([&] { ++apropos; });
@@ -587,9 +593,13 @@ TEST(BandeauListeServeursADistance, CaptionHeightAndVersionCheckInTheAboutSector
   bandeau->SetHeight(1000);
   EXPECT_EQ(bandeau->GetHeight(), 240);
   // "Mise à jour ..." before "A propos ...", which runs the handler.
-  ASSERT_EQ(item->GetCount(), 2);
-  EXPECT_EQ(EnUtf8(item->GetItems(1)->Caption), "A propos ...");
-  item->GetItems(1)->Click();
+  std::vector<TMenuItem*> visibles;
+  for (int32_t i = 0; i < item->GetCount(); ++i)
+    if (item->GetItems(i)->Visible && item->GetItems(i)->Caption != u"-")
+      visibles.push_back(item->GetItems(i));
+  ASSERT_EQ(visibles.size(), 2u);
+  EXPECT_EQ(EnUtf8(visibles[1]->Caption), "A propos ...");
+  visibles[1]->Click();
   EXPECT_EQ(apropos, 1);
   Detruire(proprietaire);
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -62,10 +63,14 @@ class PageJournalRelais : public RelaisLogueEssai {
 
   // Six days of events, two a day in turn under three categories, written as the operations
   // journal writes them, two events a page; the relay's own events come on top at its start.
+  // Their hours count from the day's midnight, so each stays on its day whatever the hour now.
   static void EcrireJournal(const std::filesystem::path& ADossier, int64_t AMaintenant) {
     std::filesystem::remove_all(ADossier);
     THorlogeManuelle horloge(Horloge().Tick(), AMaintenant);
     TSubstitutionHorloge substitution(horloge);
+    const int64_t minuit =
+        AMaintenant -
+        std::llround((Maintenant().Valeur - JourEntier(Maintenant()).Valeur) * kMsParJour);
     TAdminServeurJournalEvenement::TypeParametres parametres;
     parametres.Dossier = String(ADossier.parent_path().u16string());
     parametres.NbMaxEvenements = 2;
@@ -74,7 +79,7 @@ class PageJournalRelais : public RelaisLogueEssai {
     int n = 0;
     for (int64_t jour = 6; jour >= 1; --jour)
       for (int64_t heure : {9, 15}) {
-        horloge.DefinirUTCMs(AMaintenant - jour * kMsParJour + heure * 3600000);
+        horloge.DefinirUTCMs(minuit - jour * kMsParJour + heure * 3600000);
         journal.AjouterEvenement({categories[n % 3]}, n % 3,
                                  u"Évènement " + DepuisUtf8(std::to_string(n)));
         ++n;

@@ -8,10 +8,8 @@
 #include <QString>
 
 #include "CommunProduits/Affichage/Controles/AidesFiches.h"
-#include "CommunProduits/Affichage/Controles/EditionMotDePasse.h"
-#include "CommunProduits/Affichage/Dialogues/BoiteDeDialogue.h"
 #include "CommunProduits/Affichage/Plateforme/Application.h"
-#include "console/coquille/SaisieLoginMotDePasse.h"
+#include "console/coquille/Fiche_VerificationMDP.h"
 #include "tests/Support/Affichage/ClavierEssai.h"
 
 struct TypeSaisieLoginOfferte {
@@ -22,12 +20,10 @@ struct TypeSaisieLoginOfferte {
 };
 
 // The login dialog on screen; null when none.
-inline TKzBoiteDeDialogueGenerale* BoiteSaisieLoginOuverte() {
+inline TDlgVerificationMDP* BoiteSaisieLoginOuverte() {
   for (int32_t i = 0; i < Screen()->GetFormCount(); ++i)
-    if (auto* boite = dynamic_cast<TKzBoiteDeDialogueGenerale*>(Screen()->GetForms(i)))
-      if (boite->GetVisible() && boite->GetControle() &&
-          static_cast<TComponent*>(boite->GetControle())->FindComponent(kNomEditionMotDePasse))
-        return boite;
+    if (auto* dialogue = dynamic_cast<TDlgVerificationMDP*>(Screen()->GetForms(i)))
+      if (dialogue->GetVisible()) return dialogue;
   return nullptr;
 }
 
@@ -36,24 +32,22 @@ inline TKzBoiteDeDialogueGenerale* BoiteSaisieLoginOuverte() {
 // AValider, else "Annuler". False when no login dialog is open.
 inline bool RepondreSaisieLogin(const QString& ALogin, const QString& AMotDePasse, bool AValider,
                                 TypeSaisieLoginOfferte* AOfferte = nullptr) {
-  TKzBoiteDeDialogueGenerale* boite = BoiteSaisieLoginOuverte();
-  if (!boite) return false;
-  auto* panneau = static_cast<TComponent*>(boite->GetControle());
-  auto* login = static_cast<TKzEdit*>(panneau->FindComponent(kNomEditionLogin));
-  auto* motDePasse = static_cast<TKzEditPassword*>(panneau->FindComponent(kNomEditionMotDePasse));
+  TDlgVerificationMDP* dialogue = BoiteSaisieLoginOuverte();
+  if (!dialogue) return false;
   if (AOfferte) {
-    AOfferte->Titre = boite->GetCaption();
-    AOfferte->Message =
-        static_cast<TControl*>(panneau->FindComponent(kNomMessageSaisieLogin))->GetCaption();
-    AOfferte->Login = login->GetText();
-    AOfferte->FocusMotDePasse = GetFocus() == motDePasse->GetHandle();
+    AOfferte->Titre = dialogue->GetCaption();
+    AOfferte->Message = dialogue->LabelExplication->GetVisible()
+                            ? dialogue->LabelExplication->GetCaption()
+                            : String();
+    AOfferte->Login = dialogue->PUserName->GetText();
+    AOfferte->FocusMotDePasse = GetFocus() == dialogue->EditMotDePasse->GetHandle();
   }
   // Keys go to the focused edit.
-  login->SetText(u"");
-  FocaliserControle(login);
-  Taper(*login, ALogin);
-  FocaliserControle(motDePasse);
-  Taper(*motDePasse, AMotDePasse);
-  boite->GetBouton(AValider ? KzBOK : KzBCancel)->Click();
+  dialogue->PUserName->SetText(u"");
+  FocaliserControle(dialogue->PUserName);
+  Taper(*dialogue->PUserName, ALogin);
+  FocaliserControle(dialogue->EditMotDePasse);
+  Taper(*dialogue->EditMotDePasse, AMotDePasse);
+  (AValider ? dialogue->BtnOK : dialogue->BtnCancel)->Click();
   return true;
 }

@@ -1,0 +1,310 @@
+#include "console/configuration/FicheConfigClientsHttp.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+#include "CommunProduits/Affichage/Listes/BoutonImageListe.h"
+#include "CommunProduits/Affichage/Listes/HoteSkinListe.h"
+#include "CommunProduits/Affichage/Plateforme/Entrees.h"
+#include "CommunProduits/Affichage/Selection/KzListeSelec.h"
+#include "CommunProduits/Plateforme/DossiersExecution.h"
+#include "console/configuration/ChoixConfigClientsHttp.h"
+#include "tests/Support/PortsLibres.h"
+#include "tests/Support/ServeurScripteHttp.h"
+#include "tests/console/configuration/ConfigClientsHttpEssai.h"
+
+namespace {
+
+using Tab = std::vector<String>;
+
+// A chooser whose in-place editor answers from a script.
+template <class TContenu>
+class TContenuScripte final : public TContenu {
+ public:
+  using TContenu::TContenu;
+  std::vector<String> Saisies;
+  bool SaisirTexte(TListeSelec*, String& ATexte) override {
+    if (Saisies.empty()) return false;
+    ATexte = Saisies.front();
+    Saisies.erase(Saisies.begin());
+    return true;
+  }
+};
+
+class ConfigClientsHttp : public TConfigClientsHttpEssai {
+ protected:
+  void SetUp() override { CreerSessions({}); }
+
+  TFicheConfigClientsHttp* Fiche() {
+    return CreerComposant<TFicheConfigClientsHttp>(
+        Application(), ReferenceVers<IConfigClientsHttp>(FSessions.get()), FAttente, false);
+  }
+  template <class TContenu, class... A>
+  TContenuScripte<TContenu>* Contenu(A&&... AArguments) {
+    auto* contenu = Creer<TContenuScripte<TContenu>>(
+        ReferenceVers<IConfigClientsHttp>(FSessions.get()), std::forward<A>(AArguments)...);
+    FContenus.push_back(contenu);
+    int32_t nombre = 0;
+    TypeLignesSelec a, b;
+    contenu->Charger(nullptr, a, b, nombre, false);
+    return contenu;
+  }
+  void TearDown() override {
+    for (TContenuSelec* c : FContenus) c->Liberer();
+  }
+  std::vector<TContenuSelec*> FContenus;
+};
+
+// Each kind's controls: the system kind disables the program's choosers, the TLS box follows the
+// system's versions, and the empty credentials list says so with its bin disabled.
+TEST_F(ConfigClientsHttp, KindsEnableTheirOwnChoosersOnly) {
+  FSessions->SetProxyHttpVesk(u"proxy.exemple:3128");
+  FSessions->SetAnciennesVersionsTLS(true);
+  TFicheConfigClientsHttp* fiche = Fiche();
+  const struct {
+    TypeGenreConfigProxyClientsHttp Genre;
+    const char* Nom;
+    bool Vesk, Url;
+  } cas[] = {{gcpConfigSysteme, "systeme", false, false},
+             {gcpConfigVesk, "vesk", true, false},
+             {gcpUrlConfig, "url", false, true},
+             {gcpWpad, "wpad", false, false}};
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    FSessions->SetGenreConfigProxy(c.Genre);  // the change notice redraws the form
+    EXPECT_EQ(fiche->rbConfigSysteme->GetChecked(), c.Genre == gcpConfigSysteme);
+    EXPECT_EQ(fiche->rbConfigVesk->GetChecked(), c.Vesk);
+    EXPECT_EQ(fiche->rbUrlConfigProxies->GetChecked(), c.Url);
+    EXPECT_EQ(fiche->rbWpad->GetChecked(), c.Genre == gcpWpad);
+    for (TKzButton* b :
+         {fiche->btnProxyHttpVesk, fiche->btnProxyHttpsVesk, fiche->btnTabExceptionsProxiesVesk})
+      EXPECT_EQ(b->GetEnabled(), c.Vesk);
+    EXPECT_EQ(fiche->btnUrlConfigProxies->GetEnabled(), c.Url);
+    EXPECT_EQ(fiche->edProxyHttpVesk->GetText(), u"proxy.exemple:3128");
+    Capturer(*fiche, std::string("config-http-") + c.Nom, 96);
+  }
+  // A chooser's button does nothing outside its kind (no form opens: the test would hang).
+  FSessions->SetGenreConfigProxy(gcpConfigSysteme);
+  fiche->btnProxyHttpVeskClick(nullptr);
+  fiche->btnUrlConfigProxiesClick(nullptr);
+
+  EXPECT_FALSE(FSessions->GetUtiliserVersionsTLSDuSysteme());
+  EXPECT_TRUE(fiche->cbAnciennesVersionsTLS->GetEnabled());
+  EXPECT_TRUE(fiche->cbAnciennesVersionsTLS->GetChecked());
+
+  EXPECT_TRUE(fiche->lbAucunInfoAuth->GetVisible());
+  EXPECT_EQ(fiche->lbAucunInfoAuth->GetCaption(),
+            u"Aucun authentifiant n'est enregistré pour l'instant");
+  auto* poubelle = fiche->GetListeProxiesAvecInfoAuth()->ListeChoix->GetBoutonInterne(bPoubelle);
+  ASSERT_NE(poubelle, nullptr);
+  EXPECT_FALSE(poubelle->GetEnabled());
+}
+
+TEST_F(ConfigClientsHttp, StoredCredentialsListedByProxyAndDeletedAtOnce) {
+  FSessions->ThreadConfig().SetInfoAuthProxy(
+      u"proxy.exemple:3128", {SchemasAuthHttp::Basic, TypeLoginOffusque::Create(u"jean"),
+                              TypeMotDePasseOffusque::Create(u"Secret-Stocke")});
+  TFicheConfigClientsHttp* fiche = Fiche();
+  EXPECT_EQ(fiche->GetTabProxiesAvecInfoAuth(), Tab{u"proxy.exemple:3128"});
+  EXPECT_FALSE(fiche->lbAucunInfoAuth->GetVisible());
+  EXPECT_TRUE(
+      fiche->GetListeProxiesAvecInfoAuth()->ListeChoix->GetBoutonInterne(bPoubelle)->GetEnabled());
+  fiche->lstProxiesAvecInfoAuthSurSuppression({u"proxy.exemple:3128"});
+  EXPECT_TRUE(FSessions->GetTabProxiesAvecInfoAuth().empty());
+  EXPECT_TRUE(fiche->lbAucunInfoAuth->GetVisible());
+}
+
+TEST_F(ConfigClientsHttp, ProxyChooserRenamesAddsAndValidatesThroughTheConfiguration) {
+  FSessions->AjouterProxyConnu(u"a.exemple:1");
+  FSessions->SetProxyHttpVesk(u"A.EXEMPLE:1");
+  auto* proxies = Contenu<TContenuSelecProxy>(false);
+  EXPECT_EQ(proxies->Lignes(), (Tab{u"", u"a.exemple:1"}));
+  EXPECT_EQ(proxies->GetTexteCellule(nullptr, 0, 0), u"(pas de serveur proxy)");
+  // The current proxy is marked, case ignored.
+  EXPECT_EQ(proxies->GetEtatCocheInitial(nullptr, 1), cEtatCoche);
+  EXPECT_EQ(proxies->GetEtatCocheInitial(nullptr, 0), cEtatDecoche);
+
+  // Same text and empty text change nothing; the empty line cannot be edited.
+  int32_t ligne = 1;
+  proxies->Saisies = {u"a.exemple:1", u"   "};
+  EXPECT_FALSE(proxies->EditerCellule(nullptr, cEditSelecCellule, 0, ligne));
+  EXPECT_FALSE(proxies->EditerCellule(nullptr, cEditSelecCellule, 0, ligne));
+  ligne = 0;
+  EXPECT_FALSE(proxies->EditerCellule(nullptr, cEditSelecCellule, 0, ligne));
+  EXPECT_EQ(FSessions->GetTabProxiesConnus(), Tab{u"a.exemple:1"});
+
+  // A rename becomes the current proxy; an addition is trimmed.
+  ligne = 1;
+  proxies->Saisies = {u" b.exemple:2 ", u"  c.exemple:3"};
+  EXPECT_TRUE(proxies->EditerCellule(nullptr, cEditSelecCellule, 0, ligne));
+  EXPECT_EQ(FSessions->GetProxyHttpVesk(), u"b.exemple:2");
+  ligne = -1;
+  EXPECT_TRUE(proxies->EditerCellule(nullptr, cEditSelecNouveau, 0, ligne));
+  EXPECT_EQ(proxies->Lignes(), (Tab{u"", u"b.exemple:2", u"c.exemple:3"}));
+  EXPECT_EQ(ligne, 2);
+
+  proxies->ValiderLigne(2);
+  EXPECT_EQ(FSessions->GetProxyHttpVesk(), u"c.exemple:3");
+  EXPECT_EQ(FSessions->GetProxyHttpsVesk(), u"");
+  // The empty line sets no proxy for its scheme.
+  proxies->ValiderLigne(0);
+  EXPECT_EQ(FSessions->GetProxyHttpVesk(), u"");
+}
+
+TEST_F(ConfigClientsHttp, ExceptionChooserSavesExactlyTheCheckedLinesInListOrder) {
+  for (const char16_t* e : {u"zeta.local", u"alpha.local", u"mu.local"})
+    FSessions->AjouterExceptionProxiesConnue(e);
+  FSessions->SetTabExceptionsProxiesVesk(Tab{u"MU.local"});
+  auto* exceptions = Contenu<TContenuSelecException>();
+  const Tab lignes = exceptions->Lignes();
+  const auto ligne = [&](StringView ATexte) {
+    return static_cast<int32_t>(std::find(lignes.begin(), lignes.end(), ATexte) - lignes.begin());
+  };
+  const int32_t zeta = ligne(u"zeta.local"), alpha = ligne(u"alpha.local"), mu = ligne(u"mu.local");
+  ASSERT_LT(std::max({zeta, alpha, mu}), static_cast<int32_t>(lignes.size()));
+  for (size_t i = 0; i < lignes.size(); ++i)
+    EXPECT_EQ(exceptions->GetEtatCocheInitial(nullptr, static_cast<int32_t>(i)),
+              lignes[i] == u"mu.local" ? cEtatCoche : cEtatDecoche);
+  // Given in any order, saved in the list's.
+  exceptions->ValiderLignes({zeta, alpha});
+  EXPECT_EQ(FSessions->GetTabExceptionsProxiesVesk(),
+            (Tab{lignes[static_cast<size_t>(std::min(zeta, alpha))],
+                 lignes[static_cast<size_t>(std::max(zeta, alpha))]}));
+  exceptions->ValiderLignes({});
+  EXPECT_TRUE(FSessions->GetTabExceptionsProxiesVesk().empty());
+}
+
+TEST_F(ConfigClientsHttp, MalformedAddressesAreRefusedAndNothingIsWritten) {
+  auto* urls = Contenu<TContenuSelecUrlConfig>();
+  auto* tests = Contenu<TContenuSelecResultat>(TypeTabResultatsTestsConfigClientsHttp{});
+  for (TContenuSelecConfigHttp* contenu : std::vector<TContenuSelecConfigHttp*>{urls, tests}) {
+    FMessages.clear();
+    EXPECT_FALSE(contenu->Ecrire(u"", u"pas une adresse"));
+    EXPECT_EQ(FMessages, std::vector<std::string>{
+                             "message \"pas une adresse\" n'est pas une adresse bien formée."});
+  }
+  EXPECT_TRUE(FSessions->GetTabUrlConfigProxiesConnues().empty());
+  EXPECT_FALSE(FSessions->UrlTestPresente(u"pas une adresse"));
+  EXPECT_TRUE(urls->Ecrire(u"", u" http://wpad.exemple/proxy.pac "));
+  EXPECT_EQ(FSessions->GetTabUrlConfigProxiesConnues(), Tab{u"http://wpad.exemple/proxy.pac"});
+}
+
+TEST_F(ConfigClientsHttp, ResultLinesShowTheStateDetailAndProxyOfTheirAddress) {
+  CreerSessions({u"https://a.exemple/"});
+  FSessions->AjouterUrlTest(u"http://b.exemple/");
+  auto* resultats = Contenu<TContenuSelecResultat>(TypeTabResultatsTestsConfigClientsHttp{
+      {u"HTTP://B.EXEMPLE/", etcAuthProxyNecessaire, u"407", u"p:1", u""}});
+  const Tab lignes = resultats->Lignes();
+  ASSERT_EQ(lignes.size(), 2u);
+  const int32_t b = lignes[0] == u"http://b.exemple/" ? 0 : 1;
+  EXPECT_EQ(resultats->GetTexteCellule(nullptr, 1, b),
+            LibellesEtatsTestConfigClientsHttp()[etcAuthProxyNecessaire]);
+  EXPECT_EQ(resultats->GetTexteCellule(nullptr, 2, b), u"407");
+  EXPECT_EQ(resultats->GetTexteCellule(nullptr, 3, b), u"p:1");
+  EXPECT_EQ(resultats->GetTexteCellule(nullptr, 1, 1 - b), u"");
+  // The public addresses are the configuration's own: they may be renamed and deleted.
+  EXPECT_FALSE(resultats->EstNonEditable(nullptr, 0, 1 - b));
+  EXPECT_EQ(std::u16string(TContenuSelecResultat::NomImageEtat(etcSucces)), u"CocheVerte");
+}
+
+TEST_F(ConfigClientsHttp, ProposalTexts) {
+  using P = TypePropositionModifConfigClientsHttp;
+  EXPECT_EQ(TContenuSelecProposition::TexteProposition(P{gcpConfigSysteme, {}, {}, {}, {}}),
+            u"<b>Utiliser les paramètres de proxy par défaut du système</b>");
+  EXPECT_EQ(TContenuSelecProposition::TexteProposition(
+                P{gcpConfigVesk, u"h:1", u"", {u"a.local", u"b.local"}, {}}),
+            u"<b>Utiliser des paramètres personnalisés</b><br/><table><tr><td>Pour les connexions "
+            u"HTTP :</td><td>h:1</td></tr><tr><td>Pour les connexions HTTPS :</td><td>(pas de "
+            u"serveur proxy)</td></tr><tr><td>Serveurs en accès direct :</td><td>a.local, "
+            u"b.local</td></tr></table>");
+  EXPECT_EQ(TContenuSelecProposition::TexteProposition(P{gcpConfigVesk, {}, {}, {}, {}})
+                    .find(u"<td>(aucun serveur)</td>") != String::npos,
+            true);
+  EXPECT_EQ(TContenuSelecProposition::TexteProposition(P{gcpUrlConfig, {}, {}, {}, u"http://x/p"}),
+            u"<b>Utiliser une adresse de configuration automatique (peut être lent)</b><br/>"
+            u"http://x/p");
+  EXPECT_EQ(TContenuSelecProposition::TexteProposition(P{gcpWpad, {}, {}, {}, {}}),
+            u"<b>Détecter automatiquement les paramètres (Protocole WPAD, peut être très "
+            u"lent)</b>");
+}
+
+// The proposals asked at opening run from a message the form posts itself: a form closed before
+// it is handled searches nothing; otherwise the search tries the test addresses, and finding
+// nothing says nothing. With Shift and Ctrl held the test goes straight to the search, which
+// says when it finds nothing.
+TEST_F(ConfigClientsHttp, ProposalsAtOpeningAndTheDirectSearch) {
+  TServeurScripteHttp origine([](TServeurScripteHttp&, int ASocket, const std::string&) {
+    TServeurScripteHttp::Ecrire(ASocket, "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok");
+  });
+  DefinirDetecteurWpad([](uint32_t) { return String(); });
+  // One address nobody reaches: no configuration reaches every one, nothing is proposed.
+  CreerSessions({DepuisUtf8("http://127.0.0.1:" + std::to_string(origine.Port) + "/"),
+                 DepuisUtf8("http://127.0.0.1:" + std::to_string(PortLibreEssai()) + "/")});
+  const auto ouvrir = [this] {
+    return CreerComposant<TFicheConfigClientsHttp>(
+        Application(), ReferenceVers<IConfigClientsHttp>(FSessions.get()), FAttente, true);
+  };
+  TFicheConfigClientsHttp* fermee = ouvrir();
+  fermee->Show();
+  fermee->ModalResult = mrClose;
+  for (int i = 0; i < 5; ++i) Application()->ProcessMessages();
+  EXPECT_TRUE(origine.Requetes().empty());
+  Detruire(fermee);
+
+  TFicheConfigClientsHttp* ouverte = ouvrir();
+  ouverte->Show();
+  for (int i = 0; i < 5 && origine.Requetes().empty(); ++i) Application()->ProcessMessages();
+  EXPECT_FALSE(origine.Requetes().empty());
+  EXPECT_TRUE(FMessages.empty());
+
+  DefinirEtatTouche(VK_SHIFT, true);
+  DefinirEtatTouche(VK_CONTROL, true);
+  ouverte->btnTesterClick(nullptr);
+  DefinirEtatTouche(VK_SHIFT, false);
+  DefinirEtatTouche(VK_CONTROL, false);
+  EXPECT_EQ(FMessages,
+            std::vector<std::string>{"message Aucune meilleure configuration n'a été trouvée."});
+  DefinirDetecteurWpad(nullptr);
+}
+
+// The traces go to the user's own runtime folder, never through a link planted under the name.
+TEST_F(ConfigClientsHttp, AutoProxyTracesWrittenPrivatelyAndOpened) {
+  const std::string dossier = EnUtf8(DossierExecutionUtilisateur()) + "/Morvane";
+  std::filesystem::create_directories(dossier);
+  std::filesystem::permissions(dossier, std::filesystem::perms(0755));
+  const std::string chemin = dossier + "/TracesAutoProxy.log";
+  const std::string cible = (RacineTests() / "cible-traces").string();
+  { std::ofstream(cible) << "intact"; }
+  std::filesystem::remove(chemin);
+  ASSERT_EQ(symlink(cible.c_str(), chemin.c_str()), 0);
+
+  std::vector<String> ouverts;
+  DefinirOuvertureFichier([&](StringView A) {
+    ouverts.emplace_back(A);
+    return true;
+  });
+  CreerSessions({u"https://a.exemple/"});
+  auto* resultats = Contenu<TContenuSelecResultat>(TypeTabResultatsTestsConfigClientsHttp{
+      {u"https://a.exemple/", etcErreurComm, u"", u"", u"résolution PAC: échec"}});
+  EXPECT_TRUE(resultats->OuvrirTracesAutoProxy(0));
+  DefinirOuvertureFichier(nullptr);
+
+  EXPECT_EQ(ouverts, std::vector<String>{DepuisUtf8(chemin)});
+  struct stat s {};
+  ASSERT_EQ(lstat(chemin.c_str(), &s), 0);
+  EXPECT_TRUE(S_ISREG(s.st_mode));
+  EXPECT_EQ(s.st_mode & 0777, 0600u);
+  ASSERT_EQ(stat(dossier.c_str(), &s), 0);
+  EXPECT_EQ(s.st_mode & 0777, 0700u);
+  std::ifstream lu(chemin);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(lu), {}), "résolution PAC: échec");
+  std::ifstream intact(cible);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(intact), {}), "intact");
+}
+
+}  // namespace
