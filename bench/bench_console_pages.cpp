@@ -4,10 +4,12 @@
 // against std::sort of the same records on the list's two sort keys (x_tri, recorded). The UDP
 // search: one discovery answer handled with 1,000 servers listed against 10 (x_objectif, aim at
 // most 3: a keyed lookup and a row count, no rebuild). The event-journal viewer: a refresh with
-// 10,000 events loaded and two new ones on the current page against a refresh with 20 loaded
-// (x_objectif, aim at most 3: the scan stops at the first known event and no older page is read
-// again), and the opening of a journal page of 10,000 events against one of 1,000 (x_objectif,
-// aim at most 12: each event read once, one sort).
+// 10,000 events loaded and two new ones on the current page against a refresh with 20 loaded,
+// pages of 20 events in both (x_objectif, aim at most 3: the scan stops at the first known event
+// and no older page is read again; x_pages_500 and x_analyse_page, recorded, the same with pages
+// of 500 and the share of the source's own parsing of that current page), and the opening of a journal page of 10,000 events against one of 1,000
+// (x_objectif, aim at most 12: each event read once, one sort). The viewer's ms_grand and ms_petit,
+// recorded, are the mean times of one larger and one smaller operation.
 
 #include <benchmark/benchmark.h>
 
@@ -212,8 +214,8 @@ std::string PageBanc(double AMaintenant, int32_t AEvenements, int32_t ADebut, bo
 }
 
 // The time of a refresh that finds two new events, with AEvenements loaded over pages of
-// AParPage events.
-double ChronometrerRafraichir(int32_t AEvenements, int32_t AParPage) {
+// AParPage events; AAnalyse receives the time the source alone takes to parse that current page.
+double ChronometrerRafraichir(int32_t AEvenements, int32_t AParPage, double& AAnalyse) {
   auto source = CreerReference<TSourceJournalBanc>();
   const double maintenant = Maintenant().Valeur;
   const int32_t pages = AEvenements / AParPage;
@@ -225,19 +227,29 @@ double ChronometrerRafraichir(int32_t AEvenements, int32_t AParPage) {
   // The current page with its two new events, the older ones as they were.
   std::string page0 = PageBanc(maintenant, AParPage + 2, 8, pages > 1);
   source->Pages[0] = page0;
+  AAnalyse += Chronometrer([&] { benchmark::DoNotOptimize(source->GetJournal({}, 0)); });
   const double temps = Chronometrer([&] { table->Raffraichir(); });
   benchmark::DoNotOptimize(table->GetNombreLignes());
   Detruire(table);
   return temps;
 }
 
+// Both journals have pages of 20 events, so the ratio shows what the loaded events cost a refresh;
+// x_pages_500 is the same 10,000 over pages of 500, whose current page the source parses whole at
+// every refresh (x_analyse_page of that time), which no viewer can spare.
 void BM_RafraichirJournal(benchmark::State& AEtat) {
-  double tempsGrand = 0, tempsPetit = 0;
+  double tempsGrand = 0, tempsPetit = 0, tempsPages500 = 0, analyseGrand = 0, analysePetit = 0,
+         analysePages500 = 0;
   for (auto _ : AEtat) {
-    tempsGrand += ChronometrerRafraichir(10000, 500);
-    tempsPetit += ChronometrerRafraichir(20, 20);
+    tempsGrand += ChronometrerRafraichir(10000, 20, analyseGrand);
+    tempsPetit += ChronometrerRafraichir(20, 20, analysePetit);
+    tempsPages500 += ChronometrerRafraichir(10000, 500, analysePages500);
   }
   AEtat.counters["x_objectif"] = tempsGrand / tempsPetit;
+  AEtat.counters["x_pages_500"] = tempsPages500 / tempsPetit;
+  AEtat.counters["x_analyse_page"] = analysePages500 / tempsPages500;
+  AEtat.counters["ms_grand"] = tempsGrand * 1e3 / static_cast<double>(AEtat.iterations());
+  AEtat.counters["ms_petit"] = tempsPetit * 1e3 / static_cast<double>(AEtat.iterations());
 }
 BENCHMARK(BM_RafraichirJournal)->Unit(benchmark::kMillisecond);
 
@@ -259,6 +271,8 @@ void BM_OuvrirJournal(benchmark::State& AEtat) {
     tempsPetit += ChronometrerOuvrirJournal(1000);
   }
   AEtat.counters["x_objectif"] = tempsGrand / tempsPetit;
+  AEtat.counters["ms_grand"] = tempsGrand * 1e3 / static_cast<double>(AEtat.iterations());
+  AEtat.counters["ms_petit"] = tempsPetit * 1e3 / static_cast<double>(AEtat.iterations());
 }
 BENCHMARK(BM_OuvrirJournal)->Unit(benchmark::kMillisecond);
 

@@ -10,8 +10,8 @@
 #include <algorithm>
 #include <mutex>
 
-#include "CommunProduits/Base/ProfondeurArbres.h"
 #include "CommunProduits/Base/Format.h"
+#include "CommunProduits/Base/ProfondeurArbres.h"
 
 namespace {
 
@@ -149,7 +149,7 @@ IDocumentXml TDocumentXml::Charger(std::span<const uint8_t> AOctets, String* AEr
   if (!document || !contexte->wellFormed) {
     if (AErreur) {
       const xmlError* erreur = xmlCtxtGetLastError(contexte);
-      *AErreur = entiteDeclaree             ? String(u"Déclaration d'entité refusée")
+      *AErreur = entiteDeclaree              ? String(u"Déclaration d'entité refusée")
                  : erreur && erreur->message ? DepuisUtf8(erreur->message)
                                              : String(u"XML mal formé");
       while (!AErreur->empty() && (AErreur->back() == u'\n' || AErreur->back() == u' '))
@@ -316,6 +316,32 @@ std::vector<TNoeudXml> TNoeudXml::Fils() const {
   for (xmlNodePtr noeud = FNoeud->children; noeud; noeud = noeud->next)
     fils.emplace_back(FDocument, noeud);
   return fils;
+}
+
+TNoeudXml TNoeudXml::PremierFils() const {
+  if (!FNoeud || FNoeud->type == XML_ENTITY_REF_NODE || !FNoeud->children) return {};
+  return TNoeudXml(FDocument, FNoeud->children);
+}
+
+TNoeudXml TNoeudXml::DernierFils() const {
+  if (!FNoeud || FNoeud->type == XML_ENTITY_REF_NODE || !FNoeud->last) return {};
+  return TNoeudXml(FDocument, FNoeud->last);
+}
+
+bool TNoeudXml::AllerAuSuivant() {
+  // An attribute's next is another attribute, never a child of its element.
+  FNoeud = FNoeud && FNoeud->type != XML_ATTRIBUTE_NODE ? FNoeud->next : nullptr;
+  return FNoeud != nullptr;
+}
+
+bool TNoeudXml::AllerAuPrecedent() {
+  FNoeud = FNoeud && FNoeud->type != XML_ATTRIBUTE_NODE ? FNoeud->prev : nullptr;
+  return FNoeud != nullptr;
+}
+
+bool TNoeudXml::EstElement(std::string_view ANom) const {
+  return FNoeud && FNoeud->type == XML_ELEMENT_NODE && !FNoeud->ns && FNoeud->name &&
+         reinterpret_cast<const char*>(FNoeud->name) == ANom;
 }
 
 void TNoeudXml::VerifierElement() const {

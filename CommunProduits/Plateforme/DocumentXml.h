@@ -4,6 +4,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -73,6 +74,14 @@ class TNoeudXml {
   TNoeudXml Parent() const;
   // The child nodes in document order (attributes are not children).
   std::vector<TNoeudXml> Fils() const;
+  // One step at a time, for long lists of children: a null handle past the ends.
+  TNoeudXml PremierFils() const;
+  TNoeudXml DernierFils() const;
+  // Moves this handle to the next (previous) sibling; false, and a null handle, past the end.
+  bool AllerAuSuivant();
+  bool AllerAuPrecedent();
+  // An element named ANom without prefix nor namespace, as an XPath name without prefix selects.
+  bool EstElement(std::string_view ANom) const;
 
   // Attributes of an element (other nodes have none: reading gives nothing, writing raises).
   bool AAttribut(StringView ANom) const;

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "CommunProduits/Affichage/Dessin/ImagesWic.h"
+#include "CommunProduits/Affichage/Plateforme/Application.h"
 #include "CommunProduits/Affichage/Plateforme/Bureau.h"
 #include "CommunProduits/Affichage/Plateforme/Images.h"
 #include "CommunProduits/Affichage/Plateforme/Menus.h"
@@ -10,6 +11,7 @@
 #include "CommunProduits/GestionServices/GestionnaireSystemd.h"
 #include "CommunProduits/Objets/Texte/Casse.h"
 #include "console/configuration/Fiche_ChoixLangue.h"
+#include "console/configuration/SessionsClientsHttpAppGraphique.h"
 #include "console/coquille/UtilAffichageListeActions.h"
 
 KZ_CHAINE_RESSOURCE(GestionMenuConfiguration, GestionProfilMessagerie,
@@ -26,9 +28,6 @@ KZ_CHAINE_RESSOURCE(GestionMenuConfiguration, AccederFichiersConfiguration,
 KZ_CHAINE_RESSOURCE(GestionMenuConfiguration, ChoixLangues, u"Langues ...");
 KZ_CHAINE_RESSOURCE(GestionMenuConfiguration, APropos, u"A propos ...");
 KZ_CHAINE_RESSOURCE(GestionMenuConfiguration, AProposDeLaBase, u"A propos de la base ...");
-
-void OuvrirConfigurationHttp(TComponent*, const IPtr<ISessionsClientsHttp>&,
-                             const IPtr<IAttente>&) {}
 
 void OuvrirAdministrationParametresWindows(TComponent*, const TypeParamConfigAdminWindows&,
                                            const IPtr<ISessionsClientsHttp>&) {}
@@ -202,7 +201,9 @@ void TGestionMenuConfiguration::MettreAJourAdministrerParametresWindows(TAction&
 void TGestionMenuConfiguration::MettreAJourAccederFichiersConfiguration(TAction&) {}
 
 void TGestionMenuConfiguration::ExecuterConfigClientsHttp(TObject*) {
-  OuvrirConfigurationHttp(GetOwner(), FFournisseurs.Sessions, FFournisseurs.Attente);
+  if (const IPtr<ISessionsClientsHttpAppGraphique> sessions =
+          Supports<ISessionsClientsHttpAppGraphique>(FFournisseurs.Sessions))
+    sessions->EditerConfig(Application()->GetMainForm(), FFournisseurs.Attente, false);
 }
 
 void TGestionMenuConfiguration::ExecuterTesterPerformancesConnexion(TObject*) {

@@ -27,10 +27,6 @@ inline constexpr char16_t kSecteurAPropos[] = u"SecteurAPropos";
 inline constexpr char16_t kTitreAdministrationParametresWindows[] =
     u"Administration des paramètres Windows";
 
-// The HTTP-client configuration form, owned by AProprietaire, over the sessions' configuration,
-// without proposals of changes. The one place the form is reached from this menu.
-void OuvrirConfigurationHttp(TComponent* AProprietaire, const IPtr<ISessionsClientsHttp>& ASessions,
-                             const IPtr<IAttente>& AAttente);
 // The administration tool, owned by AProprietaire, doing as AParametres asks. The one place the
 // tool is reached from this menu.
 void OuvrirAdministrationParametresWindows(TComponent* AProprietaire,

@@ -18,7 +18,7 @@
 #include "CommunProduits/Plateforme/Executable.h"
 #include "console/configuration/ChoixConfigClientsHttp.h"
 #include "console/configuration/FicheConfigClientsHttp.h"
-#include "console/coquille/SaisieLoginMotDePasse.h"
+#include "console/coquille/Fiche_VerificationMDP.h"
 
 KZ_CHAINE_RESSOURCE(SessionsClientsHttpAppGraphique, DemandeAuthentification,
                     u"Demande d'authentification");

@@ -28,7 +28,6 @@
 #include "CommunProduits/Objets/Modele/SingletonDictionnaireExtensions.h"
 #include "CommunProduits/Serialisation/Textes/ConversionsTexte.h"
 #include "CommunProduits/Serialisation/Textes/SerialisationXml.h"
-#include "CommunProduits/Serialisation/Xml/XMLUtils.h"
 #include "CommunProduits/ServicesServeur/PieceJointeJournalEvenement.h"
 #include "CommunProduits/Xi/ChampsTri.h"
 #include "console/pages/CourrierAssistanceUtile.h"
@@ -189,19 +188,55 @@ bool TTableAffEvenement::ChargerJournal(int32_t AIndice) {
 }
 
 bool TTableAffEvenement::LireEvenements(const TNoeudXml& ARacine) {
-  const std::vector<TNoeudXml> evenements = ARacine.Selectionner(u"EVENTS/EVENT");
+  // The EVENT children of every EVENTS, numbered in document order; walked one step at a time, so
+  // that a refresh that stops at once costs little whatever the page's size.
+  int32_t nombre = 0;
+  for (TNoeudXml liste = ARacine.PremierFils(); liste; liste.AllerAuSuivant())
+    if (liste.EstElement("EVENTS"))
+      for (TNoeudXml evenement = liste.PremierFils(); evenement; evenement.AllerAuSuivant())
+        nombre += evenement.EstElement("EVENT") ? 1 : 0;
   bool resultat = false;
   // Newest first, down to the first event already read.
-  for (size_t i = evenements.size(); i-- > 0;) {
-    resultat = LireEvenement(evenements[i], static_cast<int32_t>(i));
-    if (!resultat) break;
+  int32_t position = nombre;
+  for (TNoeudXml liste = ARacine.DernierFils(); liste; liste.AllerAuPrecedent()) {
+    if (!liste.EstElement("EVENTS")) continue;
+    for (TNoeudXml evenement = liste.DernierFils(); evenement; evenement.AllerAuPrecedent()) {
+      if (!evenement.EstElement("EVENT")) continue;
+      resultat = LireEvenement(evenement, --position);
+      if (!resultat) return false;
+    }
   }
   return resultat;
 }
 
+namespace {
+
+// The text of an element as TXMLUtils::ValeurTexte reads it: its first text child; empty for none
+// or for no element.
+String TexteElement(const TNoeudXml& AElement) {
+  for (TNoeudXml fils = AElement.PremierFils(); fils; fils.AllerAuSuivant())
+    if (fils.Type() == TypeNoeudXml::Texte) return fils.Valeur();
+  return {};
+}
+
+}  // namespace
+
 bool TTableAffEvenement::LireEvenement(const TNoeudXml& AEvenement, int32_t APosition) {
+  // One pass over the children: the first DATE, STATUT and MESSAGE, the last CATEGORIE.
+  TNoeudXml date, statut, message, categorie;
+  for (TNoeudXml fils = AEvenement.PremierFils(); fils; fils.AllerAuSuivant()) {
+    if (fils.EstElement("DATE")) {
+      if (!date) date = fils;
+    } else if (fils.EstElement("STATUT")) {
+      if (!statut) statut = fils;
+    } else if (fils.EstElement("MESSAGE")) {
+      if (!message) message = fils;
+    } else if (fils.EstElement("CATEGORIE")) {
+      categorie = fils;
+    }
+  }
   TypeAffEvenement article;
-  const String texteDate = TXMLUtils::ValeurTexte(AEvenement, u"DATE", {});
+  const String texteDate = TexteElement(date);
   try {
     article.Date = TexteEnDateHeure(texteDate, false);
   } catch (const Exception&) {
@@ -215,18 +250,15 @@ bool TTableAffEvenement::LireEvenement(const TNoeudXml& AEvenement, int32_t APos
   article.Position = APosition;
   const std::pair<double, int32_t> cle{article.Date.Valeur, APosition};
   if (FRechercheDatePosition.count(cle)) return false;
-  article.Niveau = NiveauDeStatut(TXMLUtils::ValeurTexte(AEvenement, u"STATUT", {}));
+  article.Niveau = NiveauDeStatut(TexteElement(statut));
   IPtr<IEvenementJournal> objet;
   try {
     objet = As<IEvenementJournal>(TFSSerialisationXml::DeserialiserDepuisXml(AEvenement));
   } catch (const Exception&) {
     objet = nullptr;
   }
-  article.Msg =
-      SurUneLigne(objet ? objet->GetMessage() : TXMLUtils::ValeurTexte(AEvenement, u"MESSAGE", {}));
-  const std::vector<TNoeudXml> categories = AEvenement.Selectionner(u"CATEGORIE");
-  article.Categorie = LibelleCategorie(
-      categories.empty() ? String() : TXMLUtils::ValeurTexte(categories.back(), {}, {}));
+  article.Msg = SurUneLigne(objet ? objet->GetMessage() : TexteElement(message));
+  article.Categorie = LibelleCategorie(TexteElement(categorie));
   article.FNumeroPere = ArticleCategorie(article.Categorie);
   article.FVisible = true;
   article.FEstDeploye = true;

@@ -65,10 +65,9 @@ TEST(DocumentXml, NestedEntityExpansionIsRefusedOrBounded) {
 
 // libxml2 would replace these even in attribute values, where nothing asks for substitution.
 TEST(DocumentXml, ADocumentDeclaringAnEntityIsRefused) {
-  for (const char* texte :
-       {"<!DOCTYPE a [<!ENTITY e \"valeur\">]><a attr=\"&e;\"/>",
-        "<!DOCTYPE a [<!ENTITY e \"valeur\">]><a>&e;</a>",
-        "<!DOCTYPE a [<!ENTITY % p \"x\">]><a/>"}) {
+  for (const char* texte : {"<!DOCTYPE a [<!ENTITY e \"valeur\">]><a attr=\"&e;\"/>",
+                            "<!DOCTYPE a [<!ENTITY e \"valeur\">]><a>&e;</a>",
+                            "<!DOCTYPE a [<!ENTITY % p \"x\">]><a/>"}) {
     String erreur;
     EXPECT_FALSE(Charger(texte, &erreur)) << texte;
     EXPECT_EQ(erreur, u"Déclaration d'entité refusée") << texte;
@@ -108,6 +107,30 @@ TEST(DocumentXml, NodeTypesFollowTheDomNumbersAndCDataIsNotText) {
   EXPECT_EQ(fils[3].Type(), TypeNoeudXml::InstructionTraitement);
   EXPECT_EQ(racine.Selectionner(u"@b")[0].Type(), TypeNoeudXml::Attribut);
   EXPECT_EQ(document->Noeud().Type(), TypeNoeudXml::Document);
+}
+
+TEST(DocumentXml, StepsOverChildrenMeetWhatAnXPathNameSelects) {
+  const IDocumentXml document = Charger(
+      "<r xmlns:p=\"urn:p\"><e i=\"1\"/><!--c--><p:e/><e xmlns=\"urn:d\"/>t<e i=\"2\"/></r>");
+  const TNoeudXml racine = document->Racine();
+  std::vector<TNoeudXml> avant, arriere;
+  for (TNoeudXml n = racine.PremierFils(); n; n.AllerAuSuivant())
+    if (n.EstElement("e")) avant.push_back(n);
+  for (TNoeudXml n = racine.DernierFils(); n; n.AllerAuPrecedent())
+    if (n.EstElement("e")) arriere.insert(arriere.begin(), n);
+  EXPECT_EQ(avant, racine.Selectionner(u"e"));
+  EXPECT_EQ(arriere, avant);
+  ASSERT_EQ(avant.size(), 2u);
+  EXPECT_EQ(avant[1].Attribut(u"i"), u"2");
+  // Past the ends, on a leaf and from an attribute: null handles.
+  EXPECT_FALSE(avant[0].PremierFils());
+  TNoeudXml attribut = racine.SelectionnerPremier(u"e/@i");
+  EXPECT_FALSE(attribut.AllerAuSuivant());
+  EXPECT_FALSE(attribut.EstElement("i"));
+  TNoeudXml premier = racine.PremierFils();
+  EXPECT_FALSE(premier.AllerAuPrecedent());
+  EXPECT_FALSE(premier);
+  EXPECT_FALSE(TNoeudXml().DernierFils());
 }
 
 TEST(DocumentXml, ARemovedNodeStaysUsableAndCanBePutBack) {

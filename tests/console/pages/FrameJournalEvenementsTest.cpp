@@ -391,6 +391,34 @@ TEST_F(TableAffEvenement, LevelsLabelsAndMessagesAreReadAsShown) {
   EXPECT_EQ(evenements[0]->Position, 1);
 }
 
+// Fields found by name whatever their order; a prefixed or namespaced name is another element;
+// the events of several EVENTS lists are numbered across them, so that a refresh knows them all.
+TEST_F(TableAffEvenement, EventsAndFieldsAreFoundByTheirNamesAsWritten) {
+  FSource->Pages = {
+      u"<ROOT xmlns:x=\"urn:x\"><EVENTS><EVENT><DATE>2026-02-06T10:00:00.000Z</DATE>"
+      u"<MESSAGE><!--note-->premier</MESSAGE><CATEGORIE>BASE</CATEGORIE></EVENT>"
+      u"<x:EVENT><DATE>2026-02-06T10:30:00.000Z</DATE><MESSAGE>jamais lu</MESSAGE></x:EVENT>"
+      u"</EVENTS><JOURNALPRECEDENT>false</JOURNALPRECEDENT><EVENTS><EVENT>"
+      u"<x:DATE>hier</x:DATE><DATE xmlns=\"urn:d\">hier</DATE><STATUT>1</STATUT>"
+      u"<DATE>2026-02-06T11:00:00.000Z</DATE><DATE>2026-01-01T00:00:00.000Z</DATE>"
+      u"<MESSAGE>second</MESSAGE><MESSAGE>autre</MESSAGE></EVENT></EVENTS></ROOT>"};
+  TTableAffEvenement& table = Ouvrir();
+  EXPECT_EQ(Rangs(table), (std::vector<std::string>{"second", "premier"}));
+  EXPECT_EQ(table.GetNombreEvenementsIgnores(), 0);
+  std::vector<const TypeAffEvenement*> evenements;
+  for (const uint32_t numero : table.GetNumerosArticles())
+    if (!table.Contenu(numero)->FEstUnCumul) evenements.push_back(table.Contenu(numero));
+  ASSERT_EQ(evenements.size(), 2u);
+  EXPECT_EQ(evenements[0]->Position, 1);
+  EXPECT_EQ(evenements[0]->Niveau, neAvertissement);
+  EXPECT_EQ(evenements[0]->Categorie, u"");
+  EXPECT_EQ(evenements[1]->Position, 0);
+  EXPECT_EQ(evenements[1]->Niveau, neAucun);
+  EXPECT_EQ(evenements[1]->Categorie, u"Base");
+  table.Raffraichir();
+  EXPECT_EQ(NombreEvenements(table), 2);
+}
+
 namespace {
 
 class FrameJournalEvenements : public TFichesConsoleEssai {
