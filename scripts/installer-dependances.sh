@@ -20,6 +20,7 @@ paquets=(
   libqpdf-dev qpdf poppler-utils  # the PDF export's last pass; its tests read the PDFs with qpdf and poppler
   xdg-utils  # xdg-open, through which the console opens web and mail addresses
   haproxy  # the peer of the blacklist benchmark's refusals at accept (never run by the programs)
+  pkexec  # the console runs its administration helper as root through it
 )
 
 manquants=()

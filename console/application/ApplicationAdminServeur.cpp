@@ -34,6 +34,7 @@
 #include "console/application/MessagesEvenementsReseau.h"
 #include "console/application/SortieEssaiConsole.h"
 #include "console/configuration/SessionsClientsHttpAppGraphique.h"
+#include "console/configuration/OutilConfigAdminWindows.h"
 #include "console/coquille/ClientBasNiveauSvcMajGraphique.h"
 #include "console/coquille/ClientSvcMajGraphique.h"
 #include "console/coquille/GestionRapportErreurAppGraphique.h"
@@ -115,6 +116,8 @@ void TApplicationAdminServeur::EnregistrerClientSvcMaj(
 }
 
 void TApplicationAdminServeur::Initialiser() {
+  // Before the common start, whose check of the common data folder may open the tool.
+  InstallerOutilConfigAdminWindows();
   TApplicationCommuneGraphique::Initialiser();
   const IPtr<IAttente> attente = GetAttente(false);
   const IPtr<IDossierSpecial> dossierSpecial = GetDossierSpecial(false);

@@ -1,18 +1,38 @@
 #pragma once
 
-#include "console/application/ApplicationModeIndisponible.h"
+#include "CommunProduits/Affichage/Plateforme/Fiches.h"
+#include "CommunProduits/Application/ApplicationVeskVcl.h"
+#include "CommunProduits/Http/ParamConfigAdminWindows.h"
 
-// The elevated mode of the configuration menu ("CONFIG_ADMIN_WINDOWS" first, then the menu's
-// serialised parameters): service administration, HTTP configuration, language. Not held yet.
-class TApplicationConfigAdminWindows final : public TApplicationModeIndisponible {
+class TFicheConfigAdminWindowsSkinnee;
+class TGestionSkin;
+
+// The administration tool as a program of its own ("CONFIG_ADMIN_WINDOWS", then the record's
+// text), for root at a desktop: its form does what the record asks and shows its pages; the
+// program ends when the form closes, or at once when there is nothing to show. An empty record
+// shows every page under the executable's name; a malformed one fails the start ("Paramètre
+// incorrect", exit code 1). Main thread.
+class TApplicationConfigAdminWindows final : public TApplicationVeskVcl {
  public:
   TApplicationConfigAdminWindows(const IPtr<IInformationApplication>& AInformation,
-                                 StringView AParametresSerialises)
-      : TApplicationModeIndisponible(AInformation, u"CONFIG_ADMIN_WINDOWS"),
-        FParametresSerialises(AParametresSerialises) {}
+                                 StringView AParametresSerialises);
+  ~TApplicationConfigAdminWindows() override;
 
   const String& GetParametresSerialises() const { return FParametresSerialises; }
+  const TypeParamConfigAdminWindows& GetParametres() const { return FParametres; }
+  TFicheConfigAdminWindowsSkinnee* GetFiche() const { return FFiche; }
+
+ protected:
+  void Initialiser() override;
+  void Demarrer() override;
+  void Arreter() override;
+  void Finaliser() override;
 
  private:
+  void FicheClose(TObject* ASender, TCloseAction& AAction);
+  void Terminer();
+
   const String FParametresSerialises;
+  TypeParamConfigAdminWindows FParametres;
+  TFicheConfigAdminWindowsSkinnee* FFiche = nullptr;
 };

@@ -6,10 +6,14 @@
 #include "console/application/ApplicationAdminVevezoQov.h"
 #include "console/application/ApplicationConfigAdminWindows.h"
 #include "console/application/ApplicationInstallationAdmin.h"
+#include "console/configuration/AideConfigAdminWindows.h"
 
 std::unique_ptr<TApplicationVesk> CreerApplicationConsole() {
   const IPtr<IInformationApplication> information = CreerInformationApplicationConsole();
   const String premier = TLigneDeCommande::ParamStr(1);
+  if (premier == u"CONFIG_ADMIN_WINDOWS" && TLigneDeCommande::ParamStr(3) == kArgumentSansFenetre)
+    return std::make_unique<TApplicationAideConfigAdminWindows>(information,
+                                                                TLigneDeCommande::ParamStr(2));
   if (premier == u"CONFIG_ADMIN_WINDOWS")
     return std::make_unique<TApplicationConfigAdminWindows>(information,
                                                             TLigneDeCommande::ParamStr(2));

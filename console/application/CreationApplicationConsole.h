@@ -12,7 +12,7 @@ inline constexpr uint16_t kPortsInterditsConsole[] = {49300, 49400, 49500, 49600
 
 // The console's identity ("<program>.distrib" read), then, the first rule that holds winning:
 // the first parameter "CONFIG_ADMIN_WINDOWS" (this case), the elevated configuration mode with
-// the second parameter; the switch "maj" anywhere, the update mode for the relays' kind; the first
+// the second parameter, window-less with the third "--sans-fenetre"; the switch "maj" anywhere, the update mode for the relays' kind; the first
 // parameter "FERMETUREAPPSOEURS", the closing of sibling instances; "install" or "uninstall" (any
 // case), the installer; else the console. Failures to create raise.
 std::unique_ptr<TApplicationVesk> CreerApplicationConsole();

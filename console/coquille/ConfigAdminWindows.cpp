@@ -15,6 +15,11 @@ TEntreeConfigAdminWindows& EntreeConfigAdminWindows() {
   return entree;
 }
 
+TEntreeConfigAdminWindows& EntreeOutilConfigAdminWindows() {
+  static TEntreeConfigAdminWindows entree;
+  return entree;
+}
+
 void ActionSurServiceNomme(TypeGenreActionServiceWindows AAction, StringView ANomService,
                            bool AModeSilencieux, bool ASansMessageReussite) {
   TypeDonneesServiceNT donnees;
@@ -32,10 +37,16 @@ void OuvrirConfigAdminWindows(TControl* AProprietaire,
                               const IPtr<IConfigClientsHttp>& AConfiguration) {
   if (const TEntreeConfigAdminWindows& entree = EntreeConfigAdminWindows())
     entree(AProprietaire, AParametres, AConfiguration);
+  else if (const TEntreeConfigAdminWindows& outil = EntreeOutilConfigAdminWindows())
+    outil(AProprietaire, AParametres, AConfiguration);
 }
 
 void DefinirEntreeConfigAdminWindows(TEntreeConfigAdminWindows AEntree) {
   EntreeConfigAdminWindows() = std::move(AEntree);
+}
+
+void DefinirEntreeOutilConfigAdminWindows(TEntreeConfigAdminWindows AEntree) {
+  EntreeOutilConfigAdminWindows() = std::move(AEntree);
 }
 
 void ExecuterActionServiceWindows(TypeGenreActionServiceWindows AAction,

@@ -12,8 +12,8 @@ class TControl;
 // AProprietaire (may be null) owns its form; AConfiguration (may be empty) is the HTTP
 // configuration a copy to the system reads.
 //
-// For now it hands the record to the entry below, which does nothing unless a test replaced it:
-// the caller then sees the situation unchanged, as after a refused elevation.
+// It hands the record to the entry below: a test's, else the tool's once the console installed it,
+// else nothing (the caller then sees the situation unchanged, as after a refused elevation).
 void OuvrirConfigAdminWindows(TControl* AProprietaire,
                               const TypeParamConfigAdminWindows& AParametres,
                               const IPtr<IConfigClientsHttp>& AConfiguration);
@@ -21,8 +21,10 @@ void OuvrirConfigAdminWindows(TControl* AProprietaire,
 using TEntreeConfigAdminWindows =
     std::function<void(TControl* AProprietaire, const TypeParamConfigAdminWindows& AParametres,
                        const IPtr<IConfigClientsHttp>& AConfiguration)>;
-// Replaces the entry (empty: the one doing nothing again). Main thread.
+// Replaces the entry (empty: the tool's again). Main thread.
 void DefinirEntreeConfigAdminWindows(TEntreeConfigAdminWindows AEntree);
+// The tool's own entry, which the console installs at its start.
+void DefinirEntreeOutilConfigAdminWindows(TEntreeConfigAdminWindows AEntree);
 
 // One service action through the tool, titled "Gestion des services Windows", owned by the main
 // form. Raises "Chemin de l'exécutable du service Windows non renseigné" for a creation without

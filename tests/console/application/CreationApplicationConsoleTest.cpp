@@ -17,6 +17,7 @@
 #include "console/application/ApplicationAdminVevezoQov.h"
 #include "console/application/ApplicationConfigAdminWindows.h"
 #include "console/application/ApplicationInstallationAdmin.h"
+#include "console/configuration/AideConfigAdminWindows.h"
 #include "tests/Support/ArgumentsEssai.h"
 #include "tests/Support/RacineTests.h"
 #include "tests/console/application/ParametresConsoleEssai.h"
@@ -30,6 +31,8 @@ std::string Classe(TApplicationVesk* AApplication) {
   if (dynamic_cast<TApplicationAdminVevezoQov*>(AApplication)) return "TApplicationAdminVevezoQov";
   if (dynamic_cast<TApplicationConfigAdminWindows*>(AApplication))
     return "TApplicationConfigAdminWindows";
+  if (dynamic_cast<TApplicationAideConfigAdminWindows*>(AApplication))
+    return "TApplicationAideConfigAdminWindows";
   if (dynamic_cast<TApplicationAdminServeurPourMaJ*>(AApplication))
     return "TApplicationAdminServeurPourMaJ";
   if (dynamic_cast<TApplicationFermetureApplicationSoeurs*>(AApplication))
@@ -62,6 +65,8 @@ TEST_F(CreationApplicationConsoleTest, FirstRuleThatHoldsChoosesTheMode) {
       {{u"FERMETUREAPPSOEURS", u"-maj"}, "TApplicationAdminServeurPourMaJ"},
       {{u"install", u"-serveur", u"-maj"}, "TApplicationAdminServeurPourMaJ"},
       {{u"CONFIG_ADMIN_WINDOWS", u"-maj"}, "TApplicationConfigAdminWindows"},
+      {{u"CONFIG_ADMIN_WINDOWS", u"CAW3;", u"--sans-fenetre"},
+       "TApplicationAideConfigAdminWindows"},
       {{u"config_admin_windows"}, "TApplicationAdminVevezoQov"},
       {{u"FERMETUREAPPSOEURS"}, "TApplicationFermetureApplicationSoeurs"},
       {{u"fermetureappsoeurs"}, "TApplicationAdminVevezoQov"},
@@ -94,13 +99,12 @@ TEST_F(CreationApplicationConsoleTest, ModesAreGivenTheirParametersAndTheConsole
             (std::vector<uint16_t>{49300, 49400, 49500, 49600}));
 }
 
-TEST_F(CreationApplicationConsoleTest, AModeNotHeldYetSaysWhichOnStandardErrorAndExitsWith64) {
+TEST_F(CreationApplicationConsoleTest, TheAdministrationToolRefusesAMalformedRecordAtItsStart) {
   DefinirCodeSortieProcessus(0);
   testing::internal::CaptureStderr();
-  Creer({u"CONFIG_ADMIN_WINDOWS"})->Execute();
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "Ce mode de lancement n'est pas disponible : CONFIG_ADMIN_WINDOWS.\n");
-  EXPECT_EQ(CodeSortieProcessus(), 64);
+  Creer({u"CONFIG_ADMIN_WINDOWS", u"CAW2;"})->Execute();
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("Paramètre incorrect"), std::string::npos);
+  EXPECT_EQ(CodeSortieProcessus(), 1);
 }
 
 // The installer on the console's own settings file, the administrators' group being the test's.

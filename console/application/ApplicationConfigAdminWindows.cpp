@@ -1,0 +1,79 @@
+#include "console/application/ApplicationConfigAdminWindows.h"
+
+#include "CommunProduits/Affichage/Noyau/Composants.h"
+#include "CommunProduits/Affichage/Plateforme/Application.h"
+#include "CommunProduits/Affichage/Widgets/CacheImages.h"
+#include "CommunProduits/Application/MessageSimple.h"
+#include "CommunProduits/Objets/Modele/SingletonDictionnaireExtensions.h"
+#include "CommunProduits/Plateforme/Executable.h"
+#include "console/configuration/SessionsClientsHttpAppGraphique.h"
+#include "console/configuration/FrameConfigAdminWindows.h"
+#include "console/coquille/GestionMessageSimpleSkin.h"
+#include "console/coquille/GestionSkin.h"
+
+TApplicationConfigAdminWindows::TApplicationConfigAdminWindows(
+    const IPtr<IInformationApplication>& AInformation, StringView AParametresSerialises)
+    : TApplicationVeskVcl(AInformation, {}, false), FParametresSerialises(AParametresSerialises) {}
+
+TApplicationConfigAdminWindows::~TApplicationConfigAdminWindows() = default;
+
+void TApplicationConfigAdminWindows::Initialiser() {
+  TApplicationVeskVcl::Initialiser();
+  // Read first: a malformed record ends the start before any window service exists.
+  if (!FParametresSerialises.empty()) {
+    FParametres = TexteEnParamConfigAdminWindows(FParametresSerialises);
+  } else {
+    FParametres.Affichages = (1 << cawServeurHttp) | (1 << cawServices);
+    const String executable = CheminExecutable();
+    FParametres.Titre = executable.substr(executable.find_last_of(u'/') + 1);
+  }
+  const IPtr<IInformationApplication> information = GetInformationApplication(false);
+  const IPtr<IDossierSpecial> dossierSpecial = GetDossierSpecial(false);
+  AjouterExtension(
+      IGestionSkin::IID,
+      IPtr<IGestionSkin>(CreerReference<TGestionSkin>(GetGestionGlobaleEvenements(false))));
+  AjouterExtension(
+      IPileGestionMessageSimple::IID,
+      CreerReference<IPileGestionMessageSimple, TPileGestionMessageSimple>(
+          IPtr<IGestionMessageSimple>(CreerReference<TGestionMessageSimpleSkin>(true))));
+  AjouterExtension(IGestionCacheImages::IID,
+                   CreerReference<IGestionCacheImages, TGestionCacheImages>(uint8_t{0}, false));
+  AjouterExtension(ISessionsClientsHttp::IID,
+                   CreerReference<ISessionsClientsHttp, TSessionsClientsHttpAppGraphique>(
+                       *information, *dossierSpecial));
+}
+
+void TApplicationConfigAdminWindows::Demarrer() {
+  IPtr<IAttente> attente;
+  TSingletonDictionnaireExtensions::TryGet(attente);
+  IPtr<ISessionsClientsHttp> sessions;
+  TSingletonDictionnaireExtensions::TryGet(sessions);
+  FFiche = CreerComposant<TFicheConfigAdminWindowsSkinnee>(nullptr);
+  FFiche->OnClose = TCloseEvent(this, &TApplicationConfigAdminWindows::FicheClose);
+  if (!FFiche->Initialiser(FParametres, sessions, attente)) {
+    Application()->ProcessMessages();
+    Terminer();
+    return;
+  }
+  FFiche->Show();
+}
+
+void TApplicationConfigAdminWindows::Arreter() {
+  if (FFiche) Detruire(FFiche);
+  FFiche = nullptr;
+  TApplicationVeskVcl::Arreter();
+}
+
+void TApplicationConfigAdminWindows::Finaliser() {
+  SupprimerExtension(ISessionsClientsHttp::IID);
+  SupprimerExtension(IGestionCacheImages::IID);
+  SupprimerExtension(IPileGestionMessageSimple::IID);
+  SupprimerExtension(IGestionSkin::IID);
+  TApplicationVeskVcl::Finaliser();
+}
+
+void TApplicationConfigAdminWindows::FicheClose(TObject*, TCloseAction&) { Terminer(); }
+
+void TApplicationConfigAdminWindows::Terminer() {
+  if (IBouclePrincipale* boucle = GetBouclePrincipale()) boucle->Terminer();
+}

@@ -1,0 +1,179 @@
+#include "console/configuration/FrameConfigAdminWindows.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "CommunProduits/GestionServices/GestionnaireSystemdMemoire.h"
+#include "CommunProduits/Plateforme/DossiersSysteme.h"
+#include "CommunProduits/Plateforme/Horloge.h"
+#include "CommunProduits/Plateforme/ParametresPlateforme.h"
+#include "tests/CommunProduits/Affichage/Controles/MessagesSimplesEssai.h"
+#include "tests/Support/AttenteEssai.h"
+#include "tests/Support/RacineTests.h"
+#include "tests/console/coquille/FichesConsoleEssai.h"
+
+// Named: the file shares a unity batch with the program's other tests.
+namespace FrameConfigAdminWindowsEssai {
+
+namespace fs = std::filesystem;
+
+bool GRoot = true;
+
+// The frame on its form over the in-memory systemd: three of the maker's units, running, stopped
+// and stopping.
+class FrameConfigAdminWindows : public TFichesConsoleEssai {
+ protected:
+  FrameConfigAdminWindows() {
+    DefinirGestionnaireSystemd(&FSystemd);
+    DefinirTestAdministrateurConfigAdmin([] { return GRoot; });
+    for (const auto& [ident, titre] : {std::pair{u"relais-a", u"Relais A"},
+                                       {u"relais-b", u"Relais B"},
+                                       {u"relais-c", u"Relais C"}})
+      EXPECT_TRUE(TServiceControlManager::InstallerServiceNT(
+          ident, titre, u"Le relais", u"/usr/lib/vevezoqov/VevezoQov", u"-Serveur C6", u"", u"", {},
+          true, false));
+    FSystemd.Unites.at(u"relais-a").EtatActif = u"active";
+    FSystemd.Unites.at(u"relais-c").EtatActif = u"deactivating";
+    FSystemd.Unites.at(u"relais-c").DureeArretMs = -1;
+  }
+  ~FrameConfigAdminWindows() override {
+    GRoot = true;
+    DefinirTestAdministrateurConfigAdmin(nullptr);
+    DefinirGestionnaireSystemd(nullptr);
+    fs::remove_all(RacineTests() / "etc/systemd/system");
+  }
+
+  TFicheConfigAdminWindowsSkinnee& Creer(const TypeParamConfigAdminWindows& AParametres,
+                                         bool& AAfficher) {
+    FFiche = CreerComposant<TFicheConfigAdminWindowsSkinnee>(nullptr);
+    AAfficher = FFiche->Initialiser(AParametres, nullptr, FAttente);
+    return *FFiche;
+  }
+  static TypeParamConfigAdminWindows Pages(uint8_t AAffichages) {
+    TypeParamConfigAdminWindows parametres;
+    parametres.Affichages = AAffichages;
+    parametres.Titre = u"Administration";
+    return parametres;
+  }
+  void Selectionner(const std::vector<uint32_t>& ALignes) {
+    TKzSkinListe& liste = *FFiche->Frame->ListeServices;
+    liste.ViderSelection();
+    liste.AjouterLignesSelectionnees(ALignes);
+    FFiche->Frame->ListeServicesSurSelection(nullptr);
+    FFiche->Frame->ActionsServicesUpdate(nullptr);
+  }
+
+  THorlogeManuelle FHorloge{1000000, 0};
+  TSubstitutionHorloge FSubstitution{FHorloge};
+  IPtr<IAttente> FAttente = CreerReference<IAttente, TAttenteEssai>(&FHorloge, 1000);
+  TGestionnaireSystemdMemoire FSystemd;
+  TEnregistrementMessagesEssai FMessages;
+  TFicheConfigAdminWindowsSkinnee* FFiche = nullptr;
+};
+
+TEST_F(FrameConfigAdminWindows, ServicesTab) {
+  bool afficher = false;
+  TFicheConfigAdminWindowsSkinnee& fiche = Creer(Pages(1 << cawServices), afficher);
+  ASSERT_TRUE(afficher);
+  TFrameConfigAdminWindows& frame = *fiche.Frame;
+  EXPECT_EQ(frame.Onglets->GetActivePage(), frame.OngletServices);
+  EXPECT_FALSE(frame.OngletReservations->GetTabVisible());
+  const int32_t fixes = frame.ListeServices->GetFixedRows();
+  EXPECT_EQ(frame.ListeServices->GetListe()->GetRowCount(), fixes + 3);
+  // Green running, red stopped, orange stopping.
+  Capturer(fiche, "config-admin-services-etats", 96);
+  // One running and one stopped: start and stop both enabled, singular.
+  Selectionner({static_cast<uint32_t>(fixes), static_cast<uint32_t>(fixes + 1)});
+  EXPECT_TRUE(frame.ActionLancerService->GetEnabled());
+  EXPECT_TRUE(frame.ActionArreterService->GetEnabled());
+  EXPECT_EQ(frame.ActionLancerService->GetCaption(), u"Lancer le service");
+  EXPECT_EQ(frame.ActionArreterService->GetCaption(), u"Arrêter le service");
+  EXPECT_EQ(frame.EditExecutable->GetText(), u"2 services sélectionnés");
+  Capturer(fiche, "config-admin-services", 96);
+
+  // Starting asks about the stopped one by name; the list is reloaded and keeps the selection.
+  FMessages.Service->Reponse = mrOui;
+  frame.ActionLancerServiceExecute(nullptr);
+  EXPECT_EQ(
+      FMessages.Messages(),
+      std::vector<std::string>{"|Voulez-vous vraiment démarrer le service Vesk - Relais B ?"});
+  EXPECT_EQ(FSystemd.Unites.at(u"relais-b").EtatActif, u"active");
+  EXPECT_EQ(frame.ListeServices->GetNombreLignesSelectionnees(), 2);
+
+  // F5 reloads: a unit removed meanwhile leaves the list.
+  fs::remove(RacineTests() / "etc/systemd/system/relais-c.service");
+  EXPECT_TRUE(fiche.IsShortCut(ShortCut(VK_F1 + 4, 0)));
+  EXPECT_EQ(frame.ListeServices->GetListe()->GetRowCount(), fixes + 2);
+  Detruire(FFiche);
+}
+
+// What the initialisation shows, by record and rights; only the first pending message appears.
+TEST_F(FrameConfigAdminWindows, InitialisationSequence) {
+  const std::string indisponible =
+      "|Le service de configuration du serveur HTTP n'est pas disponible sur ce système, vous "
+      "devez utiliser un poste sous Microsoft Windows.";
+  const std::string lecture =
+      "|Il faut être administrateur Windows pour modifier ces paramètres, vous ne pourrez que les "
+      "consulter.";
+  struct TCas {
+    const char* Nom;
+    bool Root;
+    uint8_t Affichages;
+    bool Afficher;
+    std::string Message;
+  };
+  const TCas cas[] = {
+      {"http, root", true, 1 << cawServeurHttp, false, indisponible},
+      {"both, not root", false, 3, true, indisponible},
+      {"services, not root", false, 1 << cawServices, true, lecture},
+      {"services, root", true, 1 << cawServices, true, ""},
+  };
+  for (const TCas& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    GRoot = c.Root;
+    FMessages.Service->Messages.clear();
+    bool afficher = false;
+    TFicheConfigAdminWindowsSkinnee& fiche = Creer(Pages(c.Affichages), afficher);
+    EXPECT_EQ(afficher, c.Afficher);
+    EXPECT_FALSE(fiche.Frame->OngletReservations->GetTabVisible());
+    EXPECT_FALSE(fiche.Frame->OngletLiaisons->GetTabVisible());
+    EXPECT_EQ(fiche.Frame->GetAdministrateur(), c.Root);
+    for (int i = 0; i < 3; ++i) Application()->ProcessMessages();
+    EXPECT_EQ(FMessages.Messages(),
+              c.Message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.Message});
+    Detruire(FFiche);
+  }
+  // A non-root frame whose actions go through the helper counts as administrator.
+  GRoot = false;
+  FFiche = CreerComposant<TFicheConfigAdminWindowsSkinnee>(nullptr);
+  EXPECT_TRUE(FFiche->Initialiser(Pages(1 << cawServices), nullptr, FAttente, true));
+  EXPECT_TRUE(FFiche->Frame->GetAdministrateur());
+  Detruire(FFiche);
+}
+
+TEST_F(FrameConfigAdminWindows, RootWorkOfTheRecordThenItsMessage) {
+  DefinirGroupeAdministrateurs(u"users");
+  const fs::path dossier = fs::path(EnUtf8(DossierDonneesMachine())) / "Morvane/Cadre";
+  TypeParamConfigAdminWindows parametres = Pages(1 << cawServices);
+  parametres.DossierConfig = DepuisUtf8(dossier.string());
+  parametres.ServiceWindows.Action = GASW_Demarrage;
+  parametres.ServiceWindows.Identifiant = u"relais-b";
+  bool afficher = false;
+  Creer(parametres, afficher);
+  struct stat etat {};
+  ASSERT_EQ(stat(dossier.c_str(), &etat), 0);
+  EXPECT_TRUE(etat.st_mode & S_ISGID);
+  EXPECT_EQ(FSystemd.Unites.at(u"relais-b").EtatActif, u"active");
+  for (int i = 0; i < 3; ++i) Application()->ProcessMessages();
+  EXPECT_EQ(FMessages.Messages(),
+            std::vector<std::string>{"|Les droits sur le dossier \"" + dossier.string() +
+                                     "\" ont été modifiés avec succès"});
+  Detruire(FFiche);
+  DefinirGroupeAdministrateurs(u"vevezoqov-admin");
+}
+
+}  // namespace FrameConfigAdminWindowsEssai
