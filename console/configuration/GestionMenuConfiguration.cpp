@@ -12,6 +12,7 @@
 #include "CommunProduits/Objets/Texte/Casse.h"
 #include "console/configuration/Fiche_ChoixLangue.h"
 #include "console/configuration/SessionsClientsHttpAppGraphique.h"
+#include "console/coquille/ConfigAdminWindows.h"
 #include "console/coquille/UtilAffichageListeActions.h"
 
 KZ_CHAINE_RESSOURCE(GestionMenuConfiguration, GestionProfilMessagerie,
@@ -28,9 +29,6 @@ KZ_CHAINE_RESSOURCE(GestionMenuConfiguration, AccederFichiersConfiguration,
 KZ_CHAINE_RESSOURCE(GestionMenuConfiguration, ChoixLangues, u"Langues ...");
 KZ_CHAINE_RESSOURCE(GestionMenuConfiguration, APropos, u"A propos ...");
 KZ_CHAINE_RESSOURCE(GestionMenuConfiguration, AProposDeLaBase, u"A propos de la base ...");
-
-void OuvrirAdministrationParametresWindows(TComponent*, const TypeParamConfigAdminWindows&,
-                                           const IPtr<ISessionsClientsHttp>&) {}
 
 TGestionMenuConfiguration::TGestionMenuConfiguration(
     TCleComposant ACle, TComponent* AOwner, bool AAProposDeLaBase, bool AGestionProfilsMessagerie,
@@ -218,7 +216,7 @@ void TGestionMenuConfiguration::ExecuterAdministrerParametresWindows(TObject*) {
   TypeParamConfigAdminWindows parametres;
   parametres.Affichages = FAffichagesAdminWindows;
   parametres.Titre = kTitreAdministrationParametresWindows;
-  OuvrirAdministrationParametresWindows(GetOwner(), parametres, FFournisseurs.Sessions);
+  OuvrirConfigAdminWindows(dynamic_cast<TControl*>(GetOwner()), parametres, FFournisseurs.Sessions);
 }
 
 void TGestionMenuConfiguration::ExecuterAccederFichiersConfiguration(TObject*) {

@@ -27,12 +27,6 @@ inline constexpr char16_t kSecteurAPropos[] = u"SecteurAPropos";
 inline constexpr char16_t kTitreAdministrationParametresWindows[] =
     u"Administration des paramètres Windows";
 
-// The administration tool, owned by AProprietaire, doing as AParametres asks. The one place the
-// tool is reached from this menu.
-void OuvrirAdministrationParametresWindows(TComponent* AProprietaire,
-                                           const TypeParamConfigAdminWindows& AParametres,
-                                           const IPtr<ISessionsClientsHttp>& ASessions);
-
 // What the menu's actions are handed to, each may be empty.
 struct TypeFournisseursMenuConfiguration {
   // "Mettre à jour le fichier vacances": shown while a file is available.

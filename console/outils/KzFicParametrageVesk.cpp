@@ -31,8 +31,8 @@ class TOptionsWrapperExemple final : public TOptionsWrapperTest {
   TOptionsWrapperExemple() { FNom = u"Test"; }
 };
 
-int32_t ComparerTextes(StringView A, StringView B) {
-  return ComparerChainesLocale(LOCALE_USER_DEFAULT, NORM_IGNORECASE, A, B) - 2;
+int32_t ComparerTextesSansCasse(StringView A, StringView B) {
+  return ComparerChainesLocale(LOCALE_USER_DEFAULT, NORM_IGNORECASE, A, B) - CSTR_EQUAL;
 }
 
 }  // namespace
@@ -143,7 +143,7 @@ void TTableAffOptions::SetColonneTri(TypeColonneListe AColonne) {
 int TTableAffOptions::ComparerPourTri(const void* AArticle1, const void* AArticle2) {
   const auto& a = *static_cast<const TypeOption*>(AArticle1);
   const auto& b = *static_cast<const TypeOption*>(AArticle2);
-  if (a.EstEntete()) return ComparerTextes(a.FInfos[colDesc], b.FInfos[colDesc]);
+  if (a.EstEntete()) return ComparerTextesSansCasse(a.FInfos[colDesc], b.FInfos[colDesc]);
   int resultat = 0;
   switch (FColonneTri) {
     case colId:
@@ -153,7 +153,7 @@ int TTableAffOptions::ComparerPourTri(const void* AArticle1, const void* AArticl
       resultat = static_cast<int>(a.FDefault) - static_cast<int>(b.FDefault);
       break;
     default:
-      resultat = ComparerTextes(a.FInfos[FColonneTri], b.FInfos[FColonneTri]);
+      resultat = ComparerTextesSansCasse(a.FInfos[FColonneTri], b.FInfos[FColonneTri]);
       break;
   }
   return resultat * GetSensTri(1);
