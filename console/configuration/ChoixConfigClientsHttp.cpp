@@ -17,6 +17,7 @@
 #include "CommunProduits/Objets/Modele/SingletonDictionnaireExtensions.h"
 #include "CommunProduits/Objets/Texte/Casse.h"
 #include "CommunProduits/Objets/Texte/Decoupage.h"
+#include "CommunProduits/Objets/Texte/TableauxChaines.h"
 #include "CommunProduits/Plateforme/DossiersExecution.h"
 #include "CommunProduits/Plateforme/Fichiers.h"
 
@@ -66,16 +67,6 @@ bool MemeTexte(StringView A, StringView B) {
 TOuvertureFichier& OuvertureFichier() {
   static TOuvertureFichier ouverture;
   return ouverture;
-}
-
-// A wait window around a long call.
-String JoindreVirgules(const std::vector<String>& ATextes) {
-  String texte;
-  for (const String& t : ATextes) {
-    if (!texte.empty()) texte += u", ";
-    texte += t;
-  }
-  return texte;
 }
 
 }  // namespace
@@ -455,7 +446,7 @@ String TContenuSelecProposition::TexteProposition(const TypePropositionModifConf
              Format(ChargerChaine(ChoixConfigClientsHttp_RS_MotifDeuxPoints),
                     {ChargerChaine(ChoixConfigClientsHttp_RS_TitreExceptions)}) +
              u"</td><td>" +
-             ou(JoindreVirgules(A.TabExceptionsProxiesVesk),
+             ou(JoindreNonVides(A.TabExceptionsProxiesVesk, u", "),
                 ChoixConfigClientsHttp_RS_AucunServeur) +
              u"</td></tr></table>";
     case gcpUrlConfig:

@@ -9,6 +9,7 @@
 #include "CommunProduits/Base/ChainesRessources.h"
 #include "CommunProduits/Base/Format.h"
 #include "CommunProduits/Http/ParamConfigAdminWindows.h"
+#include "CommunProduits/Objets/Texte/TableauxChaines.h"
 #include "CommunProduits/Transports/DroitsWindows.h"
 #include "console/configuration/ChoixConfigClientsHttp.h"
 #include "console/coquille/ConfigAdminWindows.h"
@@ -55,15 +56,6 @@ constexpr int32_t kLargeur = 685;
 constexpr int32_t kHauteur = 620;
 constexpr int32_t kColonneEdits = 190;
 constexpr int32_t kLargeurBoutonPoints = 28;
-
-String Joindre(const std::vector<String>& ATextes) {
-  String texte;
-  for (const String& t : ATextes) {
-    if (!texte.empty()) texte += u", ";
-    texte += t;
-  }
-  return texte;
-}
 
 }  // namespace
 
@@ -321,13 +313,15 @@ void TFicheConfigClientsHttp::MettreAJourAffichage() {
   rbConfigSysteme->CocherSansEvenement(genre == gcpConfigSysteme);
   edProxyHttpSysteme->SetText(FConfig->GetProxyHttpSysteme());
   edProxyHttpsSysteme->SetText(FConfig->GetProxyHttpsSysteme());
-  edTabExceptionsProxiesSysteme->SetText(Joindre(FConfig->GetTabExceptionsProxiesSysteme()));
+  edTabExceptionsProxiesSysteme->SetText(
+      JoindreNonVides(FConfig->GetTabExceptionsProxiesSysteme(), u", "));
 
   const bool vesk = genre == gcpConfigVesk;
   rbConfigVesk->CocherSansEvenement(vesk);
   edProxyHttpVesk->SetText(FConfig->GetProxyHttpVesk());
   edProxyHttpsVesk->SetText(FConfig->GetProxyHttpsVesk());
-  edTabExceptionsProxiesVesk->SetText(Joindre(FConfig->GetTabExceptionsProxiesVesk()));
+  edTabExceptionsProxiesVesk->SetText(
+      JoindreNonVides(FConfig->GetTabExceptionsProxiesVesk(), u", "));
   for (TKzButton* b : {btnProxyHttpVesk, btnProxyHttpsVesk, btnTabExceptionsProxiesVesk})
     b->SetEnabled(vesk);
   for (TKzEdit* e : {edProxyHttpVesk, edProxyHttpsVesk, edTabExceptionsProxiesVesk})
