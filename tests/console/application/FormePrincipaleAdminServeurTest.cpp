@@ -749,8 +749,10 @@ TEST_F(FormePrincipale, WithTheMarkerTheInternalUseMenuOpensTheOptionsPageOverTh
   TMenuVesk::ReinitialiserVisibilite();
   TFormePrincipaleAdminServeur& forme = Fenetre();
   EXPECT_TRUE(forme.MenuVesk1->Visible);
-  ASSERT_EQ(forme.MenuVesk1->GetCount(), 2);
+  // The debug items under one separator the menu puts on top of them.
+  ASSERT_EQ(forme.MenuVesk1->GetCount(), 7);
   EXPECT_EQ(forme.MenuVesk1->GetItems(0)->Caption, u"-");
+  ASSERT_EQ(forme.MenuVesk1->GetItems(1)->Caption, u"Options debug AdminServeur");
   forme.MenuVesk1->GetItems(1)->Click();
   TKzFicheParametrageVesk* page = nullptr;
   for (int32_t i = 0; i < Screen()->GetFormCount() && !page; ++i)
