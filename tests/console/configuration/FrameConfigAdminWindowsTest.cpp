@@ -8,9 +8,13 @@
 #include <vector>
 
 #include "CommunProduits/GestionServices/GestionnaireSystemdMemoire.h"
+#include "CommunProduits/Http/InfoProxyHttp.h"
+#include "CommunProduits/Internet/ThreadConfigClientsHttp.h"
 #include "CommunProduits/Plateforme/DossiersSysteme.h"
 #include "CommunProduits/Plateforme/Horloge.h"
+#include "CommunProduits/Plateforme/MagasinCles.h"
 #include "CommunProduits/Plateforme/ParametresPlateforme.h"
+#include "console/configuration/SessionsClientsHttpAppGraphique.h"
 #include "tests/CommunProduits/Affichage/Controles/MessagesSimplesEssai.h"
 #include "tests/Support/AttenteEssai.h"
 #include "tests/Support/RacineTests.h"
@@ -174,6 +178,42 @@ TEST_F(FrameConfigAdminWindows, RootWorkOfTheRecordThenItsMessage) {
                                      "\" ont été modifiés avec succès"});
   Detruire(FFiche);
   DefinirGroupeAdministrateurs(u"vevezoqov-admin");
+}
+
+// The record's system-proxy copy writes the machine hive's default proxy, only in a root process.
+TEST_F(FrameConfigAdminWindows, SystemProxyCopyWritesTheMachineHive) {
+  const std::vector<String> nomsValeurs = {u"GenreConfig", u"ServeurProxy", u"PasDeProxyPour"};
+  const fs::path dossier = RacineTests() / "config-admin-proxy";
+  fs::create_directories(dossier);
+  for (const bool root : {false, true}) {
+    SCOPED_TRACE(root ? "root" : "not root");
+    TMagasinCles::SupprimerValeurs(TypeRucheCles::HKLM, u"SOFTWARE\\Morvane\\WinHttp", nomsValeurs,
+                                   true);
+    GRoot = root;
+    IPtr<TSessionsClientsHttpAppGraphique> sessions =
+        CreerReference<TSessionsClientsHttpAppGraphique>(DepuisUtf8(dossier.string() + "/"),
+                                                         u"UA/1", std::span<const String>(),
+                                                         SourceProxyParDefautSysteme());
+    sessions->SetProxyHttpVesk(u"proxy-vevezo:3128");
+    sessions->SetGenreConfigProxy(gcpConfigVesk);
+    TypeParamConfigAdminWindows parametres = Pages(1 << cawServices);
+    parametres.ChangerConfigHttpSysteme = true;
+    FFiche = CreerComposant<TFicheConfigAdminWindowsSkinnee>(nullptr);
+    FFiche->Initialiser(parametres, sessions, FAttente);
+    const TypeInfoProxyHttp ecrit = TypeInfoProxyHttp::GetConfigProxyParDefaut();
+    if (root) {
+      EXPECT_NE(ecrit.ServeurProxy.find(u"proxy-vevezo:3128"), String::npos)
+          << EnUtf8(ecrit.ServeurProxy);
+      EXPECT_EQ(sessions->GetGenreConfigProxy(), gcpConfigSysteme);
+    } else {
+      EXPECT_TRUE(ecrit.ServeurProxy.empty());
+      EXPECT_EQ(sessions->GetGenreConfigProxy(), gcpConfigVesk);
+    }
+    Detruire(FFiche);
+    sessions.Vider();
+  }
+  TMagasinCles::SupprimerValeurs(TypeRucheCles::HKLM, u"SOFTWARE\\Morvane\\WinHttp", nomsValeurs,
+                                 true);
 }
 
 }  // namespace FrameConfigAdminWindowsEssai
