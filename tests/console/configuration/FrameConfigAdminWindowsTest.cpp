@@ -102,6 +102,10 @@ TEST_F(FrameConfigAdminWindows, ServicesTab) {
   EXPECT_EQ(frame.ActionArreterService->GetCaption(), u"Arrêter le service");
   EXPECT_EQ(frame.EditExecutable->GetText(), u"2 services sélectionnés");
   Capturer(fiche, "config-admin-services", 96);
+  // The edit stays inside its group box, whatever the box's width when it was made.
+  for (TControl* controle = frame.EditExecutable; controle != frame.KzSkinGroupBoxInfoService;
+       controle = controle->GetParent())
+    EXPECT_LE(controle->GetLeft() + controle->GetWidth(), controle->GetParent()->GetClientWidth());
 
   // Starting asks about the stopped one by name; the list is reloaded and keeps the selection.
   FMessages.Service->Reponse = mrOui;
