@@ -88,6 +88,18 @@ bool EstDansDossier(const std::string& AChemin, const std::string& ADossier) {
                                  AChemin.starts_with(ADossier) && AChemin[ADossier.size()] == '/');
 }
 
+String RemplacerTout(StringView ATexte, StringView AAvant, StringView AApres) {
+  String resultat;
+  size_t debut = 0;
+  for (size_t pos = ATexte.find(AAvant); pos != StringView::npos;
+       pos = ATexte.find(AAvant, debut)) {
+    resultat.append(ATexte.substr(debut, pos - debut)).append(AApres);
+    debut = pos + AAvant.size();
+  }
+  resultat.append(ATexte.substr(debut));
+  return resultat;
+}
+
 }  // namespace
 
 bool EstAdministrateurConfigAdmin() {
@@ -277,4 +289,17 @@ void TConfigAdminSysteme::VerifierServiceEditeur(StringView AIdentifiant) {
        TServiceControlManager::ListerServicesVesk(u"", u"", false))
     if (infos.Ident == AIdentifiant) return;
   RefuserParametre();
+}
+
+bool ReservationDansFiltre(const TypeReservationUrl& AReservation, StringView AFiltre) {
+  return !AFiltre.empty() &&
+         StringView(AReservation.PrefixeUrlDecompose.ParamUrl).starts_with(AFiltre);
+}
+
+String SddlVersEditeur(StringView ASddl) { return RemplacerTout(ASddl, u"GA", u"GXGW"); }
+
+String SddlDepuisEditeur(StringView ASddl) {
+  String sddl = RemplacerTout(ASddl, u"GXGW", u"GA");
+  if (const size_t pos = sddl.find(u"D:AR"); pos != String::npos) sddl.replace(pos, 4, u"D:");
+  return sddl;
 }

@@ -6,6 +6,7 @@
 #include "CommunProduits/Base/String.h"
 #include "CommunProduits/Execution/Attente.h"
 #include "CommunProduits/GestionServices/ServiceControlManager.h"
+#include "CommunProduits/Http/AdminConfigHttp.h"
 #include "CommunProduits/Http/ParamConfigAdminWindows.h"
 #include "CommunProduits/Internet/SessionsClientsHttp.h"
 
@@ -80,3 +81,11 @@ class TConfigAdminSysteme {
   ISortieConfigAdmin& FSortie;
   IPtr<IAttente> FAttente;
 };
+
+// The reservations tab's pure parts. A reservation whose path starts with the filter (letter case
+// counts) is painted green; none with an empty filter.
+bool ReservationDansFiltre(const TypeReservationUrl& AReservation, StringView AFiltre);
+// The SDDL as the rights editor shows it: full access ("GA") as both rights ("GXGW").
+String SddlVersEditeur(StringView ASddl);
+// Back from the editor: both rights as full access, then the first "D:AR" as "D:".
+String SddlDepuisEditeur(StringView ASddl);

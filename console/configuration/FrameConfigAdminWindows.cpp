@@ -308,16 +308,26 @@ void TFrameConfigAdminWindows::CreerControles() {
   KzSkinGroupBoxInfoService->SetAlignWithMargins(true);
   KzSkinGroupBoxInfoService->SetMargins({8, 4, 8, 8});
   texte(KzSkinGroupBoxInfoService, FrameConfigAdminWindows_RS_ProprietesService);
-  enPlace(LabelDescription, KzSkinGroupBoxInfoService, 12, 26, 90, 18);
-  texte(LabelDescription, FrameConfigAdminWindows_RS_Description);
-  // Anchored right: as wide as the box allows now, 12 pixels from its edge.
-  const int32_t largeurDetail = std::max(100, KzSkinGroupBoxInfoService->GetWidth() - 122);
-  enPlace(LabelContenuDescription, KzSkinGroupBoxInfoService, 110, 26, largeurDetail, 18);
-  LabelContenuDescription->SetAnchors(akLeft | akTop | akRight);
-  enPlace(LabelExecutable, KzSkinGroupBoxInfoService, 12, 56, 90, 18);
-  texte(LabelExecutable, FrameConfigAdminWindows_RS_Executable);
-  enPlace(EditExecutable, KzSkinGroupBoxInfoService, 110, 52, largeurDetail, 22);
-  EditExecutable->SetAnchors(akLeft | akTop | akRight);
+  // One row per property, the value taking what the label leaves, so it follows the box's width.
+  const auto rangee = [this, &texte](TKzSkinPanel*& APanneau, TKzLabel*& ALibelle,
+                                     const TChaineRessource& ATexte) {
+    Panneau(APanneau, this, KzSkinGroupBoxInfoService, alTop, 30);
+    Placer(ALibelle, this, APanneau, alLeft, 90);
+    ALibelle->SetAlignWithMargins(true);
+    ALibelle->SetMargins({12, 7, 8, 4});
+    texte(ALibelle, ATexte);
+  };
+  TKzSkinPanel* panneauDescription = nullptr;
+  TKzSkinPanel* panneauExecutable = nullptr;
+  rangee(panneauDescription, LabelDescription, FrameConfigAdminWindows_RS_Description);
+  Placer(LabelContenuDescription, this, panneauDescription, alClient);
+  LabelContenuDescription->SetAlignWithMargins(true);
+  LabelContenuDescription->SetMargins({0, 7, 12, 4});
+  rangee(panneauExecutable, LabelExecutable, FrameConfigAdminWindows_RS_Executable);
+  panneauExecutable->SetTop(panneauDescription->GetTop() + panneauDescription->GetHeight());
+  Placer(EditExecutable, this, panneauExecutable, alClient);
+  EditExecutable->SetAlignWithMargins(true);
+  EditExecutable->SetMargins({0, 4, 12, 4});
   EditExecutable->SetReadOnly(true);
   EditExecutable->SetEnabled(false);
   ListeServices = CreerListe(OngletServices);
@@ -412,7 +422,13 @@ bool TFrameConfigAdminWindows::Initialiser(const TypeParamConfigAdminWindows& AP
 
 void TFrameConfigAdminWindows::Actualiser() {
   // Reservations and bindings: none without the HTTP Server API.
-  ListeReservations->SetRowCount(ListeReservations->GetFixedRows());
+  FReservations.clear();
+  if (FParametres.Affichages & (1 << cawServeurHttp)) {
+    FReservations = TAdminConfigHttp().ListerReservationsUrl();
+    TAdminConfigHttp::TrierListeReservationsUrl(FReservations);
+  }
+  ListeReservations->SetRowCount(ListeReservations->GetFixedRows() +
+                                 static_cast<int32_t>(FReservations.size()));
   ListeLiaisons->SetRowCount(ListeLiaisons->GetFixedRows());
   ActualiserServices();
 }
@@ -463,6 +479,24 @@ void TFrameConfigAdminWindows::DessinerCellule(TypeListeConfigAdmin AListe, uint
   TVeskListe& grille = *hote.GetListe();
   TProceduresPeinture& peinture = grille.GetProceduresPeinture();
   const int32_t ligne = ARow - grille.GetFixedRows();
+  if (AListe == lcaReservations && ligne >= 0 &&
+      ligne < static_cast<int32_t>(FReservations.size())) {
+    const TypeReservationUrl& reservation = FReservations[ligne];
+    TBrushStyle brosse = bsSolid;
+    if (!AState.Contient(TQovDrawState::gdSelected) &&
+        ReservationDansFiltre(reservation, FParametres.FiltreReservations)) {
+      TCanvas& canvas = *grille.GetCanvasDessin();
+      canvas.GetBrush()->SetStyle(bsSolid);
+      canvas.GetBrush()->SetColor(clMoneyGreen);
+      canvas.FillRect(ARect);
+      brosse = bsClear;
+    }
+    peinture.DrawStdCell(grille, ARect,
+                         AColonne == 0 ? reservation.PrefixeUrl
+                                       : TAdminConfigHttp::SddlEnClair(reservation.Sddl, false),
+                         AState, taLeftJustify, TFontStyles(0), clNone, brosse);
+    return;
+  }
   if (AListe != lcaServices || !FServices || ligne < 0 ||
       ligne >= static_cast<int32_t>(FServices->Services().size())) {
     peinture.FillStdCell(grille, ARect, AState);

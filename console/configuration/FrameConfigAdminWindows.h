@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "CommunProduits/Affichage/Controles/Cadre.h"
 #include "CommunProduits/Affichage/Controles/ConteneursSkinnes.h"
@@ -146,6 +147,7 @@ class TFrameConfigAdminWindows : public TKzSkinFrame, public ISortieConfigAdmin 
   bool FActionsParAide = false;
   std::unique_ptr<TConfigAdminSysteme> FSysteme;
   std::unique_ptr<TServicesConfigAdmin> FServices;
+  std::vector<TypeReservationUrl> FReservations;
   String FMessageDiffere;
   uint8_t FGenreMessageDiffere = 0;
   bool FMessageEnAttente = false;

@@ -3,14 +3,22 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "CommunProduits/GestionServices/GestionnaireSystemdMemoire.h"
+#include "CommunProduits/Http/InfoProxyHttp.h"
+#include "CommunProduits/Internet/ThreadConfigClientsHttp.h"
 #include "CommunProduits/Plateforme/DossiersSysteme.h"
 #include "CommunProduits/Plateforme/Horloge.h"
+#include "CommunProduits/Plateforme/MagasinCles.h"
 #include "CommunProduits/Plateforme/ParametresPlateforme.h"
+#include "CommunProduits/Plateforme/Processus.h"
+#include "CommunProduits/Systeme/Versions.h"
+#include "console/configuration/SessionsClientsHttpAppGraphique.h"
 #include "tests/CommunProduits/Affichage/Controles/MessagesSimplesEssai.h"
 #include "tests/Support/AttenteEssai.h"
 #include "tests/Support/RacineTests.h"
@@ -94,6 +102,10 @@ TEST_F(FrameConfigAdminWindows, ServicesTab) {
   EXPECT_EQ(frame.ActionArreterService->GetCaption(), u"Arrêter le service");
   EXPECT_EQ(frame.EditExecutable->GetText(), u"2 services sélectionnés");
   Capturer(fiche, "config-admin-services", 96);
+  // The edit stays inside its group box, whatever the box's width when it was made.
+  for (TControl* controle = frame.EditExecutable; controle != frame.KzSkinGroupBoxInfoService;
+       controle = controle->GetParent())
+    EXPECT_LE(controle->GetLeft() + controle->GetWidth(), controle->GetParent()->GetClientWidth());
 
   // Starting asks about the stopped one by name; the list is reloaded and keeps the selection.
   FMessages.Service->Reponse = mrOui;
@@ -174,6 +186,116 @@ TEST_F(FrameConfigAdminWindows, RootWorkOfTheRecordThenItsMessage) {
                                      "\" ont été modifiés avec succès"});
   Detruire(FFiche);
   DefinirGroupeAdministrateurs(u"vevezoqov-admin");
+}
+
+// The record's system-proxy copy writes the machine hive's default proxy, only in a root process.
+TEST_F(FrameConfigAdminWindows, SystemProxyCopyWritesTheMachineHive) {
+  const std::vector<String> nomsValeurs = {u"GenreConfig", u"ServeurProxy", u"PasDeProxyPour"};
+  const fs::path dossier = RacineTests() / "config-admin-proxy";
+  fs::create_directories(dossier);
+  for (const bool root : {false, true}) {
+    SCOPED_TRACE(root ? "root" : "not root");
+    TMagasinCles::SupprimerValeurs(TypeRucheCles::HKLM, u"SOFTWARE\\Morvane\\WinHttp", nomsValeurs,
+                                   true);
+    GRoot = root;
+    IPtr<TSessionsClientsHttpAppGraphique> sessions =
+        CreerReference<TSessionsClientsHttpAppGraphique>(DepuisUtf8(dossier.string() + "/"),
+                                                         u"UA/1", std::span<const String>(),
+                                                         SourceProxyParDefautSysteme());
+    sessions->SetProxyHttpVesk(u"proxy-vevezo:3128");
+    sessions->SetGenreConfigProxy(gcpConfigVesk);
+    TypeParamConfigAdminWindows parametres = Pages(1 << cawServices);
+    parametres.ChangerConfigHttpSysteme = true;
+    FFiche = CreerComposant<TFicheConfigAdminWindowsSkinnee>(nullptr);
+    FFiche->Initialiser(parametres, sessions, FAttente);
+    const TypeInfoProxyHttp ecrit = TypeInfoProxyHttp::GetConfigProxyParDefaut();
+    if (root) {
+      EXPECT_NE(ecrit.ServeurProxy.find(u"proxy-vevezo:3128"), String::npos)
+          << EnUtf8(ecrit.ServeurProxy);
+      EXPECT_EQ(sessions->GetGenreConfigProxy(), gcpConfigSysteme);
+    } else {
+      EXPECT_TRUE(ecrit.ServeurProxy.empty());
+      EXPECT_EQ(sessions->GetGenreConfigProxy(), gcpConfigVesk);
+    }
+    Detruire(FFiche);
+    sessions.Vider();
+  }
+  TMagasinCles::SupprimerValeurs(TypeRucheCles::HKLM, u"SOFTWARE\\Morvane\\WinHttp", nomsValeurs,
+                                 true);
+}
+
+// The services tab over the stand-in systemctl of a child process's world: one unit written by the
+// relay's own install mode, two by the service manager, each read back as the tool lists them.
+class FrameConfigAdminWindowsUnitesInstallees : public TFichesConsoleEssai {
+ protected:
+  FrameConfigAdminWindowsUnitesInstallees() {
+    FPath = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
+    setenv("PATH", (std::string(KZ_SUBSTITUTS_SYSTEME) + ":" + FPath).c_str(), 1);
+    DefinirTestAdministrateurConfigAdmin([] { return true; });
+  }
+  ~FrameConfigAdminWindowsUnitesInstallees() override {
+    setenv("PATH", FPath.c_str(), 1);
+    DefinirTestAdministrateurConfigAdmin(nullptr);
+    for (const char* dossier :
+         {"etc/systemd/system", "etc/sysusers.d", "etc/tmpfiles.d", "run/systemctl-substitut"})
+      fs::remove_all(RacineTests() / dossier);
+  }
+  static void EcrireEtat(const std::string& AUnite, const std::string& AFichier,
+                         const std::string& ATexte) {
+    std::ofstream(Etat() / (AUnite + "." + AFichier)) << ATexte;
+  }
+  static fs::path Etat() { return RacineTests() / "run/systemctl-substitut"; }
+
+  std::string FPath;
+  THorlogeManuelle FHorloge{1000000, 0};
+  TSubstitutionHorloge FSubstitution{FHorloge};
+  IPtr<IAttente> FAttente = CreerReference<IAttente, TAttenteEssai>(&FHorloge, 1000);
+  TEnregistrementMessagesEssai FMessages;
+};
+
+TEST_F(FrameConfigAdminWindowsUnitesInstallees, RelayAndManagerUnitsWithTitleVersionStateAndMode) {
+  {
+    std::vector<String> arguments{
+        DepuisUtf8(KZ_VEVEZOQOV), u"install", u"-serveur", u"-service", u"-Serveur", u"C9"};
+    TSortiesProcessus sorties;
+    ASSERT_EQ(ExecuterProcessusCapture(arguments.front(), arguments, true, 1 << 16, sorties,
+                                       {.Entree = std::nullopt, .DelaiMs = 60000}),
+              0);
+    ASSERT_EQ(sorties.Fin.CodeSortie, 0u) << sorties.Sortie << sorties.Erreurs;
+  }
+  // The manager's two, written as the tool's helper would (the in-memory systemd only writes).
+  TGestionnaireSystemdMemoire ecriture;
+  DefinirGestionnaireSystemd(&ecriture);
+  for (const auto& [ident, titre] :
+       {std::pair{u"relais-d", u"Relais D"}, std::pair{u"relais-e", u"Relais E"}})
+    ASSERT_TRUE(TServiceControlManager::InstallerServiceNT(
+        ident, titre, u"Le relais", DepuisUtf8(KZ_VEVEZOQOV), u"", u"", u"", {}, true, false));
+  DefinirGestionnaireSystemd(nullptr);
+  EcrireEtat("relais-d", "active", "disabled");
+  EcrireEtat("relais-e", "active", "enabled");
+  EcrireEtat("relais-e", "actif", "deactivating");
+
+  TypeParamConfigAdminWindows parametres;
+  parametres.Affichages = 1 << cawServices;
+  parametres.Titre = u"Administration";
+  auto* fiche = CreerComposant<TFicheConfigAdminWindowsSkinnee>(nullptr);
+  ASSERT_TRUE(fiche->Initialiser(parametres, nullptr, FAttente));
+  Capturer(*fiche, "config-admin-services-installees", 96);
+  const std::vector<TypeInfosServiceNT>& services = fiche->Frame->Services().Services();
+  std::vector<std::string> lignes;
+  for (const TypeInfosServiceNT& service : services)
+    lignes.push_back(EnUtf8(service.Titre + u" | " + service.Version.EnChaine() + u" | " +
+                            EtatEnChaine(service.Etat) + u" | " +
+                            ModeDemarrageEnChaine(service.ModeDemarrage)));
+  // Sorted by title; the relay names its unit after its context, started by the install mode.
+  const std::string version = EnUtf8(VersionFichier(DepuisUtf8(KZ_VEVEZOQOV)).EnChaine());
+  ASSERT_FALSE(version.empty());
+  ASSERT_EQ(lignes.size(), 3u);
+  EXPECT_EQ(lignes[0], "Vesk - Relais D | " + version + " | Arrêté | Manuel");
+  EXPECT_EQ(lignes[1], "Vesk - Relais E | " + version + " | Arrêt en cours | Automatique");
+  EXPECT_TRUE(lignes[2].starts_with("Vesk - Vevezo QOV ")) << lignes[2];
+  EXPECT_TRUE(lignes[2].ends_with(" | " + version + " | Démarré | Automatique")) << lignes[2];
+  Detruire(fiche);
 }
 
 }  // namespace FrameConfigAdminWindowsEssai

@@ -292,4 +292,33 @@ TEST_F(ServicesConfigAdmin, WorkOfARecord) {
   DefinirGroupeAdministrateurs(u"vevezoqov-admin");
 }
 
+// The reservations tab's green rows and the rights editor's round trip of full access.
+TEST(ReservationsConfigAdmin, FilterHighlightAndFullAccessRewriting) {
+  struct TCasFiltre {
+    const char16_t* Prefixe;
+    const char16_t* Filtre;
+    bool Vert;
+  };
+  for (const TCasFiltre& c : std::initializer_list<TCasFiltre>{
+           {u"http://+:80/vevezo/api/", u"/vevezo/", true},
+           {u"https://machine:443/vevezo/", u"/vevezo/", true},
+           {u"http://+:80/Vevezo/", u"/vevezo/", false},
+           {u"http://+:80/autre/vevezo/", u"/vevezo/", false},
+           {u"http://+:80/vevezo/", u"", false},
+       }) {
+    SCOPED_TRACE(EnUtf8(c.Prefixe));
+    EXPECT_EQ(
+        ReservationDansFiltre(TypeReservationUrl::Create(c.Prefixe, u"D:(A;;GX;;;BU)"), c.Filtre),
+        c.Vert);
+  }
+
+  EXPECT_EQ(SddlVersEditeur(u"D:(A;;GA;;;BA)(A;;GX;;;BU)(A;;GA;;;NS)"),
+            u"D:(A;;GXGW;;;BA)(A;;GX;;;BU)(A;;GXGW;;;NS)");
+  // What the editor gives back: both rights are full access again, the first "D:AR" loses "AR".
+  EXPECT_EQ(SddlDepuisEditeur(u"D:AR(A;;GXGW;;;BA)(A;;GW;;;BU)D:AR"),
+            u"D:(A;;GA;;;BA)(A;;GW;;;BU)D:AR");
+  const String sddl = u"D:(A;;GA;;;BA)(A;;GX;;;BU)";
+  EXPECT_EQ(SddlDepuisEditeur(SddlVersEditeur(sddl)), sddl);
+}
+
 }  // namespace
