@@ -68,10 +68,18 @@ bool TVerrouillageAdminAS::TousVerrouilles() {
 void TVerrouillageAdminAS::VerrouillerServeur(const IPtr<IInterface>& AEntite, bool AVerrou) {
   if (const IPtr<IEntiteVerrouillable> entite = As<IEntiteVerrouillable>(AEntite))
     entite->SetVerrouille(AVerrou);
+  try {
+    ReevaluerDecompte();
+  } catch (...) {
+    Notifier(AVerrou);
+    throw;
+  }
   Notifier(AVerrou);
 }
 
 void TVerrouillageAdminAS::SurConnexionServeur(const IPtr<IInterface>& AEntite, bool AConnecte) {
-  if (!AConnecte) VerrouillerServeur(AEntite, true);
-  ReevaluerDecompte();
+  if (AConnecte)
+    ReevaluerDecompte();
+  else
+    VerrouillerServeur(AEntite, true);
 }

@@ -10,7 +10,8 @@ class IVerrouillageAdminAS : public IInterface {
   static constexpr TGUID IID{"{B3D1402D-C9BE-4E7F-8A4A-C35CD952F8C2}"};
   using Parent = IInterface;
 
-  // The state given to that entity only, then told to the listeners.
+  // The state given to that entity only; the countdown then runs while something is left
+  // unlocked (a login unlocks through here); the listeners are told, also when that fails.
   virtual void VerrouillerServeur(const IPtr<IInterface>& AEntite, bool AVerrou) = 0;
   // An entity connected or disconnected: a disconnected one is locked; the countdown then runs
   // while something is left unlocked.

@@ -15,8 +15,9 @@
 # through the local socket without a dialog (empty user base) and the page shows "Choix du serveur"
 # (xvfb-relais-a.png). SIGTERM stops the relay, status 0; started again on the same root, the
 # console tells it connected at most 4 s after the relay's "Lancement du relais"; a tab click shows
-# the page again (xvfb-relais-d.png). demande-arret
-# ends the console, status 0; SIGTERM the relay and the stand-in, status 0.
+# the page again (xvfb-relais-d.png). Left untouched, the console shows its lock picture after the
+# delay (xvfb-relais-e.png). demande-arret ends the console, status 0; SIGTERM the relay and the
+# stand-in, status 0.
 #
 # It runs in the tests' network namespace (espace-reseau-multicast.sh) when it can make one, so
 # that no discovery datagram leaves the machine, else on the host; it says which.
@@ -216,8 +217,16 @@ print(*(x.getsockname()[1] for x in s))')
   # A tab click shows the page again, logging in again without a dialog when the stop locked
   # the console (the relay's user base is empty).
   attendre_ligne "^bandeau Vevezo déconnecté : " 10 "$n"
+  n=$(lignes)
   cliquer_jusqua 100 389 "^page CHOIXSERVEUR$"
   import -window root "$dossier/xvfb-relais-d.png"
+
+  # Left untouched after that login, the console locks once the delay of 20 s has passed: the
+  # login armed the countdown again.
+  attendre_ligne "^verrouillage non$" 10 "$n"
+  n=$(lignes)
+  attendre_ligne "^verrouillage oui$" 40 "$n"
+  import -window root "$dossier/xvfb-relais-e.png"
 
   arreter_console
   arreter_relais
@@ -232,7 +241,8 @@ print(*(x.getsockname()[1] for x in s))')
   wait "$openbox_pid" 2>/dev/null || true
   echo "fenêtre principale vue, arrêt demandé, statut 0; assistance ouverte puis fermée par le" \
     "verrouillage, statut 0 ($fin_assistance s); sur un relais réel : connexion sans dialogue," \
-    "relais relancé et retrouvé en $ecart ms, statut 0 ($((SECONDS - debut)) s)"
+    "relais relancé et retrouvé en $ecart ms, verrouillage après le délai, statut 0" \
+    "($((SECONDS - debut)) s)"
   exit 0
 fi
 

@@ -186,6 +186,33 @@ TEST_F(VerrouillageAdminASTest, UnServeurDeconnecteEstVerrouilleSeul) {
   EXPECT_TRUE(FTraitements->GetTraitementsEnAttente());
 }
 
+// The console shows with every entity locked: the delay elapsing then, or the connection of a
+// still locked server, stops the countdown; the login that unlocks the entity arms it again.
+TEST_F(VerrouillageAdminASTest, LeLoginQuiDeverrouilleRearmeLeDecompte) {
+  FEntites[0]->Verrouille = true;
+  FVerrouillage->ActiverVerrouillageAuto(true);
+  Attendre(180000);
+  ASSERT_TRUE(FTraitements->GetTraitementsEnAttente());
+  PasseIdle();
+  EXPECT_FALSE(FTraitements->GetTraitementsEnAttente());
+  FVerrouillage->SurConnexionServeur(Entite(0), true);
+
+  FVerrouillage->VerrouillerServeur(Entite(0), false);
+  EXPECT_EQ(Etats(), (std::vector<bool>{false, true, true}));
+  Attendre(179000);
+  EXPECT_FALSE(FTraitements->GetTraitementsEnAttente());
+  Attendre(1000);
+  EXPECT_TRUE(FTraitements->GetTraitementsEnAttente()) << "the login armed it again";
+  PasseIdle();
+  EXPECT_EQ(Etats(), (std::vector<bool>{true, true, true}));
+
+  // Locking through the same path stops it as any lock of the last entity does.
+  FVerrouillage->VerrouillerServeur(Entite(0), false);
+  FVerrouillage->VerrouillerServeur(Entite(0), true);
+  Attendre(600000);
+  EXPECT_FALSE(FTraitements->GetTraitementsEnAttente());
+}
+
 TEST_F(VerrouillageAdminASTest, SansEntiteActiveRienNEstVerrouille) {
   FGestion->ChangerActif(nullptr);
   EXPECT_FALSE(FVerrouillage->EstVerrouille());
