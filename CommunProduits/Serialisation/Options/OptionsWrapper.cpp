@@ -81,22 +81,22 @@ bool Membre(const TypeByteSet& ASet, int ANumero) {
 
 TAutreInfo& TOptionsWrapper::AjouterInfo(StringView APath, StringView ADescription) {
   FInfos.emplace_back(String(APath), std::make_unique<TAutreInfo>());
-  // Found again by path: with two declarations of one path the first entry takes both.
+  // With two declarations of one path the first entry takes both.
+  FInfosParChemin.try_emplace(MinusculesInvariantes(APath), FInfos.back().second.get());
   TAutreInfo& info = const_cast<TAutreInfo&>(*Info(APath));
   info.Description = ADescription;
   return info;
 }
 
 const TAutreInfo* TOptionsWrapper::Info(StringView APath) const {
-  const String chemin = MinusculesInvariantes(APath);
-  for (const auto& [nom, info] : FInfos)
-    if (MinusculesInvariantes(nom) == chemin) return info.get();
-  return nullptr;
+  const auto trouve = FInfosParChemin.find(MinusculesInvariantes(APath));
+  return trouve == FInfosParChemin.end() ? nullptr : trouve->second;
 }
 
 template <class T>
 void TOptionsWrapper::DeclarerValeur(StringView APath, T& AVariable, T ADefaut,
                                      StringView ADescription, bool ARedeclaration) {
+  FCheminsAJour = false;
   FProps.Lier(APath, AVariable, ModeLiaison(ARedeclaration));
   if (ARedeclaration) return;
   FDefauts.Lier(APath, ADefaut, TProprietes::sEcrire);
@@ -141,6 +141,7 @@ void TOptionsWrapper::DeclarerBoolean(StringView APath, bool& AVariable, bool AD
 void TOptionsWrapper::DeclarerEnum(StringView APath, uint8_t& AVariable, uint8_t ADefaut,
                                    StringView ADescription, const TTypeInfo* AType,
                                    bool ARedeclaration) {
+  FCheminsAJour = false;
   FProps.LierEnum(APath, AVariable, ModeLiaison(ARedeclaration));
   if (ARedeclaration) return;
   FDefauts.LierEnum(APath, ADefaut, TProprietes::sEcrire);
@@ -153,6 +154,7 @@ void TOptionsWrapper::DeclarerEnum(StringView APath, uint8_t& AVariable, uint8_t
 void TOptionsWrapper::DeclarerSet(StringView APath, void* AVariable, const void* ADefaut,
                                   uint32_t ATaille, StringView ADescription, const TTypeInfo* AType,
                                   bool ARedeclaration) {
+  FCheminsAJour = false;
   FProps.LierSet(APath, AVariable, ATaille, ModeLiaison(ARedeclaration));
   if (ARedeclaration) return;
   FDefauts.AjouterSet(APath, ADefaut, ATaille);
@@ -169,6 +171,7 @@ void TOptionsWrapper::DeclarerSetNonType(StringView APath, void* AVariable, cons
 }
 
 void TOptionsWrapper::DeclarerSousOptions(StringView APath) {
+  FCheminsAJour = false;
   for (TProprietes* arbre : {&FProps, &FDefauts})
     if (!arbre->ProprieteExiste(APath)) arbre->Affecter(APath, TProprietes());
 }
@@ -177,9 +180,11 @@ void TOptionsWrapper::DeclarerSousOptions(StringView APath) {
 // Values
 
 void TOptionsWrapper::Vider() {
+  FCheminsAJour = false;
   FProps.Vider();
   FDefauts.Vider();
   FInfos.clear();
+  FInfosParChemin.clear();
 }
 
 void TOptionsWrapper::Reinitialiser() {
@@ -187,16 +192,28 @@ void TOptionsWrapper::Reinitialiser() {
   DeclarerOptions(false);
 }
 
-int32_t TOptionsWrapper::NbOptions() const {
-  int32_t nombre = 0;
-  for (auto e = FProps.GetEnumerator(); e.MoveNext();) ++nombre;
-  return nombre;
+int32_t TOptionsWrapper::NbOptions() const { return static_cast<int32_t>(CheminsOptions().size()); }
+
+const std::vector<String>& TOptionsWrapper::CheminsOptions() const {
+  if (!FCheminsAJour) {
+    FCheminsOptions.clear();
+    for (auto e = FProps.GetEnumerator(); e.MoveNext();)
+      FCheminsOptions.push_back(e.Current().PathProp);
+    FCheminsAJour = true;
+  }
+  return FCheminsOptions;
 }
 
 TProprietes::TypeCoupleEnumere TOptionsWrapper::Option(int32_t AIndice) const {
-  int32_t position = 0;
-  for (auto e = FProps.GetEnumerator(); e.MoveNext(); ++position)
-    if (position == AIndice) return e.Current();
+  for (int essai = 0; essai < 2; ++essai) {
+    const std::vector<String>& chemins = CheminsOptions();
+    if (AIndice < 0 || static_cast<size_t>(AIndice) >= chemins.size()) break;
+    const TypeValeurProp* valeur = FProps.TrouverValeur(chemins[static_cast<size_t>(AIndice)]);
+    if (valeur && valeur->TypeProp() != tvProprietes)
+      return {chemins[static_cast<size_t>(AIndice)], *valeur};
+    // A leaf gone or turned into a level behind our back: walk the tree again.
+    FCheminsAJour = false;
+  }
   throw EExceptionProprieteInexistante(Format(u"Index propriété hors limites (%d)", {AIndice}));
 }
 
@@ -379,6 +396,7 @@ bool TOptionsWrapper::LireFichier(StringView AFichier) {
     SupprimerFichier();
     return false;
   }
+  FCheminsAJour = false;
   TSauvegardeurXML::LireXML(FProps, document->Racine());
   try {
     RedeclarerOptions();
@@ -396,6 +414,7 @@ void TOptionsWrapper::EcrireXML(const TNoeudXml& ANode) const {
 }
 
 void TOptionsWrapper::LireXML(const TNoeudXml& ANode) {
+  FCheminsAJour = false;
   TSauvegardeurXML::LireXML(FProps, ANode);
   RedeclarerOptions();
 }

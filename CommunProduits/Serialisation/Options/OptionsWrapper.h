@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -122,7 +123,11 @@ class TOptionsWrapper : public TObject {
   void SetSaisie(IPtr<IOptionSaisiesDiverses> ASaisie) { FSaisie = std::move(ASaisie); }
   const String& Nom() const { return FNom; }
   const TProprietes& Props() const { return FProps; }
-  TProprietes& Props() { return FProps; }
+  // The tree may change shape through it: the options' positions are found again.
+  TProprietes& Props() {
+    FCheminsAJour = false;
+    return FProps;
+  }
 
  protected:
   String FNom;
@@ -136,10 +141,17 @@ class TOptionsWrapper : public TObject {
   const TAutreInfo* Info(StringView APath) const;
   // The leaf at a position, raising as GetPropNumero does past the end.
   TProprietes::TypeCoupleEnumere Option(int32_t AIndice) const;
+  // The leaves' paths in tree order, walked again after the tree may have changed shape, so that
+  // listing every option by position stays linear.
+  const std::vector<String>& CheminsOptions() const;
 
   TProprietes FProps;
   TProprietes FDefauts;
   std::vector<std::pair<String, std::unique_ptr<TAutreInfo>>> FInfos;
+  // FInfos by lower-case path, the first declaration of a path winning.
+  std::unordered_map<String, const TAutreInfo*> FInfosParChemin;
+  mutable std::vector<String> FCheminsOptions;
+  mutable bool FCheminsAJour = false;
   IPtr<IOptionSaisiesDiverses> FSaisie;
   std::vector<String> FSecrets;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "CommunProduits/Affichage/Dessin/CodesGlyphes.h"
 #include "CommunProduits/Affichage/Dessin/EchelleDPI.h"
@@ -25,10 +26,15 @@ class TitresColonne : public TBoucleFichesEssai {
     EXPECT_EQ(PPIControle(grille), ADpi);
     FBitmap.SetSize(ValeurSelonDPI(kLargeurTitre, ADpi) + 8,
                     ALignes * ValeurSelonDPI(kHauteurTitre, ADpi) + 8);
-    FBitmap.GetCanvas()->GetBrush()->SetColor(clWhite);
-    FBitmap.GetCanvas()->FillRect({0, 0, FBitmap.GetWidth(), FBitmap.GetHeight()});
+    Effacer();
     grille->SetCanvasDessin(FBitmap.GetCanvas());
     return grille;
+  }
+  // Drawing titles leaves the brush clear.
+  void Effacer() {
+    FBitmap.GetCanvas()->GetBrush()->SetStyle(bsSolid);
+    FBitmap.GetCanvas()->GetBrush()->SetColor(clWhite);
+    FBitmap.GetCanvas()->FillRect({0, 0, FBitmap.GetWidth(), FBitmap.GetHeight()});
   }
   static TRect Cellule(int32_t ADpi, int32_t ALigne) {
     const int32_t hauteur = ValeurSelonDPI(kHauteurTitre, ADpi);
@@ -131,6 +137,101 @@ TEST_F(TitresColonne, TitleButtonsAreReplacedAndHandedBack) {
   TInfoColonne libre(u"Libre", 60, u"");
   libre.DeclarerBtnTitrePopup(nullptr, u"", {});
   EXPECT_EQ(libre.GetBtnTitlePopupMenu(), nullptr);
+}
+
+// The rows of dark pixels inside ACellule, grouped into bands of consecutive rows: one band per
+// line of text, with its horizontal bounds.
+std::vector<TRect> BandesTexte(TBitmap& ABitmap, const TRect& ACellule) {
+  std::vector<TRect> bandes;
+  bool dansBande = false;
+  for (int32_t y = 0; y < ABitmap.GetHeight(); ++y) {
+    const uint8_t* octets = ABitmap.ScanLine(y);
+    int32_t gauche = ABitmap.GetWidth(), droite = -1;
+    for (int32_t x = 0; x < ABitmap.GetWidth(); ++x) {
+      const uint8_t* p = octets + 4 * x;
+      if (p[0] + p[1] + p[2] >= 3 * 128) continue;
+      gauche = std::min(gauche, x);
+      droite = std::max(droite, x + 1);
+    }
+    if (droite < 0) {
+      dansBande = false;
+      continue;
+    }
+    EXPECT_TRUE(PtInRect(ACellule, {gauche, y}) && droite <= ACellule.Right) << "ink at " << y;
+    if (!dansBande) bandes.push_back({gauche, y, droite, y + 1});
+    TRect& bande = bandes.back();
+    bande = {std::min(bande.Left, gauche), bande.Top, std::max(bande.Right, droite), y + 1};
+    dansBande = true;
+  }
+  return bandes;
+}
+
+TEST_F(TitresColonne, TitlesWithLineBreaksDrawOneLineEach) {
+  struct Cas {
+    const char16_t* Titre;
+    int32_t Largeur, Hauteur;  // at 96 dpi
+    size_t Bandes;             // 0: cut, only checked to stay in its cell
+  };
+  const Cas cas[] = {
+      {u"Rang\nInteger", kLargeurTitre, 2 * kHauteurTitre, 2},
+      {u"Rang\r\nInteger", kLargeurTitre, 2 * kHauteurTitre, 2},
+      {u"Rang", kLargeurTitre, 2 * kHauteurTitre, 1},
+      // Cut to a narrow or a short cell: no ink outside it.
+      {u"Rang\nInteger", 24, 2 * kHauteurTitre, 0},
+      {u"Rang\nInteger\nTroisième", kLargeurTitre, kHauteurTitre, 0},
+  };
+  for (const int32_t dpi : {96, 144}) {
+    for (const Cas& c : cas) {
+      TVeskListe* grille = Grille(dpi, 2);
+      const TRect cellule{4, 4, 4 + ValeurSelonDPI(c.Largeur, dpi),
+                          4 + ValeurSelonDPI(c.Hauteur, dpi)};
+      const TypeDispositionImageTexte dessin =
+          grille->DessinerTexteTitre(cellule, c.Titre, u"", nullptr, {});
+      Capturer(FBitmap,
+               "titre-lignes-" + std::to_string(dpi) + "-" + std::to_string(&c - cas) + ".png");
+      const std::vector<TRect> bandes = BandesTexte(FBitmap, cellule);
+      const std::string trace = std::to_string(dpi) + " " + std::to_string(c.Largeur) + "x" +
+                                std::to_string(c.Hauteur) + " " + std::to_string(bandes.size());
+      if (c.Bandes == 0) {
+        EXPECT_GE(bandes.size(), 1u) << trace;
+        EXPECT_LE(dessin.RectTexte.Bottom, cellule.Bottom) << trace;
+        EXPECT_GE(dessin.RectTexte.Top, cellule.Top) << trace;
+        continue;
+      }
+      ASSERT_EQ(bandes.size(), c.Bandes) << trace;
+      // Each line centred on the cell, as wide as its own text.
+      TCanvas& canvas = *FBitmap.GetCanvas();
+      const std::vector<const char16_t*> lignes =
+          c.Bandes == 1 ? std::vector<const char16_t*>{u"Rang"}
+                        : std::vector<const char16_t*>{u"Rang", u"Integer"};
+      for (size_t i = 0; i < bandes.size(); ++i) {
+        EXPECT_NEAR(bandes[i].Left + bandes[i].Right, cellule.Left + cellule.Right, 4) << trace;
+        EXPECT_NEAR(bandes[i].Width(), canvas.TextWidth(lignes[i]), 3) << trace;
+      }
+      // The block is centred vertically, and the rectangle handed back covers every line.
+      EXPECT_NEAR(bandes.front().Top - cellule.Top, cellule.Bottom - bandes.back().Bottom,
+                  ValeurSelonDPI(5, dpi))
+          << trace;
+      EXPECT_LE(dessin.RectTexte.Top, bandes.front().Top) << trace;
+      EXPECT_GE(dessin.RectTexte.Bottom, bandes.back().Bottom) << trace;
+    }
+  }
+}
+
+TEST_F(TitresColonne, LinesBesideAPictureFollowItsSide) {
+  TVeskListe* grille = Grille(96, 2);
+  const TRect cellule{4, 4, 4 + kLargeurTitre, 4 + 2 * kHauteurTitre};
+  for (const TPicTextPosition position : {ptpCenterPicRightTxt, ptpCenterPicLeftTxt}) {
+    Effacer();
+    grille->DessinerImageTitre(
+        cellule, {16, 16}, [](TCanvas&, const TRect&) {}, u"Rang\nInteger", u"", position);
+    const std::vector<TRect> bandes = BandesTexte(FBitmap, cellule);
+    ASSERT_EQ(bandes.size(), 2u) << position;
+    if (position == ptpCenterPicRightTxt)
+      EXPECT_NEAR(bandes[0].Left, bandes[1].Left, 2);
+    else
+      EXPECT_NEAR(bandes[0].Right, bandes[1].Right, 2);
+  }
 }
 
 struct CasCumul {

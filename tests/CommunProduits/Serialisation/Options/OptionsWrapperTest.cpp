@@ -10,6 +10,8 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <utility>
+#include <vector>
 
 #include "CommunProduits/Objets/Modele/CycleDeVie.h"
 #include "CommunProduits/Plateforme/RemplacementFichier.h"
@@ -47,6 +49,21 @@ class TOptionsWrapperEssai : public TOptionsWrapperRTTI<TypeOptionsEssai> {
     InitialiserRTTI(OptionsEssai(), TypeOptionsEssai());
   }
   static inline int Creations = 0;
+};
+
+// Options in two levels, for the positions.
+class TOptionsPositions : public TOptionsWrapper {
+ public:
+  KZ_CLASSE(TOptionsPositions, TOptionsWrapper)
+  void DeclarerOptions(bool ARedeclaration) override {
+    DeclarerSousOptions(u"B");
+    DeclarerInteger(u"B.Deux", FDeux, 2, u"deux", ARedeclaration);
+    DeclarerBoolean(u"A", FA, false, u"premier", ARedeclaration);
+    DeclarerString(u"C", FC, u"trois", u"dernier", ARedeclaration);
+  }
+  int32_t FDeux = 0;
+  bool FA = false;
+  String FC;
 };
 
 std::vector<std::string> GTraces;
@@ -234,6 +251,58 @@ TEST_F(OptionsWrapper, RedeclaringAfterViderLeavesTheVariables) {
   options.RedeclarerOptions();
   EXPECT_EQ(OptionsEssai().Niveau, 4);
   EXPECT_EQ(options.NbOptions(), 0);
+}
+
+TEST_F(OptionsWrapper, PositionsFollowTheTreeWhateverChangesItsShape) {
+  TOptionsPositions options;
+  options.Reinitialiser();
+  // Each position's path, against a fresh walk of the tree.
+  const auto verifier = [&options](const char* AEtape) {
+    std::vector<std::string> attendus, lus;
+    for (auto e = std::as_const(options).Props().GetEnumerator(); e.MoveNext();)
+      attendus.push_back(EnUtf8(e.Current().PathProp));
+    for (int32_t i = 0; i < options.NbOptions(); ++i)
+      lus.push_back(EnUtf8(options.CheminOption(i)));
+    EXPECT_EQ(lus, attendus) << AEtape;
+    return static_cast<int32_t>(lus.size());
+  };
+  const auto indice = [&options](StringView AChemin) {
+    for (int32_t i = 0; i < options.NbOptions(); ++i)
+      if (options.CheminOption(i) == AChemin) return i;
+    return -1;
+  };
+  EXPECT_EQ(verifier("declared"), 3);
+  EXPECT_EQ(options.DescriptionOption(indice(u"A")), u"premier");
+
+  options.Props().Affecter(u"B.Aaa", 7);
+  EXPECT_EQ(verifier("added through the tree"), 4);
+  EXPECT_EQ(options.ValeurOptionEnTexte(indice(u"B.Aaa")), u"7");
+  EXPECT_EQ(options.DescriptionOption(indice(u"B.Aaa")), u"");
+  EXPECT_EQ(options.DescriptionOption(indice(u"B.Deux")), u"deux");
+
+  options.ModifierOption(indice(u"A"), nullptr);
+  EXPECT_EQ(options.ValeurOptionEnTexte(indice(u"A")), u"TRUE");
+  options.RestaurerDefaut(indice(u"B.Aaa") + 1);
+  EXPECT_EQ(verifier("edited"), 4);
+
+  TOptionsPositions autre;
+  autre.Reinitialiser();
+  autre.Props().Affecter(u"B.Bbb", 8);
+  autre.Props().Affecter(u"D", u"lu");
+  const IDocumentXml document = TXMLUtils::NouveauDocumentAvecRacine(u"Options");
+  autre.EcrireXML(document->Racine());
+  options.LireXML(document->Racine());
+  verifier("read from XML");
+  EXPECT_NE(indice(u"B.Bbb"), -1);
+  EXPECT_EQ(options.ValeurOptionEnTexte(indice(u"D")), u"lu");
+
+  options.Vider();
+  EXPECT_EQ(verifier("emptied"), 0);
+  EXPECT_THROW(options.CheminOption(0), EExceptionProprieteInexistante);
+  options.Reinitialiser();
+  EXPECT_EQ(verifier("declared again"), 3);
+  EXPECT_THROW(options.CheminOption(3), EExceptionProprieteInexistante);
+  EXPECT_THROW(options.CheminOption(-1), EExceptionProprieteInexistante);
 }
 
 }  // namespace
