@@ -639,6 +639,77 @@ TEST_F(RoutageContreReference, AChannelThatDeclaresPeersThenClosesGivesTheRefere
   }
 }
 
+// N route keys declared by one channel in one message, spread over APairs remote peers: each
+// peer's own identifier first, then further identifiers of theirs.
+TypeOperation DeclarationDIdentifiants(int ANombre, int APairs) {
+  TypeOperation op = DeclarationDePairs(0, APairs);
+  for (int i = APairs; i < ANombre; ++i) {
+    TypeInfoInterlocuteurConnectePortable p = op.Message.InfoConnectes[size_t(i % APairs)];
+    p.Identifiant = p.IdCible = GuidNumero(kSecondaires + static_cast<uint32_t>(i));
+    op.Message.InfoConnectes.push_back(std::move(p));
+  }
+  return op;
+}
+
+// At the relay's size: a channel declares the default cap's 4,096 route keys in one message
+// (8 peers, so that the reference's images, each a copy of its maker's table, stay within
+// reach) then closes, as the reference model does. One key more is refused whole with the
+// format error's trace, the reference taking nothing, and the channel keeps its earlier route.
+TEST_F(RoutageContreReference, AChannelAtTheCapGivesTheReferenceModelsAndOneMoreIsRefused) {
+  constexpr int kPairsDeclares = 8;
+  const TOptionsRestaurees options;
+  OptionsLibrairies().Interlocuteur.InterlocuteursParCanalMax = 4096;
+  for (const bool isolation : {false, true})
+    for (const int n : {4096, 4097}) {
+      SCOPED_TRACE((isolation ? "isolation, " : "") + std::to_string(n) + " entrées");
+      const bool refuse = n > 4096;
+      const TypeScenario scenario{0, 2, 1, isolation, 0, n, n};
+      TReseau<TRoutageInterlocuteur> nouveau(scenario);
+      TReseau<RoutageReference::TRoutageReference> reference(scenario);
+      for (const auto& principal : nouveau.Principaux)
+        principal->Routage.LimiterInterlocuteursParCanal(true);
+      const TypeOperation anterieure = DeclarationDePairs(kPairsDeclares, 1);
+      TypeOperation lecture = Operation(TypeGenre::Lecture);
+      lecture.Drapeau = true;
+      size_t lues = 0;
+      const auto deux = [&](const TypeOperation& AOperation) {
+        nouveau.Appliquer(AOperation);
+        reference.Appliquer(AOperation);
+        ASSERT_EQ(Canonique(nouveau.Journal, lues), Canonique(reference.Journal, lues))
+            << "genre " << static_cast<int>(AOperation.Genre);
+        lues = reference.Journal.Lignes.size();
+      };
+      const auto routes = [&] {
+        return std::as_const(nouveau.Principaux[0]->Routage).Table().Nombre();
+      };
+      deux(Operation(TypeGenre::Liaison, 1));
+      const size_t liees = routes();
+      if (refuse) deux(anterieure);
+      const TypeOperation declaration = DeclarationDIdentifiants(n, kPairsDeclares);
+      if (refuse) {
+        const size_t avant = routes();
+        nouveau.Appliquer(declaration);
+        ASSERT_EQ(nouveau.Journal.Lignes.size(), lues + 1);
+        const std::string& trace = nouveau.Journal.Lignes.back();
+        EXPECT_NE(trace.find("ignorées (4097 entrée(s))"), std::string::npos) << trace;
+        EXPECT_NE(trace.find("format incorrect"), std::string::npos) << trace;
+        EXPECT_EQ(routes(), avant);
+        // The trace apart, the journals go on side by side.
+        nouveau.Journal.Lignes.pop_back();
+        nouveau.Journal.Adresses.pop_back();
+      } else {
+        deux(declaration);
+      }
+      ASSERT_EQ(nouveau.Etat(), reference.Etat());
+      for (const TypeOperation& op : {lecture, Operation(TypeGenre::Fermeture), lecture}) {
+        deux(op);
+        if (HasFatalFailure()) return;
+      }
+      EXPECT_EQ(nouveau.Etat(), reference.Etat());
+      EXPECT_EQ(routes(), liees);
+    }
+}
+
 // Past the cap on the peers one channel declares, the message is refused whole with its trace and
 // the channel keeps its earlier routes; up to it, the peers are taken, and the channel's close
 // withdraws them all and stops their images, with or without isolation: at the default cap too.
