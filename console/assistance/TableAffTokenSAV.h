@@ -23,8 +23,8 @@ struct TypeTokenSAV {
   // The display rank the sorts write, so that ChampTri keeps the default order.
   int32_t RangAffiche = 0;
 };
-KZ_DECRIRE_ENREGISTREMENT(TypeTokenSAV, KZ_CHAMP(Visible), KZ_CHAMP(ChampTri), KZ_CHAMP(Numero),
-                          KZ_CHAMP(Coche), KZ_CHAMP(RangAffiche))
+// The fields the list's adapter reaches by name.
+KZ_DECRIRE_ENREGISTREMENT(TypeTokenSAV, KZ_CHAMP(Visible), KZ_CHAMP(RangAffiche))
 
 enum TypeColonneListeTokenSAV : uint8_t {
   colCoche,

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "CommunProduits/Affichage/Widgets/PlacementFiches.h"
+#include "tests/Support/Affichage/SourisEssai.h"
 #include "tests/Support/RacineTests.h"
 #include "tests/console/coquille/FichesConsoleEssai.h"
 #include "tests/console/coquille/MessagesRepondusEssai.h"
@@ -154,6 +155,30 @@ TEST_F(FicheListeTokenSAV, CellsShowTheRowsFieldsAndOnlyTheCheckCellEdits) {
   EXPECT_EQ(cellule(colValidite).FTxtHAlign, taCenter);
   CocherRang(*fiche, 1);
   EXPECT_EQ(cellule(colCoche).FTypeCoche, csCocheVerteAvecCadre);
+  Detruire(fiche);
+}
+
+// The user's click, as the toolkit gives it: on the check cell it toggles the row, elsewhere
+// nothing.
+TEST_F(FicheListeTokenSAV, AClickOnTheCheckCellTogglesItsRow) {
+  TFicheListeTokenSAV* fiche = Fiche(false);
+  fiche->Show();
+  for (int i = 0; i < 3; ++i) Application()->ProcessMessages();
+  TVeskListe& grille = *fiche->ListeTokenSAV->GetListe();
+  const auto cliquer = [&](TypeColonneListeTokenSAV ACol, int32_t ARang) {
+    int32_t col = 0;
+    while (grille.GetInfoColonneAffichee(col) != &Colonne(*fiche, ACol)) ++col;
+    const TRect rect = grille.CellRectEcran(col, grille.GetFixedRows() + ARang - 1);
+    const TPoint centre{(rect.Left + rect.Right) / 2, (rect.Top + rect.Bottom) / 2};
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+      EnvoyerSourisBoutonGauche(*static_cast<TWinControl&>(grille).Hote(), type, centre);
+    for (int i = 0; i < 3; ++i) Application()->ProcessMessages();
+  };
+  cliquer(colCoche, 2);
+  cliquer(colNom, 3);
+  EXPECT_EQ(fiche->GetTable().NumerosCoches(), (std::vector<uint32_t>{205}));
+  cliquer(colCoche, 2);
+  EXPECT_TRUE(fiche->GetTable().NumerosCoches().empty());
   Detruire(fiche);
 }
 
