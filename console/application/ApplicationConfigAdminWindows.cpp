@@ -6,8 +6,8 @@
 #include "CommunProduits/Application/MessageSimple.h"
 #include "CommunProduits/Objets/Modele/SingletonDictionnaireExtensions.h"
 #include "CommunProduits/Plateforme/Executable.h"
+#include "console/configuration/FicheConfigAdminWindows.h"
 #include "console/configuration/SessionsClientsHttpAppGraphique.h"
-#include "console/configuration/FrameConfigAdminWindows.h"
 #include "console/coquille/GestionMessageSimpleSkin.h"
 #include "console/coquille/GestionSkin.h"
 
@@ -48,7 +48,7 @@ void TApplicationConfigAdminWindows::Demarrer() {
   TSingletonDictionnaireExtensions::TryGet(attente);
   IPtr<ISessionsClientsHttp> sessions;
   TSingletonDictionnaireExtensions::TryGet(sessions);
-  FFiche = CreerComposant<TFicheConfigAdminWindowsSkinnee>(nullptr);
+  FFiche = CreerComposant<TFicheConfigAdminWindows>(nullptr);
   FFiche->OnClose = TCloseEvent(this, &TApplicationConfigAdminWindows::FicheClose);
   if (!FFiche->Initialiser(FParametres, sessions, attente)) {
     Application()->ProcessMessages();

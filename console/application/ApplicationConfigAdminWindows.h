@@ -4,14 +4,13 @@
 #include "CommunProduits/Application/ApplicationVeskVcl.h"
 #include "CommunProduits/Http/ParamConfigAdminWindows.h"
 
-class TFicheConfigAdminWindowsSkinnee;
-class TGestionSkin;
+class TFicheConfigAdminWindows;
 
 // The administration tool as a program of its own ("CONFIG_ADMIN_WINDOWS", then the record's
-// text), for root at a desktop: its form does what the record asks and shows its pages; the
-// program ends when the form closes, or at once when there is nothing to show. An empty record
-// shows every page under the executable's name; a malformed one fails the start ("Paramètre
-// incorrect", exit code 1). Main thread.
+// text), for root at a desktop: its plain form does what the record asks and shows its pages; the
+// program ends when the form closes or another instance asks all to stop, or at once when there
+// is nothing to show. An empty record shows every page under the executable's name; a malformed
+// one fails the start ("Paramètre incorrect", exit code 1). Main thread.
 class TApplicationConfigAdminWindows final : public TApplicationVeskVcl {
  public:
   TApplicationConfigAdminWindows(const IPtr<IInformationApplication>& AInformation,
@@ -20,7 +19,7 @@ class TApplicationConfigAdminWindows final : public TApplicationVeskVcl {
 
   const String& GetParametresSerialises() const { return FParametresSerialises; }
   const TypeParamConfigAdminWindows& GetParametres() const { return FParametres; }
-  TFicheConfigAdminWindowsSkinnee* GetFiche() const { return FFiche; }
+  TFicheConfigAdminWindows* GetFiche() const { return FFiche; }
 
  protected:
   void Initialiser() override;
@@ -34,5 +33,5 @@ class TApplicationConfigAdminWindows final : public TApplicationVeskVcl {
 
   const String FParametresSerialises;
   TypeParamConfigAdminWindows FParametres;
-  TFicheConfigAdminWindowsSkinnee* FFiche = nullptr;
+  TFicheConfigAdminWindows* FFiche = nullptr;
 };

@@ -500,7 +500,7 @@ void TContenuSelecProposition::AfficherPropositions(
   fiche->SetPosition(poOwnerFormCenter);
   fiche->GetListeSelection()->DefinirColonnes({0}, {-450});
   fiche->Executer(contenu, {cSelecModale, cSelecResizeable},
-                  {cSelecSansBoutonRecherche, cSelecAdapterHauteurLignes, cSelecAvecDocumentHtml});
+                  {cSelecSansBoutonRecherche, cSelecAdapterHauteurLignes});
 }
 
 // --- Testers

@@ -212,6 +212,12 @@ class TContenuSelecProposition : public TContenuSelec {
     return ALigne == 0 ? cEtatCoche : cEtatDecoche;
   }
   String GetTexteCellule(TListeSelec* AListe, int32_t ACol, int32_t ALigne) override;
+  // The lines are drawn as the HTML they are.
+  bool GetOptionsAffichageCellule(TListeSelec*, int32_t, int32_t,
+                                  TypeOptionsAffichageCellule& AOptions) override {
+    AOptions.AfficherHtml(false);
+    return true;
+  }
   bool EstNonEditable(TListeSelec*, int32_t, int32_t) override { return true; }
   void AppliquerLigne(int32_t ALigne);
 

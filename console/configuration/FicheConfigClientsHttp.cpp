@@ -10,8 +10,8 @@
 #include "CommunProduits/Base/Format.h"
 #include "CommunProduits/Http/ParamConfigAdminWindows.h"
 #include "CommunProduits/Objets/Texte/TableauxChaines.h"
-#include "CommunProduits/Transports/DroitsWindows.h"
 #include "console/configuration/ChoixConfigClientsHttp.h"
+#include "console/configuration/ConfigAdminSysteme.h"
 #include "console/coquille/ConfigAdminWindows.h"
 
 KZ_CHAINE_RESSOURCE(FicheConfigClientsHttp, Titre, u"Configuration HTTP");
@@ -130,7 +130,7 @@ void TFicheConfigClientsHttp::InitialiserFiche() {
   SetClientWidth(kLargeur);
   SetClientHeight(kHauteur);
   ConstruireControles();
-  FCopieDemandeElevation = !EstMembreAdministrateurs();
+  btnCopierConfigVeskVersConfigSysteme->SetElevationRequired(!EstAdministrateurConfigAdmin());
   FConfig->VerifierChangementConfig(true);
   MettreAJourAffichage();
   FAbonne = CreerReference<IAbonneChangementConfigClientsHttp, TAbonne>(this);
@@ -193,6 +193,7 @@ void TFicheConfigClientsHttp::ConstruireControles() {
       (*ABouton)->SetCaption(u"...");
       (*ABouton)->SetBounds(kLargeur - 8 - kLargeurBoutonPoints, haut, kLargeurBoutonPoints, 22);
       (*ABouton)->OnClick = TNotifyEvent(this, AClic);
+      AEdit->OnDblClick = TNotifyEvent(this, AClic);
     }
     haut += 26;
   };

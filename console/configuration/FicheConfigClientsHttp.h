@@ -46,8 +46,6 @@ class TFicheConfigClientsHttp : public TImplemente<TKzSkinForm, IContainerListeS
 
   // The proxies of the credentials list, in its order.
   const std::vector<String>& GetTabProxiesAvecInfoAuth() const { return FProxiesAvecInfoAuth; }
-  // Whether the copy to the system asks for administrator rights (shown by a shield).
-  bool GetCopieDemandeElevation() const { return FCopieDemandeElevation; }
   TListeSelec* GetListeProxiesAvecInfoAuth() const { return lstProxiesAvecInfoAuth; }
 
   TKzPanelTitre* ptChoixProxy = nullptr;
@@ -112,5 +110,4 @@ class TFicheConfigClientsHttp : public TImplemente<TKzSkinForm, IContainerListeS
   IPtr<IAbonneChangementConfigClientsHttp> FAbonne;
   TContenuProxiesAvecInfoAuth* FContenuProxies = nullptr;
   std::vector<String> FProxiesAvecInfoAuth;
-  bool FCopieDemandeElevation = false;
 };

@@ -173,6 +173,10 @@ void TInfoColonneConfigAdmin::AppliquerProcedureEdition(int32_t, int32_t, TypeTo
 TFrameConfigAdminWindows::TFrameConfigAdminWindows(TCleComposant ACle, TComponent* AOwner)
     : TKzSkinFrame(ACle, AOwner) {}
 
+TFrameConfigAdminWindows::TFrameConfigAdminWindows(TCleComposant ACle, TComponent* AOwner,
+                                                   TKzSkinData* ASkinData)
+    : TKzSkinFrame(ACle, AOwner, ASkinData) {}
+
 TFrameConfigAdminWindows::~TFrameConfigAdminWindows() = default;
 
 void TFrameConfigAdminWindows::InitialiserFrame() {
@@ -433,6 +437,12 @@ void TFrameConfigAdminWindows::Actualiser() {
   ActualiserServices();
 }
 
+bool TFrameConfigAdminWindows::TraiterRaccourci(TShortCut AShortCut) {
+  if (AShortCut != ShortCut(VK_F5_CONFIG_ADMIN, 0)) return false;
+  Actualiser();
+  return true;
+}
+
 void TFrameConfigAdminWindows::ActualiserServices() {
   if (!FServices) return;
   FServices->Actualiser();
@@ -645,11 +655,7 @@ bool TFicheConfigAdminWindowsSkinnee::Initialiser(const TypeParamConfigAdminWind
 }
 
 bool TFicheConfigAdminWindowsSkinnee::IsShortCut(TShortCut AShortCut) {
-  if (AShortCut == ShortCut(VK_F5_CONFIG_ADMIN, 0)) {
-    Frame->Actualiser();
-    return true;
-  }
-  return TKzSkinForm::IsShortCut(AShortCut);
+  return Frame->TraiterRaccourci(AShortCut) || TKzSkinForm::IsShortCut(AShortCut);
 }
 
 void AfficherPagesConfigAdminWindows(TControl* AProprietaire,

@@ -55,6 +55,8 @@ class TFrameConfigAdminWindows : public TKzSkinFrame, public ISortieConfigAdmin 
   static constexpr UINT kMessageDiffere = 1124;
 
   TFrameConfigAdminWindows(TCleComposant ACle, TComponent* AOwner);
+  // In a window without skin: the frame's own.
+  TFrameConfigAdminWindows(TCleComposant ACle, TComponent* AOwner, TKzSkinData* ASkinData);
   ~TFrameConfigAdminWindows() override;
 
   // AActionsParAide: counts as administrator, each service change running the helper.
@@ -62,6 +64,8 @@ class TFrameConfigAdminWindows : public TKzSkinFrame, public ISortieConfigAdmin 
                    const IPtr<IConfigClientsHttp>& AConfiguration, const IPtr<IAttente>& AAttente,
                    bool AActionsParAide = false);
   void Actualiser();
+  // The keys of the form that holds it: F5 refreshes. True when taken.
+  bool TraiterRaccourci(TShortCut AShortCut);
   void ActualiserServices();
   bool ChangerEtatService(const TypeInfosServiceNT& AService, uint32_t AEtatDemande);
   void ChangerEtatServiceParNom(StringView ANom, uint32_t AEtatDemande);

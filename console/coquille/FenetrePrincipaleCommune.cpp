@@ -21,19 +21,6 @@ constexpr int64_t kPeriodeActualisation = 500;
 
 }  // namespace
 
-// Runs on the listening thread: only posts to the window, whose handle outlives the listening.
-class TKzFenetrePrincipaleCommune::TRecepteurMessages final
-    : public IRecepteurMessagesInterProcessus {
- public:
-  explicit TRecepteurMessages(HWND AFenetre) : FFenetre(AFenetre) {}
-  void RecevoirMessageOperationInterProcessus(uint32_t AMessage, uint32_t ASession) override {
-    PostMessage(FFenetre, AMessage, ASession, 0);
-  }
-
- private:
-  const HWND FFenetre;
-};
-
 TKzFenetrePrincipaleCommune::TKzFenetrePrincipaleCommune(TCleComposant ACle, TComponent* AOwner)
     : TImplemente(ACle, AOwner, TKzFenetrePrincipaleCommune::Classe()) {}
 
@@ -74,7 +61,7 @@ void TKzFenetrePrincipaleCommune::DestroyWnd() {
 void TKzFenetrePrincipaleCommune::Ecouter() {
   ArreterEcoute();
   const std::vector<uint32_t> messages{FMessageArret, FMessageInstance};
-  auto recepteur = std::make_unique<TRecepteurMessages>(GetHandle());
+  auto recepteur = std::make_unique<TRecepteurMessagesFenetre>(GetHandle());
   FEcoute = AutoriserMessagesOperationInterProcessus(*recepteur, messages);
   FRecepteur = std::move(recepteur);
 }

@@ -7,6 +7,7 @@
 #include "CommunProduits/Application/GestionInstancesApplication.h"
 #include "CommunProduits/Execution/ServiceVesk.h"
 #include "CommunProduits/Securite/Systeme/MessagesInterProcessus.h"
+#include "console/coquille/RecepteurMessagesFenetre.h"
 
 // The base of the console's main window: a plain form that is also an application service, whose
 // run step calls ActualiserPeriodiquement at most every 500 ms; it keeps the keys of a control
@@ -67,8 +68,6 @@ class TKzFenetrePrincipaleCommune : public TImplemente<TForm, IServiceVesk> {
   virtual void ActualiserPeriodiquement() = 0;
 
  private:
-  class TRecepteurMessages;
-
   void Ecouter();
   void ArreterEcoute();
   void SurMessageInstance(WPARAM ASession);
@@ -80,6 +79,6 @@ class TKzFenetrePrincipaleCommune : public TImplemente<TForm, IServiceVesk> {
   UINT FMessageInstance = 0;
   UINT FMessageArret = 0;
   // While the window has its handle: the messages of other processes, posted to it.
-  std::unique_ptr<TRecepteurMessages> FRecepteur;
+  std::unique_ptr<TRecepteurMessagesFenetre> FRecepteur;
   std::unique_ptr<TAutorisationMessagesInterProcessus> FEcoute;
 };

@@ -5,11 +5,13 @@
 
 #include "CommunProduits/Affichage/Controles/UtilitairesAffichage.h"
 #include "CommunProduits/Affichage/Dessin/EchelleDPI.h"
+#include "CommunProduits/Affichage/Dessin/ImagesWic.h"
 #include "CommunProduits/Affichage/Dessin/JeuxCouleurs.h"
 #include "CommunProduits/Affichage/Dessin/StyleControles.h"
 #include "CommunProduits/Affichage/Dessin/Textes.h"
 #include "CommunProduits/Affichage/Plateforme/CrochetsStyle.h"
 #include "CommunProduits/Affichage/Plateforme/DessinTexte.h"
+#include "CommunProduits/Affichage/Plateforme/Images.h"
 #include "CommunProduits/Affichage/Plateforme/Themes.h"
 
 namespace {
@@ -25,6 +27,25 @@ TKzButton::TKzButton(TCleComposant ACle, TComponent* AOwner) : TButton(ACle, AOw
   PreparerControleSaisie(this);
   InitialiserPoliceDefaut(PoliceA96(*this));
   SetParentFont(false);
+}
+
+TKzButton::~TKzButton() = default;
+
+void TKzButton::SetElevationRequired(bool AValeur) {
+  if (AValeur == GetElevationRequired()) return;
+  SetImages(nullptr);
+  SetImageIndex(-1);
+  FBouclier.reset();
+  if (AValeur) {
+    FBouclier = std::make_unique<TImageList>();
+    TBitmap bouclier;
+    // Without the picture the button still asks: it only shows nothing.
+    if (ChargerIconeBouclierUAC(bouclier) && FBouclier->AddMasked(&bouclier, clBlack) == 0) {
+      SetImages(FBouclier.get());
+      SetImageIndex(0);
+    }
+  }
+  AjusterTaille();
 }
 
 void TKzButton::SetAutoSize(bool AValeur) {
@@ -52,13 +73,12 @@ void TKzButton::AjusterTaille() {
     const TRect zone{0, 0, ValeurSelonDPI(GetWidth(), dpi), GetHeight()};
     FTailleTexte = TailleTexteFormateAuDPI(GetFont(), GetCaption(), zone,
                                            DT_NOPREFIX | (WordWrap ? DT_WORDBREAK : 0), dpi);
-    const int32_t largeur =
-        std::max(ValeurSelonDPI(2 * 15, dpi) + FTailleTexte.cx, ValeurSelonDPI(69, dpi));
+    const int32_t largeur = std::max(ValeurSelonDPI(2 * 15, dpi) + LargeurImage() + FTailleTexte.cx,
+                                     ValeurSelonDPI(69, dpi));
     const int32_t hauteur =
         std::max(ValeurSelonDPI(8, dpi) + FTailleTexte.cy, ValeurSelonDPI(22, dpi));
-    const int32_t gauche = FGroupeAlignement == taRightJustify
-                               ? GetLeft() + GetWidth() - largeur
-                               : GetLeft();
+    const int32_t gauche =
+        FGroupeAlignement == taRightJustify ? GetLeft() + GetWidth() - largeur : GetLeft();
     SetBounds(gauche, GetTop(), largeur, hauteur);
   }
   if (FGroupeAlignementIndex != -1) AlignerGroupe();
@@ -184,8 +204,7 @@ void TKzScrollBar::SetPositionSansEvenement(int32_t APosition) {
   OnScroll = defilement;
 }
 
-void TKzScrollBar::SetParametres(int32_t AMin, int32_t AMax, int32_t APosition,
-                                 int32_t APageSize) {
+void TKzScrollBar::SetParametres(int32_t AMin, int32_t AMax, int32_t APosition, int32_t APageSize) {
   const bool plageSeule = APosition == GetPosition() && APageSize == GetPageSize() &&
                           (AMin != GetMin() || AMax != GetMax());
   if (AMax < GetPageSize()) SetPageSize(0);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "CommunProduits/Affichage/Controles/MinuterieFenetre.h"
@@ -28,6 +29,7 @@ class TKzButton : public TButton {
  public:
   KZ_CLASSE(TKzButton, TButton)
   TKzButton(TCleComposant ACle, TComponent* AOwner);
+  ~TKzButton() override;
 
   bool GetAutoSize() const { return FAutoSize; }
   void SetAutoSize(bool AValeur);
@@ -38,8 +40,12 @@ class TKzButton : public TButton {
   void SetGroupeAlignementIndex(int32_t AValeur);
   bool WordWrap = false;
 
-  // 30 + the caption's width, 69 x 22 at least (96 dpi, scaled), growing toward the group's side;
-  // then the group lines up.
+  // The shield before the caption: the click asks for the administrator's rights.
+  bool GetElevationRequired() const { return FBouclier != nullptr; }
+  void SetElevationRequired(bool AValeur);
+
+  // 30 + the picture's and the caption's width, 69 x 22 at least (96 dpi, scaled), growing toward
+  // the group's side; then the group lines up.
   void AjusterTaille();
   // The members of the group packed 6 pixels apart toward this button, those beyond it left.
   void AlignerGroupe();
@@ -56,6 +62,7 @@ class TKzButton : public TButton {
   TAlignment FGroupeAlignement = taRightJustify;
   int32_t FGroupeAlignementIndex = -1;
   TSize FTailleTexte;
+  std::unique_ptr<TImageList> FBouclier;
 };
 
 class TKzScrollBar : public TScrollBar {

@@ -488,6 +488,7 @@ void TKzEditionZone<Base>::WndProc(TMessage& AMessage) {
     case WM_LBUTTONDBLCLK:
       Base::WndProc(AMessage);
       FDernierDoubleClic = MaintenantTick();
+      if (OnDblClick) OnDblClick(this);
       return;
     case WM_LBUTTONDOWN: {
       Base::WndProc(AMessage);

@@ -114,6 +114,8 @@ class TKzEditionZone : public Base {
   TNotifyEvent OnKillFocus;
   TNotifyEvent OnEnter;
   TNotifyEvent OnExit;
+  // A double click in the text, after the word under it is selected.
+  TNotifyEvent OnDblClick;
   TValidateEvent OnValidate;
 
  protected:

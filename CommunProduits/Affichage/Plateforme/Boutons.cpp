@@ -2,6 +2,7 @@
 
 #include "CommunProduits/Affichage/Plateforme/ControlesStandard.h"
 #include "CommunProduits/Affichage/Plateforme/DessinTexte.h"
+#include "CommunProduits/Affichage/Plateforme/Images.h"
 #include "CommunProduits/Objets/Texte/Casse.h"
 
 bool IsAccel(char16_t AChar, StringView ACaption) {
@@ -26,6 +27,27 @@ TButton::TButton(TCleComposant ACle, TComponent* AOwner) : TCustomControl(ACle, 
 void TButton::Click() {
   if (TCustomForm* fiche = GetParentForm(this)) fiche->ModalResult = ModalResult;
   TCustomControl::Click();
+}
+
+void TButton::SetImages(TImageList* AImages) {
+  FImages = AImages;
+  Invalidate();
+}
+
+void TButton::SetImageIndex(int32_t AIndex) {
+  FImageIndex = AIndex;
+  Invalidate();
+}
+
+namespace {
+
+constexpr int32_t kEcartImageTexte = 4;
+
+}  // namespace
+
+int32_t TButton::LargeurImage() const {
+  if (!FImages || FImageIndex < 0 || FImageIndex >= FImages->GetCount()) return 0;
+  return FImages->GetWidth() + kEcartImageTexte;
 }
 
 bool TButton::Actif() {
@@ -101,7 +123,18 @@ void TButton::Paint() {
   canvas.GetFont()->SetColor(GetEnabled() ? clBtnText : clGrayText);
   canvas.GetBrush()->SetStyle(bsClear);
   TRect texte = FEnfonce ? TRect{r.Left + 1, r.Top + 1, r.Right + 1, r.Bottom + 1} : r;
-  DrawTextW(canvas.GetHandle(), GetCaption(), texte, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  if (const int32_t image = LargeurImage()) {
+    // The picture and the caption centred as one.
+    TRect mesure = texte;
+    DrawTextW(canvas.GetHandle(), GetCaption(), mesure, DT_CALCRECT | DT_SINGLELINE);
+    const int32_t gauche = (texte.Left + texte.Right - image - mesure.Width()) / 2;
+    FImages->Draw(&canvas, gauche, (texte.Top + texte.Bottom - FImages->GetHeight()) / 2,
+                  FImageIndex, GetEnabled());
+    texte.Left = gauche + image;
+    DrawTextW(canvas.GetHandle(), GetCaption(), texte, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+  } else {
+    DrawTextW(canvas.GetHandle(), GetCaption(), texte, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  }
   canvas.GetBrush()->SetStyle(bsSolid);
   if (focus) canvas.DrawFocusRect({r.Left + 2, r.Top + 2, r.Right - 2, r.Bottom - 2});
 }

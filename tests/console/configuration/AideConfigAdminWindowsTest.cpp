@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "CommunProduits/Affichage/Plateforme/Entrees.h"
 #include "CommunProduits/GestionServices/GestionnaireSystemdMemoire.h"
 #include "CommunProduits/Plateforme/DossiersSysteme.h"
 #include "CommunProduits/Plateforme/Processus.h"
@@ -228,6 +229,21 @@ TEST_F(OutilConfigAdminWindows, ARefusedElevationLeavesTheReadOnlyPages) {
   FPages.clear();
   OuvrirOutilConfigAdminWindows(nullptr, Service(GASW_Demarrage, u"relais-b"), nullptr);
   EXPECT_EQ(FPages, (std::vector<std::pair<uint8_t, bool>>{{0, false}}));
+}
+
+// Exactly Shift and Ctrl held while the tool opens: both pages, whatever the caller asked; with Alt
+// too, the caller's.
+TEST_F(OutilConfigAdminWindows, ShiftAndCtrlHeldShowBothPages) {
+  TypeParamConfigAdminWindows parametres;
+  parametres.Affichages = 1 << cawServices;
+  DefinirEtatTouche(VK_SHIFT, true);
+  DefinirEtatTouche(VK_CONTROL, true);
+  OuvrirOutilConfigAdminWindows(nullptr, parametres, nullptr);
+  DefinirEtatTouche(VK_MENU, true);
+  OuvrirOutilConfigAdminWindows(nullptr, parametres, nullptr);
+  for (const uint16_t touche : {VK_SHIFT, VK_CONTROL, VK_MENU}) DefinirEtatTouche(touche, false);
+  OuvrirOutilConfigAdminWindows(nullptr, parametres, nullptr);
+  EXPECT_EQ(FPages, (std::vector<std::pair<uint8_t, bool>>{{3, true}, {2, true}, {2, true}}));
 }
 
 }  // namespace

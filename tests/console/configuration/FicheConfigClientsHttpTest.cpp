@@ -7,13 +7,16 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <set>
 
 #include "CommunProduits/Affichage/Listes/BoutonImageListe.h"
 #include "CommunProduits/Affichage/Listes/HoteSkinListe.h"
 #include "CommunProduits/Affichage/Plateforme/Entrees.h"
 #include "CommunProduits/Affichage/Selection/KzListeSelec.h"
+#include "CommunProduits/Affichage/Selection/KzSelec.h"
 #include "CommunProduits/Plateforme/DossiersExecution.h"
 #include "console/configuration/ChoixConfigClientsHttp.h"
+#include "console/configuration/ConfigAdminSysteme.h"
 #include "tests/Support/PortsLibres.h"
 #include "tests/Support/ServeurScripteHttp.h"
 #include "tests/console/configuration/ConfigClientsHttpEssai.h"
@@ -103,6 +106,53 @@ TEST_F(ConfigClientsHttp, KindsEnableTheirOwnChoosersOnly) {
   auto* poubelle = fiche->GetListeProxiesAvecInfoAuth()->ListeChoix->GetBoutonInterne(bPoubelle);
   ASSERT_NE(poubelle, nullptr);
   EXPECT_FALSE(poubelle->GetEnabled());
+}
+
+// The copy to the system runs as root through the administration tool: its button bears the
+// shield for other users only.
+TEST_F(ConfigClientsHttp, CopyToTheSystemShowsTheShieldUnlessRoot) {
+  for (const bool root : {false, true}) {
+    SCOPED_TRACE(root ? "root" : "utilisateur");
+    DefinirTestAdministrateurConfigAdmin(root ? +[] { return true; } : +[] { return false; });
+    TFicheConfigClientsHttp* fiche = Fiche();
+    EXPECT_EQ(fiche->btnCopierConfigVeskVersConfigSysteme->GetElevationRequired(), !root);
+    EXPECT_EQ(fiche->btnCopierConfigVeskVersConfigSysteme->LargeurImage() > 0, !root);
+    Capturer(*fiche, root ? "config-http-copie-root" : "config-http-copie-bouclier", 96);
+    Detruire(fiche);
+  }
+  DefinirTestAdministrateurConfigAdmin(nullptr);
+}
+
+// A double click on a chooser's edit opens its chooser, as its "..." button does, and only
+// within the chooser's kind.
+TEST_F(ConfigClientsHttp, DoubleClickOnAnEditOpensItsChooser) {
+  TFicheConfigClientsHttp* fiche = Fiche();
+  fiche->Show();
+  std::vector<String> ouverts;
+  const auto fermer = [&] {
+    if (auto* selection = FicheOuverte<TKzSelec>()) {
+      ouverts.push_back(selection->GetCaption());
+      selection->ModalResult = mrCancel;
+    }
+  };
+  const auto doubleCliquer = [&](TKzEdit* AEdit) {
+    Plus(fermer);
+    Cliquer(*AEdit);
+    Cliquer(*AEdit);
+    while (!EtapesFinies()) Application()->HandleMessage();
+  };
+  FSessions->SetGenreConfigProxy(gcpConfigSysteme);
+  for (TKzEdit* e : {fiche->edProxyHttpVesk, fiche->edUrlConfigProxies}) doubleCliquer(e);
+  EXPECT_TRUE(ouverts.empty());
+
+  FSessions->SetGenreConfigProxy(gcpConfigVesk);
+  for (TKzEdit* e :
+       {fiche->edProxyHttpVesk, fiche->edProxyHttpsVesk, fiche->edTabExceptionsProxiesVesk})
+    doubleCliquer(e);
+  FSessions->SetGenreConfigProxy(gcpUrlConfig);
+  doubleCliquer(fiche->edUrlConfigProxies);
+  EXPECT_EQ(ouverts, (Tab{u"Serveurs proxy", u"Serveurs proxy", u"Serveurs en accès direct",
+                          u"Adresses de configuration automatique"}));
 }
 
 TEST_F(ConfigClientsHttp, StoredCredentialsListedByProxyAndDeletedAtOnce) {
@@ -210,6 +260,69 @@ TEST_F(ConfigClientsHttp, ResultLinesShowTheStateDetailAndProxyOfTheirAddress) {
   // The public addresses are the configuration's own: they may be renamed and deleted.
   EXPECT_FALSE(resultats->EstNonEditable(nullptr, 0, 1 - b));
   EXPECT_EQ(std::u16string(TContenuSelecResultat::NomImageEtat(etcSucces)), u"CocheVerte");
+}
+
+// The results window shows each state by its own picture of the console (grabbed); lines without
+// a result show none.
+TEST_F(ConfigClientsHttp, ResultsWindowPicturesOneForEachState) {
+  std::vector<String> urls;
+  TypeTabResultatsTestsConfigClientsHttp resultats;
+  for (const TypeEtatTestConfigClientsHttp etat :
+       {etcErreurComm, etcAuthProxyNecessaire, etcErreurServeur, etcSucces}) {
+    urls.push_back(DepuisUtf8("http://etat" + std::to_string(etat) + ".exemple/"));
+    resultats.push_back({urls.back(), etat, u"", u"", u""});
+  }
+  CreerSessions(urls);
+  std::set<TGraphic*> images;
+  int32_t avecImage = 0;
+  Plus([&] {
+    auto* fiche = FicheOuverte<TKzSelecAvecMeilleureConfiguration>();
+    ASSERT_NE(fiche, nullptr);
+    EXPECT_EQ(fiche->GetCaption(), u"Résultats");
+    TListeSelec* liste = fiche->GetListeSelection();
+    auto* contenu = static_cast<TContenuSelecResultat*>(liste->GetContenu());
+    for (int32_t i = 0; i < liste->GetNombreLignes(); ++i) {
+      TypeOptionsAffichageImageCellule options{};
+      if (TGraphic* image = contenu->GetImageCellule(liste, 1, i, options)) {
+        images.insert(image);
+        ++avecImage;
+      }
+    }
+    Capturer(*fiche, "config-http-resultats-etats", 96);
+    fiche->Fermer(mrCancel);
+  });
+  EXPECT_FALSE(TContenuSelecResultat::AfficherResultats(
+      ReferenceVers<IConfigClientsHttp>(FSessions.get()), u"Résultats", resultats, 1));
+  EXPECT_EQ(images.size(), 4u);
+  EXPECT_EQ(avecImage, 4);
+}
+
+// The proposals window: its title and one line per proposal, drawn as HTML (grabbed); closing it
+// without a choice changes nothing.
+TEST_F(ConfigClientsHttp, ProposalsWindowListsEachProposal) {
+  using P = TypePropositionModifConfigClientsHttp;
+  const TypeTabPropositionsModifConfigClientsHttp propositions{
+      P{gcpConfigVesk, u"h.exemple:3128", u"", {u"a.local"}, {}}, P{gcpWpad, {}, {}, {}, {}}};
+  Tab lignes;
+  Plus([&] {
+    auto* fiche = FicheOuverte<TKzSelec>();
+    ASSERT_NE(fiche, nullptr);
+    EXPECT_EQ(fiche->GetCaption(), u"Modifications suggérées");
+    TListeSelec* liste = fiche->GetListeSelection();
+    for (int32_t i = 0; i < liste->GetNombreLignes(); ++i) {
+      lignes.push_back(liste->GetContenu()->GetTexteCellule(liste, 0, i));
+      TypeOptionsAffichageCellule options;
+      liste->GetContenu()->GetOptionsAffichageCellule(liste, 0, i, options);
+      EXPECT_TRUE(options.FAfficherEnHtml) << "drawn as HTML, not as its markup";
+    }
+    Capturer(*fiche, "config-http-propositions", 96);
+    fiche->Fermer(mrCancel);
+  });
+  TContenuSelecProposition::AfficherPropositions(ReferenceVers<IConfigClientsHttp>(FSessions.get()),
+                                                 propositions);
+  EXPECT_EQ(lignes, (Tab{TContenuSelecProposition::TexteProposition(propositions[0]),
+                         TContenuSelecProposition::TexteProposition(propositions[1])}));
+  EXPECT_EQ(FSessions->GetGenreConfigProxy(), gcpConfigSysteme);
 }
 
 TEST_F(ConfigClientsHttp, ProposalTexts) {

@@ -13,14 +13,17 @@
 #include "CommunProduits/Http/InfoProxyHttp.h"
 #include "CommunProduits/Internet/ThreadConfigClientsHttp.h"
 #include "CommunProduits/Plateforme/DossiersSysteme.h"
+#include "CommunProduits/Plateforme/Executable.h"
 #include "CommunProduits/Plateforme/Horloge.h"
 #include "CommunProduits/Plateforme/MagasinCles.h"
 #include "CommunProduits/Plateforme/ParametresPlateforme.h"
 #include "CommunProduits/Plateforme/Processus.h"
 #include "CommunProduits/Systeme/Versions.h"
+#include "console/configuration/FicheConfigAdminWindows.h"
 #include "console/configuration/SessionsClientsHttpAppGraphique.h"
 #include "tests/CommunProduits/Affichage/Controles/MessagesSimplesEssai.h"
 #include "tests/Support/AttenteEssai.h"
+#include "tests/Support/ProgrammeEnfantEssai.h"
 #include "tests/Support/RacineTests.h"
 #include "tests/console/coquille/FichesConsoleEssai.h"
 
@@ -121,6 +124,32 @@ TEST_F(FrameConfigAdminWindows, ServicesTab) {
   EXPECT_TRUE(fiche.IsShortCut(ShortCut(VK_F1 + 4, 0)));
   EXPECT_EQ(frame.ListeServices->GetListe()->GetRowCount(), fixes + 2);
   Detruire(FFiche);
+}
+
+// The window of the tool's own program (root at a desktop): plain, the frame in the console's
+// skin, F5 reloading the list; the stop request another process of this executable sends to all
+// its instances closes it, as "Fermer" does.
+TEST_F(FrameConfigAdminWindows, OwnProgramsWindowClosedByTheStopRequest) {
+  auto* fiche = CreerComposant<TFicheConfigAdminWindows>(nullptr);
+  ASSERT_TRUE(fiche->Initialiser(Pages(1 << cawServices), nullptr, FAttente));
+  EXPECT_EQ(fiche->GetCaption(), u"Administration");
+  TFrameConfigAdminWindows& frame = *fiche->Frame;
+  EXPECT_EQ(frame.GetKzSkinData(), FSkins->GetSkinData(1));
+  const int32_t fixes = frame.ListeServices->GetFixedRows();
+  EXPECT_EQ(frame.ListeServices->GetListe()->GetRowCount(), fixes + 3);
+  EXPECT_TRUE(TServiceControlManager::InstallerServiceNT(u"relais-d", u"Relais D", u"",
+                                                         u"/usr/lib/vevezoqov/VevezoQov", u"", u"",
+                                                         u"", {}, true, false));
+  EXPECT_TRUE(fiche->IsShortCut(ShortCut(VK_F1 + 4, 0)));
+  EXPECT_EQ(frame.ListeServices->GetListe()->GetRowCount(), fixes + 4);
+  Capturer(*fiche, "config-admin-fiche-programme", 96);
+
+  TProgrammeEnfantEssai demande(KZ_DEMANDE_ARRET, {EnUtf8(CheminExecutable())});
+  ASSERT_TRUE(demande.Lance());
+  ASSERT_TRUE(demande.AttendreFin(20000));
+  // The request comes through the listening thread, which posts it to the window.
+  while (fiche->GetVisible()) Application()->HandleMessage();
+  Detruire(fiche);
 }
 
 // What the initialisation shows, by record and rights; only the first pending message appears.

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "CommunProduits/Affichage/Dessin/ImagesWic.h"
 #include "CommunProduits/Affichage/Dessin/Textes.h"
 #include "CommunProduits/Affichage/Plateforme/Application.h"
 #include "tests/Support/Affichage/BoucleFichesEssai.h"
@@ -40,6 +41,52 @@ TEST_F(ControlesStd, LeBoutonSeDimensionneSelonSaLegende) {
   const int32_t largeur = 30 + TailleTexteAuDPI(bouton->GetFont(), longue, 96).cx;
   EXPECT_EQ(bouton->GetWidth(), largeur);
   EXPECT_EQ(bouton->GetLeft() + bouton->GetWidth(), 300 + 69);
+}
+
+// Where the shield lies, whole, in the button's row, its top at ATop: the leftmost column where at
+// least nine in ten of its opaque pixels are found, -1 when nowhere.
+int32_t ColonneBouclier(TButton& ABouton, TBitmap& ABouclier, int32_t ATop) {
+  TBitmap image;
+  image.SetSize(ABouton.GetWidth(), ABouton.GetHeight());
+  ABouton.PaintTo(image.GetCanvas(), 0, 0);
+  for (int32_t x = 0; x + ABouclier.GetWidth() <= image.GetWidth(); ++x) {
+    int opaques = 0, trouves = 0;
+    for (int32_t y = 0; y < ABouclier.GetHeight(); ++y)
+      for (int32_t i = 0; i < ABouclier.GetWidth(); ++i) {
+        const TColor c = ABouclier.GetCanvas()->GetPixel(i, y);
+        if (c == clBlack) continue;
+        ++opaques;
+        trouves += image.GetCanvas()->GetPixel(x + i, ATop + y) == c;
+      }
+    if (opaques > 0 && trouves * 10 >= opaques * 9) return x;
+  }
+  return -1;
+}
+
+// A button that asks for root's rights: the shield before its caption, the two centred, the
+// button wider by it toward its group's side; greyed with the button; gone when no longer asked.
+TEST_F(ControlesStd, LeBoutonQuiDemandeLesDroitsPorteLeBouclierAvantSaLegende) {
+  auto* bouton = Controle<TKzButton>(Bounds(100, 200, 69, 22));
+  bouton->SetCaption(u"Copier ces paramètres");
+  const TRect sans = bouton->GetBoundsRect();
+  TBitmap bouclier;
+  ASSERT_TRUE(ChargerIconeBouclierUAC(bouclier));
+  EXPECT_EQ(ColonneBouclier(*bouton, bouclier, (sans.Height() - 16) / 2), -1);
+
+  bouton->SetElevationRequired(true);
+  EXPECT_TRUE(bouton->GetElevationRequired());
+  EXPECT_EQ(bouton->GetWidth(), sans.Width() + 16 + 4);
+  EXPECT_EQ(bouton->GetLeft() + bouton->GetWidth(), sans.Right);
+  const int32_t colonne = ColonneBouclier(*bouton, bouclier, (bouton->GetHeight() - 16) / 2);
+  // 15 pixels of margin, then the picture, 4 pixels and the caption.
+  EXPECT_EQ(colonne, 15);
+
+  bouton->SetEnabled(false);
+  EXPECT_EQ(ColonneBouclier(*bouton, bouclier, (bouton->GetHeight() - 16) / 2), -1) << "greyed";
+  bouton->SetEnabled(true);
+  bouton->SetElevationRequired(false);
+  EXPECT_EQ(bouton->GetBoundsRect(), sans);
+  EXPECT_EQ(bouton->GetImages(), nullptr);
 }
 
 TEST_F(ControlesStd, UnGroupeSeRangeAGaucheDuBoutonQuiGrandit) {
