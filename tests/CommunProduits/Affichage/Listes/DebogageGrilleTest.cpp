@@ -2,14 +2,24 @@
 // commands offered, the SurAccederHint evaluation and the column tables, with hostile names.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "CommunProduits/Affichage/Controles/IndicationHtml.h"
 #include "CommunProduits/Affichage/Dessin/Html/BalisesHtml.h"
+#include "CommunProduits/Affichage/Dessin/Html/TexteHtml.h"
 #include "CommunProduits/Affichage/Listes/GrilleListe.h"
 #include "CommunProduits/Base/Format.h"
+#include "CommunProduits/Objets/Modele/SingletonDictionnaireExtensions.h"
+#include "tests/Support/Affichage/EnvironnementAffichage.h"
 #include "tests/Support/Affichage/Listes/GrilleLettresEssai.h"
 #include "tests/Support/Affichage/Listes/HoteDebogageEssai.h"
+#include "tests/Support/BureauEssai.h"
+#include "tests/Support/DossierSpecialEssai.h"
+#include "tests/Support/RacineTests.h"
 
 namespace {
 
@@ -203,6 +213,61 @@ TEST_F(DebogageGrille, LesTablesDeColonnesNumerotentLesAfficheesPuisLesAutres) {
   const auto vide = FGrille->GetInfosDebug(kTousGenresDebug);
   EXPECT_TRUE(Contient(vide->at(dgInfos), u">Aucune colonne</div>"));
   EXPECT_EQ(vide->count(dgInfosColonnes), 0u);
+}
+
+TEST_F(DebogageGrille, AvecLEspionLeHintListeLesProceduresPuisLeRapportDeLaCellule) {
+  Cellule = [](int32_t ACol, int32_t, TypeInfosCell& AInfo) {
+    AInfo.CreateStd(ACol == 0 ? String(u"<veskohtml!><img src=x>") : String(u"b"), taLeftJustify,
+                    u"");
+    return true;
+  };
+  GrilleLettres(2, 2, 80, 0, 1);
+  FGrille->PeindreListe();
+  const auto hint = [&] {
+    THintInfo info;
+    info.HintControl = FGrille;
+    info.CursorPos = {10, 25};
+    FGrille->Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&info));
+    return info.HintStr;
+  };
+  EXPECT_FALSE(Contient(hint(), u"Info colonne"));
+
+  TVeskListe::EspionPeintureActif = true;
+  const String texte = hint();
+  ASSERT_TRUE(EstTexteHtml(texte));
+  EXPECT_TRUE(Contient(texte, u"<b><u>Liste des proc peinture</b></u><ol><li>"));
+  EXPECT_TRUE(Contient(texte, u"</ol><table style="));
+  EXPECT_TRUE(Contient(texte, u"<td>ToString</td><td>&lt;veskohtml!&gt;&lt;img src=x&gt;</td>"));
+  EXPECT_FALSE(Contient(texte, u"<img"));
+
+  SetActiveWindow(FGrille->GetParent()->GetHandle());
+  Application()->ProcessMessages();
+  TKzHintCommun* fenetre = CreerComposant<TKzHintCommun>(nullptr);
+  EXPECT_FALSE(IsRectEmpty(fenetre->CalcHintRect(10000, texte, nullptr)));
+  fenetre->Image().SaveToFile(
+      String((DossierCaptures() / "grille-hint-espion-peinture.png").u16string()));
+  Detruire(fenetre);
+}
+
+TEST_F(DebogageGrille, LeRapportSurAccederHintVaAuDossierTemporaireEtAuBureau) {
+  GrilleLettres(1, 2, 40, 0, 1);
+  FHote.Acceder = [](int32_t, int32_t) { return String(u"a"); };
+  const std::filesystem::path dossier = RacineTests() / "grille-temporaire";
+  std::filesystem::remove_all(dossier);
+  std::filesystem::create_directories(dossier);
+  TDossierTemporaireEssai dossiers(String(dossier.u16string() + u"/"));
+  TSingletonDictionnaireExtensions::AjouterExtension(IDossierSpecial::IID,
+                                                     IPtr<IDossierSpecial>(&dossiers));
+  TBureauEssai bureau;
+  Executer(u"Exporter le rapport éradication SurAccederHint");
+  TSingletonDictionnaireExtensions::SupprimerExtension(IDossierSpecial::IID);
+  const std::vector<std::string> ouverts = TBureauEssai::ArgumentsRecus();
+  ASSERT_EQ(ouverts.size(), 1u);
+  EXPECT_EQ(std::filesystem::path(ouverts[0]), dossier / "ListeEleves.html");
+  std::ifstream lu(ouverts[0]);
+  std::stringstream contenu;
+  contenu << lu.rdbuf();
+  EXPECT_EQ(contenu.str(), EnUtf8(FGrille->RapportEradicationSurAccederHint()));
 }
 
 }  // namespace

@@ -10,40 +10,18 @@
 #include "CommunProduits/Affichage/Plateforme/PressePapiers.h"
 #include "CommunProduits/Affichage/Widgets/VisionneuseHtml.h"
 #include "CommunProduits/Affichage/Widgets/ZoneVisionneuse.h"
-#include "CommunProduits/Application/DossierSpecial.h"
 #include "CommunProduits/Objets/Modele/SingletonDictionnaireExtensions.h"
 #include "CommunProduits/Objets/Options/OptionsLibrairies.h"
 #include "tests/Support/Affichage/BoucleFichesEssai.h"
 #include "tests/Support/Affichage/DebogageHtmlEssai.h"
 #include "tests/Support/Affichage/EnvironnementAffichage.h"
 #include "tests/Support/BureauEssai.h"
+#include "tests/Support/DossierSpecialEssai.h"
 #include "tests/Support/RacineTests.h"
 
 namespace {
 
 using E = TKzCustomHTMLViewer;
-
-// Every folder of the special-folder service is one test folder.
-class TDossiersEssai final : public TImplemente<TObjetInterfacable, IDossierSpecial> {
- public:
-  explicit TDossiersEssai(String AChemin) : TImplemente(true), FChemin(std::move(AChemin)) {}
-  String CheminDossier(TypeBaseDossierSpecial ABase, TypeNiveauDossierSpecial, uint8_t,
-                       StringView) override {
-    Base = ABase;
-    return FChemin;
-  }
-  String CheminDossierNomme(StringView, TypeBaseDossierSpecial, TypeNiveauDossierSpecial, uint8_t,
-                            StringView) override {
-    return FChemin;
-  }
-  String CheminDossierContexte(IContexteExecution&) override { return FChemin; }
-  String GetDossierApplication() override { return FChemin; }
-  bool SetDossierApplication(StringView) override { return false; }
-  TypeBaseDossierSpecial Base = TypeBaseDossierSpecial::bdsDocuments;
-
- private:
-  String FChemin;
-};
 
 class VisionneuseHtmlDebogage : public TBoucleFichesEssai {
  protected:
@@ -175,7 +153,7 @@ TEST_F(VisionneuseHtmlDebogage, SaveToFileVaAuDossierTemporaireEtAuBureau) {
   const std::filesystem::path dossier = RacineTests() / "visionneuse-temporaire";
   std::filesystem::remove_all(dossier);
   std::filesystem::create_directories(dossier);
-  TDossiersEssai dossiers(String(dossier.u16string() + u"/"));
+  TDossierTemporaireEssai dossiers(String(dossier.u16string() + u"/"));
   TSingletonDictionnaireExtensions::AjouterExtension(IDossierSpecial::IID,
                                                      IPtr<IDossierSpecial>(&dossiers));
   TBureauEssai bureau;
