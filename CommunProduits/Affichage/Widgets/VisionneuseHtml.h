@@ -244,6 +244,8 @@ class TKzCustomHTMLViewer : public TImplemente<TAvecSkin<TScrollingWinControl>, 
   bool ContoursDebogage(bool& ABlocs, bool& AInlines) const;
   void MettreAJourEtatsDebogueur();
   void FermetureDebogueur(TObject* ASender, TCloseAction& AAction);
+  // While the debugger is open: the node under the pointer becomes its current one, outlined.
+  void SuivreDansDebogueur(int32_t AX, int32_t AY);
   void CliquerEntree(TObject* ASender);
   void VoirSource();
   void ExtraireTexteNoeud();

@@ -281,6 +281,13 @@ void TKzCustomHTMLViewer::FermetureDebogueur(TObject* ASender, TCloseAction& AAc
   MettreAJourEtatsDebogueur();
 }
 
+void TKzCustomHTMLViewer::SuivreDansDebogueur(int32_t AX, int32_t AY) {
+  THtmlContent* noeud = nullptr;
+  if (!FDocument.HitTest(AX, AY, noeud) || !noeud) return;
+  FDebogueur->SelectionnerContenu(noeud);
+  DessinerContourNoeud(*noeud);
+}
+
 void TKzCustomHTMLViewer::MettreAJourEtatsDebogueur() {
   if (FMenu) {
     TMenuItem& navigation = *FMenu->GetItems()->GetItems(emNavigationAuto);

@@ -47,13 +47,14 @@ class TDebogageHtmlEssai final
     Fiche = CreerComposant<TForm>(nullptr);
     return IPtr<IHtmlTVDebugger>(this);
   }
-  void SelectionnerContenu(void*) override {}
+  void SelectionnerContenu(void* ANoeud) override { Selectionne = ANoeud; }
   void RafraichirArbre() override { ++Rafraichissements; }
   TCustomForm* GetFiche() override { return Fiche; }
 
   int Memos = 0;
   int Debuggers = 0;
   int Rafraichissements = 0;
+  void* Selectionne = nullptr;
   std::optional<String> Montre;
   bool AvecApplication = false;
   std::optional<String> TexteApplique;

@@ -212,6 +212,11 @@ TEST_F(VisionneuseHtmlDebogage, LeDebuggerSOuvreSeFermeEtGardeSaPlace) {
   EXPECT_TRUE(FOutils.Fiche->GetVisible());
   EXPECT_TRUE(Entree(E::emNavigationAuto).Enabled);
   EXPECT_TRUE(Entree(E::emNavigationAuto).GetChecked());
+  // The pointer's node becomes the debugger's.
+  THtmlContent* noeud = nullptr;
+  ASSERT_TRUE(FVue->Document().HitTest(15, 8, noeud));
+  FVue->Surface().Perform(WM_MOUSEMOVE, 0, MAKELPARAM(15, 8));
+  EXPECT_EQ(FOutils.Selectionne, noeud);
   // Shown again while open: nothing more.
   FVue->AfficherDebogueur(true);
   EXPECT_EQ(FOutils.Debuggers, 1);
