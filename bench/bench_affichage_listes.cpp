@@ -22,7 +22,8 @@
 // one) at 96 and at 144 dpi, against drawing the same texts in the same rectangles with DrawTextW
 // alone on a bitmap of the frame's size (ms_trame: one frame; aim: tens of milliseconds at most
 // in Release); the paint matrix alone (RemplirMatrice) against the whole frame; the frame with a
-// search whose words every text cell holds, highlighted, against it without.
+// search whose words every text cell holds, highlighted, against it without; the frame with the
+// paint spy on against it off (aim below 1.5).
 //
 // HTML cells: the frame whose visible cells are all HTML through the list's shared document,
 // against the same texts as plain text cells; the row heights of 10,000 HTML texts against the
@@ -560,6 +561,29 @@ void BM_TrameGrille(benchmark::State& AEtat) {
   AEtat.counters["cellules"] = static_cast<double>(textes.size());
 }
 BENCHMARK(BM_TrameGrille)->Arg(96)->Arg(144)->Unit(benchmark::kMillisecond);
+
+// One frame of the 10,000-row grid with the paint spy on beside the same frame with it off
+// (x_objectif): what the spy adds to painting (each procedure's name kept, each cell's count
+// drawn).
+void BM_TrameEspionPeinture(benchmark::State& AEtat) {
+  TTableBanc* table = TableBanc(LignesBanc());
+  table->RecalculerVisibles();
+  table->Retrier();
+  TVeskListe* grille = GrilleTrame(table, 96);
+  grille->PeindreListe();
+  double espionnees = 0, normales = 0;
+  for (auto _ : AEtat) {
+    TVeskListe::EspionPeintureActif = true;
+    espionnees += Chronometrer([&] { grille->PeindreListe(); });
+    TVeskListe::EspionPeintureActif = false;
+    normales += Chronometrer([&] { grille->PeindreListe(); });
+  }
+  Application()->DestroyComponents();
+  Detruire(table);
+  AEtat.counters["x_objectif"] = espionnees / normales;
+  AEtat.counters["ms_trame_espion"] = espionnees / static_cast<double>(AEtat.iterations()) * 1e3;
+}
+BENCHMARK(BM_TrameEspionPeinture)->Unit(benchmark::kMillisecond);
 
 // Each edit paints the frame its editor would show over, then ends with Down while steps remain.
 class TGrilleEditionBanc final : public TVeskListe {

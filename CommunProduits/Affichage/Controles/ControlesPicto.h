@@ -32,6 +32,7 @@ class TDrawPictoClass : public TDrawControl {
   void SetImageRessource(StringView ANom);
   void SetBandeEtats(bool AValeur) { FBandeEtats = AValeur; }
   TSize GetTaillePicto() const { return {FLargeurPicto, FHauteurPicto}; }
+  const TypeInfoChar& GetPicto() const { return FPicto; }
   TKzPngImage* GetImage() const { return FImage.get(); }
 
  protected:

@@ -6,6 +6,7 @@
 #include "CommunProduits/Affichage/Dessin/ImagePng.h"
 #include "CommunProduits/Affichage/Plateforme/AlignementTexte.h"
 #include "CommunProduits/Affichage/Plateforme/Canevas.h"
+#include "CommunProduits/Objets/TypeInfo/TypeInfo.h"
 
 // The drawing code's shared value types (control colours, a short text in a shape, the state of
 // a drawn check box), rectangle arithmetic for images, parity helpers, and the canvas helpers that
@@ -41,6 +42,8 @@ enum TypeCharShape : uint8_t {
   csHexagon,
   csOctogon
 };
+KZ_DECRIRE_ENUMERATION(TypeCharShape, csInvalid, csRect, csFixedRect, csRoundRect, csLosange,
+                       csCircle, csTriangle, csFicheT, csPentagon, csHexagon, csOctogon)
 // Thin outline, thick outline, none.
 enum TypePerimetre : uint8_t { pFin, pEpais, pSans };
 

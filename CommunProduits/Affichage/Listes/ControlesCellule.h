@@ -8,6 +8,8 @@
 #include "CommunProduits/Affichage/Controles/ZoneClicTransparente.h"
 #include "CommunProduits/Objets/Modele/Interfaces.h"
 
+class THtmlDocument;
+
 // The draw controls of a list's cells, one class per kind, so that the list and its host know by
 // class a control that belongs to a cell. Each is made with the base draw control's arguments (the
 // list, the frame's canvas, the list's own canvas for the hot state, the overlay mode) and stays
@@ -73,9 +75,11 @@ class TCellButton : public TDrawButton {
   void DeroulerMenu(int32_t AX, int32_t AY) override;
 };
 
-// The button a list shows in its diagnostic mode.
+// The button a list shows in its diagnostic mode, over the HTML cell whose document it carries.
 class THtmlDebugButton : public TCellButton {
  public:
   KZ_CLASSE(THtmlDebugButton, TCellButton)
   using TCellButton::TCellButton;
+  // The painted cell's, not owned.
+  THtmlDocument* Document = nullptr;
 };

@@ -141,6 +141,7 @@ void TVeskListe::SetProceduresPeinture(std::unique_ptr<TProceduresPeinture> APro
 }
 
 TRect TVeskListe::Tracer(StringView AProcedure, const TRect& ARect) {
+  if (EspionPeintureActif) FProcsPeinture.emplace_back(AProcedure);
   if (TracePeinture) TracePeinture->Procedure(AProcedure, FCelluleEnPeinture, ARect);
   return ARect;
 }
@@ -467,6 +468,7 @@ void TVeskListe::DisposerSousCellules(const TRect& ARect, std::vector<TRect>& AS
 
 void TVeskListe::DessinerCellule(const TListQovDrawInfo& ADrawInfo, TMetaInfosCell& AMeta) {
   FCelluleEnPeinture = AMeta.FPositionCell;
+  FProcsPeinture.clear();
   TRect rect = AMeta.FCellRect;
   const int32_t col = AMeta.FPositionCell.X;
   const int32_t row = AMeta.FPositionCell.Y;
@@ -522,6 +524,7 @@ void TVeskListe::DessinerCellule(const TListQovDrawInfo& ADrawInfo, TMetaInfosCe
       }
     }
     FListeHote->SurDessinerCellule(col, row, rect, etat);
+    if (EspionPeintureActif) MarquerCelluleEspion(AMeta.FCellRect);
   } catch (...) {
     canvas.GetBrush()->SetStyle(bsSolid);
     canvas.GetBrush()->SetColor(clRed);

@@ -25,6 +25,7 @@
 #include "CommunProduits/Affichage/Listes/TypesListe.h"
 #include "CommunProduits/Affichage/Plateforme/Controles.h"
 #include "CommunProduits/Affichage/Plateforme/Images.h"
+#include "CommunProduits/Affichage/Widgets/InfosDebug.h"
 #include "CommunProduits/Objets/Modele/Possede.h"
 
 class TAbstractAutoCloseListBox;
@@ -40,7 +41,8 @@ class THtmlInLine;
 // without host answers as a host without handlers. Its columns are objects it owns
 // (ColonnesGrille.cpp); its rows come from a data adapter it binds (LiaisonInterfaceur.cpp).
 // Main thread.
-class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe, IDrawControlManager> {
+class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe, IDrawControlManager,
+                                      ICommandesDebug, IInfoDebug> {
  public:
   KZ_CLASSE(TVeskListe, TCustomControl)
   TVeskListe(TCleComposant ACle, TComponent* AOwner);
@@ -780,6 +782,30 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe, ID
   TTracePeinture* TracePeinture = nullptr;
   // Reports a paint procedure to the trace; ARect returned.
   TRect Tracer(StringView AProcedure, const TRect& ARect);
+  // The developers' aids (DebogageGrille.cpp, RapportCellule.cpp). The paint spy, one switch for
+  // every grid of the program: each painted cell shows how many paint procedures it ran, green
+  // up to 1, orange up to 3, red beyond, and the hint lists them with the cell's report.
+  static bool EspionPeintureActif;
+  // The procedures the last cell painted with the spy on ran, outermost ones only.
+  const std::vector<String>& GetProcsPeinture() const { return FProcsPeinture; }
+  TListCoord GetPireCellule() const { return FPireCellule; }
+  int32_t GetPireNombre() const { return FPireNombre; }
+  std::unique_ptr<TDbgCommandList> GetCommandesDebug() override;
+  std::unique_ptr<TypeDicoDebug> GetInfosDebug(TypeEnsembleDebug AGenres) override;
+  // Per column, how the host's SurAccederHint compares with the hint the list gives alone, as an
+  // HTML table with a verdict; "<div>Erreur données</div>" without columns.
+  String RapportEradicationSurAccederHint();
+  // That report in the console's temporary folder, handed to the desktop; the file, empty when
+  // it could not be written.
+  String ExporterRapportSurAccederHint();
+  // ACell painted alone into a capture with the spy on: GetProcsPeinture holds its procedures.
+  void ProcsPeintureCellule(TListCoord ACell);
+  // AHint followed by an HTML table of how the list described the cell under (AX, AY): its
+  // column, coordinates, adapter, cumul and record. Every value is escaped.
+  String RapportCellule(const String& AHint, int32_t AX, int32_t AY);
+  // The click of an HTML cell's debug button: its document's source in the developer tools'
+  // editor, each text applied there repainting the cell; nothing without the tools.
+  void OnShowSourceButtonClick(TDrawControl* ASender);
   // The selection's background colour of the frame being painted.
   TColor GetCouleurSelectionTrame() const { return FCouleurSelectionTrame; }
 
@@ -955,6 +981,13 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe, ID
   // clickable cursor, named, hinted and registered with the grid's hooks.
   template <class T>
   T* CreerControle(TypeDrawCtrlKind AKind, StringView ANom, StringView AHint);
+  // The paint spy's count over the cell just painted, and its worst cell.
+  void MarquerCelluleEspion(const TRect& ARect);
+  // AHint followed by the procedures the spy saw, as an HTML hint; AHint alone when none.
+  String HintProcsPeinture(const String& AHint);
+  // ARang counts on across the tables.
+  String TableColonnesDebug(const std::vector<TAbstractInfoColonne*>& AColonnes, int32_t& ARang,
+                            bool AAffichees);
   void EnregistrerControle(TPossede<TDrawControl> AControle, int32_t AListe);
   void DimensionnerBoutonTitre(TDrawButton& ABouton);
   // Before a frame: the controls not over the cells are hidden until their cell places them.
@@ -1204,6 +1237,9 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe, ID
   THtmlInLine* FLienSurvole = nullptr;
   std::unique_ptr<TProceduresPeinture> FProcedures = std::make_unique<TProceduresPeinture>();
   TListCoord FCelluleEnPeinture{-1, -1};
+  std::vector<String> FProcsPeinture;
+  TListCoord FPireCellule{-1, -1};
+  int32_t FPireNombre = 0;
   // The work cell of every cell painted outside a frame.
   TMetaInfosCell FMetaExport;
   std::vector<std::unique_ptr<TCanvasExportCSV>> FCanvasCapture;

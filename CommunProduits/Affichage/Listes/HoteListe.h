@@ -155,6 +155,19 @@ class THoteListe {
   // The name of the column of sort criterion ACritere (from 1).
   virtual String NomColonneTri(int32_t /*ACritere*/) const { return {}; }
   virtual int32_t ValeurAffichageSauvee() const { return 0; }
+  // The developers' aids. The host's table viewer is open.
+  virtual bool VisualiseurOuvert() const { return false; }
+  // Whether the host has a SurAccederHint handler, and its answer for (column from 1, data row
+  // from 1, column name): a hint, empty for none.
+  virtual bool AvecSurAccederHint() const { return false; }
+  virtual String HintAcceder(int32_t /*ACol*/, int32_t /*ALigne*/, const String& /*ANom*/,
+                             int32_t& /*ALargeurSup*/) {
+    return {};
+  }
+  // The hint the host gives a grid cell by itself, without its SurAccederHint handler.
+  virtual String HintAutomatique(TListCoord) { return {}; }
+  // The name the host's reports are filed under.
+  virtual String NomRapports() const { return {}; }
   virtual int32_t NiveauCourant() const { return 0; }
   virtual void ColonneDeplacee(int32_t /*AAncienIndex*/, int32_t /*ANouvelIndex*/) {}
   // The mouse and the editing loop. The mouse notices fire OnBeforeMouseDown, OnMouseDown,

@@ -395,6 +395,13 @@ class TKzCustomSkinListe : public TImplemente<TKzCustomSkinPanel, ISelectionMana
   int32_t NiveauCourant() const override { return FNiveauCourant; }
   // Saved with $40, as ChargerColonnes reads it back.
   int32_t ValeurAffichageSauvee() const override { return FPremiereColonneDeplacable; }
+  bool VisualiseurOuvert() const override;
+  bool AvecSurAccederHint() const override { return static_cast<bool>(SurAccederHint); }
+  String HintAcceder(int32_t ACol, int32_t ALigne, const String& ANom,
+                     int32_t& ALargeurSup) override;
+  // The cell's text as its hint would show it, SurAccederHint set aside for the call.
+  String HintAutomatique(TListCoord ACellule) override;
+  String NomRapports() const override { return GetName(); }
   int32_t NombreColonnesFixesDroite() const override;
   bool LargeurColonneFixeDroite(int32_t AIndex, int32_t& ALargeur) const override;
   TAbstractInfoColonne* ColonneFixeDroite(int32_t AIndex) const override;

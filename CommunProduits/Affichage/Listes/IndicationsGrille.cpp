@@ -110,14 +110,18 @@ void TVeskListe::TraiterHint(TMessage& AMessage) {
   String texte = GetHintHtml(point);
   if (texte.empty()) texte = HintControleAuPoint(point);
   if (texte.empty()) texte = GetHintDessin(point);
-  if (texte.empty()) {
-    bool fin = false;
-    texte = HintCelluleAuPoint(point, fin);
-    if (fin) {
-      info.HintStr = texte;
-      return;
+  bool fin = false;
+  if (texte.empty()) texte = HintCelluleAuPoint(point, fin);
+  // The developers' view: the procedures that painted the cell, then its report.
+  if (EspionPeintureActif || FListeHote->VisualiseurOuvert()) {
+    const TListCoord cellule = MouseCoord(point.X, point.Y);
+    if (EspionPeintureActif && cellule.X >= 0 && cellule.X < FColCount && cellule.Y >= 0) {
+      ProcsPeintureCellule(cellule);
+      texte = HintProcsPeinture(texte);
     }
+    texte = RapportCellule(texte, point.X, point.Y);
+    fin = false;
   }
   info.HintStr = texte;
-  info.ReshowTimeout = texte.empty() ? 0 : kDelaiReaffichageHint;
+  if (!fin) info.ReshowTimeout = texte.empty() ? 0 : kDelaiReaffichageHint;
 }

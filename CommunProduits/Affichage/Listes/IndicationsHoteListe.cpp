@@ -140,3 +140,28 @@ bool TKzCustomSkinListe::RemplirHint(TPoint APoint, String& AHint) {
   if (GetHintCellule(cellule, APoint, texte, hint)) AHint = hint;
   return true;
 }
+
+bool TKzCustomSkinListe::VisualiseurOuvert() const { return FVisualiseur.get() != nullptr; }
+
+String TKzCustomSkinListe::HintAcceder(int32_t ACol, int32_t ALigne, const String& ANom,
+                                       int32_t& ALargeurSup) {
+  String hint;
+  if (SurAccederHint) SurAccederHint(this, ACol, ALigne, ANom, ALargeurSup, hint);
+  return hint;
+}
+
+String TKzCustomSkinListe::HintAutomatique(TListCoord ACellule) {
+  const TSurAccederHintEvent gestionnaire = SurAccederHint;
+  SurAccederHint = {};
+  String texte;
+  try {
+    const TRect rect = FVeskListe->CellRect(ACellule.X, ACellule.Y, false);
+    String hint;
+    GetHintCellule(ACellule, {(rect.Left + rect.Right) / 2, (rect.Top + rect.Bottom) / 2}, texte,
+                   hint);
+  } catch (...) {
+    texte.clear();
+  }
+  SurAccederHint = gestionnaire;
+  return texte;
+}

@@ -107,6 +107,7 @@ enum TypePartieColonne : uint8_t { pcLeft, pcLeftCenter, pcRight };
 enum TypePartieLigne : uint8_t { plTopFixed, plTopFixedCenter, plBottomFixed };
 enum TypeVisible : uint8_t { vComplete, vPartielle };
 enum TypeDessinCumul : uint8_t { dcLigne, dcLigneCustom, dcTitre, dcCellule, dcCustom };
+KZ_DECRIRE_ENUMERATION(TypeDessinCumul, dcLigne, dcLigneCustom, dcTitre, dcCellule, dcCustom)
 enum TypeCelluleCumul : uint8_t { ccNonDefinie, ccPremiereCelluleDeNiveau, ccRepetition };
 enum TypeGestionFlecheSansFils : uint8_t { gfssInvisible, gfssGrisee, gfssACalculer };
 enum TypeOptionCumul : uint8_t {

@@ -56,11 +56,17 @@ TKzCustomHTMLViewer::TKzCustomHTMLViewer(TCleComposant ACle, TComponent* AOwner)
   SetParentBackground(false);
   SetParentColor(true);
   EffacerSelection();
+  CreerMenu();
 }
 
 TKzCustomHTMLViewer::~TKzCustomHTMLViewer() = default;
 
 void TKzCustomHTMLViewer::AvantDestruction() {
+  if (FDebogueur) {
+    TCustomForm* fenetre = FDebogueur->GetFiche();
+    FDebogueur = nullptr;
+    if (fenetre) Detruire(fenetre);
+  }
   for (const auto& minuterie : FMinuteries) minuterie->Arreter();
   FEditeurActif = nullptr;
   FNoeudEdite = nullptr;
@@ -79,10 +85,6 @@ int32_t TKzCustomHTMLViewer::GetPositionDefilement() { return GetVertScrollBar()
 
 void TKzCustomHTMLViewer::SetPositionDefilement(int32_t APosition) {
   GetVertScrollBar()->SetPosition(APosition);
-}
-
-std::unique_ptr<TDbgCommandList> TKzCustomHTMLViewer::GetCommandesDebug() {
-  return std::make_unique<TDbgCommandList>();
 }
 
 void TKzCustomHTMLViewer::SkinInitialise(TKzSkinData* ASkinData) {
@@ -125,6 +127,7 @@ bool TKzCustomHTMLViewer::PreparerDocument() {
 }
 
 void TKzCustomHTMLViewer::Recharger() {
+  if (FDebogueur) AfficherDebogueur(false);
   FNoeudSouris = FNoeudSurvol = FNoeudSortie = nullptr;
   FEffetNoeud = 0;
   FSurface->SetColor(GetColor());
@@ -283,6 +286,9 @@ void TKzCustomHTMLViewer::DessinerSurcouches() {
       DessinerBandes(*FSurcouche.GetCanvas());
       ecran.Draw(0, 0, &FSurcouche);
     }
+    bool blocs = false;
+    bool inlines = false;
+    if (ContoursDebogage(blocs, inlines)) FDocument.ShowDebugBorders(ecran, blocs, inlines);
     THtmlInLine* lien = FLienSurvole ? GetAHrefParent(FLienSurvole) : nullptr;
     if (lien && lien->UrlType() == utRollOver) {
       const int32_t epaisseur = ValeurSelonDPI(1, Dpi());
@@ -464,6 +470,10 @@ void TKzCustomHTMLViewer::WndProc(TMessage& AMessage) {
       }
       break;
     }
+    case WM_CONTEXTMENU:
+      if (PopupMenu)
+        PreparerMenuContextuel({GET_X_LPARAM(AMessage.LParam), GET_Y_LPARAM(AMessage.LParam)});
+      break;
     case CM_WANTSPECIALKEY:
       if (GetVertScrollBar()->IsScrollBarVisible() &&
           (AMessage.WParam == VK_UP || AMessage.WParam == VK_DOWN)) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "CommunProduits/Affichage/Controles/DebogageHtml.h"
 #include "CommunProduits/Affichage/Controles/MinuterieFenetre.h"
 #include "CommunProduits/Affichage/Controles/Skinnable.h"
 #include "CommunProduits/Affichage/Dessin/Html/DocumentHtml.h"
@@ -12,6 +13,7 @@
 #include "CommunProduits/Affichage/Plateforme/BoitesListe.h"
 #include "CommunProduits/Affichage/Plateforme/Editions.h"
 #include "CommunProduits/Affichage/Plateforme/Memos.h"
+#include "CommunProduits/Affichage/Plateforme/Menus.h"
 #include "CommunProduits/Affichage/Plateforme/Raccourcis.h"
 #include "CommunProduits/Affichage/Widgets/InfosDebug.h"
 
@@ -148,8 +150,46 @@ class TKzCustomHTMLViewer : public TImplemente<TAvecSkin<TScrollingWinControl>, 
   // Handed to the document before each preparation.
   THtmlDocument::TOnDecodeClassProc OnDecodeClass;
 
-  // The debug menu comes with the developer tools: none here.
+  // The context menu and the developers' aids (VisionneuseHtmlDebogage.cpp). The menu's entries,
+  // by position; those before the separator and the last one show with the library option
+  // "debug" only.
+  enum TypeEntreeMenu : uint8_t {
+    emContoursBlocs,
+    emContoursInlines,
+    emParents,
+    emDebogueur,
+    emSource,
+    emEnregistrer,
+    emExtraireTexte,
+    emNavigationAuto,
+    emRecharger,
+    emSeparateur,
+    emCopierSelection,
+    emTexteBrut
+  };
+  TPopupMenu* MenuContextuel() const { return FMenu; }
+  // The entries' states for a menu asked at a screen point, then OnBeforePopup.
+  void PreparerMenuContextuel(TPoint AEcran);
+  // Where the menu was last asked, in the document's coordinates.
+  TPoint GetPointMenu() const { return FPointMenu; }
+  TKzHTMLViewerNotifyEvent OnBeforePopup;
+  // One command per menu entry with an action, tagged with its position.
   std::unique_ptr<TDbgCommandList> GetCommandesDebug() override;
+  // The tree debugger of the developer tools, opened or closed; nothing without their makers.
+  void AfficherDebogueur(bool AAfficher);
+  IHtmlTVDebugger* Debogueur() const { return FDebogueur.get(); }
+  // The whole document as text: blocks on lines of their own, tables and field sets framed,
+  // list items bulleted.
+  String TexteBrut();
+  // The node's line rectangles (else its zone) outlined on the screen: red for a block, lime
+  // for an inline.
+  void DessinerContourNoeud(THtmlContent& ANoeud);
+  // The node under the menu's point and its parents framed and numbered on the buffer, shown
+  // until the next painting.
+  void AfficherParents();
+  // The document saved in the console's temporary folder and handed to the desktop; the file,
+  // empty when it could not be written.
+  String EnregistrerPourNavigateur();
 
   void SetParent(TWinControl* AParent) override;
   // A size change ends an edit and, once laid out, restarts timer 1.
@@ -199,6 +239,17 @@ class TKzCustomHTMLViewer : public TImplemente<TAvecSkin<TScrollingWinControl>, 
   void ToucheEditeur(TObject* ASender, uint16_t& AKey, TShiftState AShift);
   void ChoisirOption(TObject* ASender);
   void HintSurface(TObject* ASender, int32_t AX, int32_t AY, String& AHint);
+  void CreerMenu();
+  // Whether the overlays show layout borders, and which.
+  bool ContoursDebogage(bool& ABlocs, bool& AInlines) const;
+  void MettreAJourEtatsDebogueur();
+  void FermetureDebogueur(TObject* ASender, TCloseAction& AAction);
+  // While the debugger is open: the node under the pointer becomes its current one, outlined.
+  void SuivreDansDebogueur(int32_t AX, int32_t AY);
+  void CliquerEntree(TObject* ASender);
+  void VoirSource();
+  void ExtraireTexteNoeud();
+  void AjouterTexteNoeud(String& ATexte, const THtmlContent& ANoeud) const;
   // Every node reference dropped without touching the nodes, before the tree goes.
   void OublierNoeuds();
 
@@ -230,6 +281,9 @@ class TKzCustomHTMLViewer : public TImplemente<TAvecSkin<TScrollingWinControl>, 
   String FEtiquetteZoom;
   // What the edited node held when its editor opened.
   String FTexteInitial;
+  TPopupMenu* FMenu = nullptr;
+  IPtr<IHtmlTVDebugger> FDebogueur;
+  TPoint FPointMenu;
 };
 
 class TKzHTMLViewer : public TKzCustomHTMLViewer {

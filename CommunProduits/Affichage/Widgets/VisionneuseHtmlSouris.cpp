@@ -260,6 +260,7 @@ void TKzCustomHTMLViewer::SourisEnfoncee(TMouseButton AButton, TShiftState AShif
 
 void TKzCustomHTMLViewer::SourisDeplacee(TShiftState AShift, int32_t AX, int32_t AY) {
   if (FEditeurActif) return;
+  if (FDebogueur) SuivreDansDebogueur(AX, AY);
   const auto fin = [&] {
     DeclencherHitTest(OnHitTestMove, AShift, AX, AY);
     if (OnMouseMove) OnMouseMove(this, AShift, AX, AY);
