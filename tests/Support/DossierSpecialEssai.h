@@ -5,15 +5,16 @@
 #include "CommunProduits/Application/DossierSpecial.h"
 #include "CommunProduits/Objets/Modele/ObjetInterfacable.h"
 
-// The special-folder service of a test: every folder is one given path; the base last asked is
-// kept.
+// The special-folder service of a test: every folder is one given path; the base and the sub-folder
+// last asked are kept.
 class TDossierTemporaireEssai final : public TImplemente<TObjetInterfacable, IDossierSpecial> {
  public:
   explicit TDossierTemporaireEssai(String AChemin)
       : TImplemente(true), FChemin(std::move(AChemin)) {}
   String CheminDossier(TypeBaseDossierSpecial ABase, TypeNiveauDossierSpecial, uint8_t,
-                       StringView) override {
+                       StringView ASousDossier) override {
     Base = ABase;
+    SousDossier = String(ASousDossier);
     return FChemin;
   }
   String CheminDossierNomme(StringView, TypeBaseDossierSpecial, TypeNiveauDossierSpecial, uint8_t,
@@ -25,6 +26,7 @@ class TDossierTemporaireEssai final : public TImplemente<TObjetInterfacable, IDo
   bool SetDossierApplication(StringView) override { return false; }
 
   TypeBaseDossierSpecial Base = TypeBaseDossierSpecial::bdsDocuments;
+  String SousDossier;
 
  private:
   String FChemin;

@@ -18,6 +18,7 @@
 #include "CommunProduits/Objets/Texte/ListeChaines.h"
 #include "tests/Support/Affichage/EtapesModalesEssai.h"
 #include "tests/Support/BureauEssai.h"
+#include "tests/Support/DossierSpecialEssai.h"
 #include "tests/Support/RacineTests.h"
 
 namespace fs = std::filesystem;
@@ -34,29 +35,6 @@ struct TDialogueVu {
   QStringList Filtres;
   // The layer's dialog when it had an owner: its default extension as given.
   std::optional<std::string> ExtensionDonnee;
-};
-
-// The special-folder service of a test: every folder is AChemin.
-class TDossierSpecialFixe final : public TImplemente<TObjetInterfacable, IDossierSpecial> {
- public:
-  explicit TDossierSpecialFixe(String AChemin) : TImplemente(true), FChemin(std::move(AChemin)) {}
-  String CheminDossier(TypeBaseDossierSpecial, TypeNiveauDossierSpecial, uint8_t,
-                       StringView ASousDossier) override {
-    SousDossier = String(ASousDossier);
-    return FChemin;
-  }
-  String CheminDossierNomme(StringView, TypeBaseDossierSpecial, TypeNiveauDossierSpecial, uint8_t,
-                            StringView) override {
-    return FChemin;
-  }
-  String CheminDossierContexte(IContexteExecution&) override { return FChemin; }
-  String GetDossierApplication() override { return FChemin; }
-  bool SetDossierApplication(StringView) override { return false; }
-
-  String SousDossier;
-
- private:
-  String FChemin;
 };
 
 class ChoixFichiersTest : public TEtapesModalesEssai {
@@ -223,7 +201,7 @@ TEST_F(ChoixFichiersTest, EnregistrerSousMontreUnNomSansSeparateursEtLeFiltreDuT
 TEST_F(ChoixFichiersTest, UnDossierImpossibleCedeLaPlaceAuDossierDeLApplication) {
   std::ofstream(FRacine / "fichier") << "x";
   const fs::path repli = FRacine / "application" / "pdf";
-  auto service = CreerReference<TDossierSpecialFixe>(Chemin(repli));
+  auto service = CreerReference<TDossierTemporaireEssai>(Chemin(repli));
   TSingletonDictionnaireExtensions::AjouterExtension(IDossierSpecial::IID,
                                                      IPtr<IDossierSpecial>(service));
   String dossier = Chemin(FRacine / "fichier" / "pdf");
