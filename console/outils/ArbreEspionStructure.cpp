@@ -32,20 +32,22 @@ struct TypeStatistiques {
   int32_t NiveauMax = 0;
 };
 
-TypeStatistiques StatistiquesNoeud(TKzTreeviewListe& AArbre, uint32_t ANumero) {
-  TypeTreeNode noeud = AArbre.Noeud(ANumero);
-  TypeStatistiques statistiques{0, noeud.Level};
+// The subtree's figures, the levels counted down from the node's own: only the nodes with
+// descendants are read back and written.
+TypeStatistiques StatistiquesNoeud(TKzTreeviewListe& AArbre, uint32_t ANumero, int32_t ANiveau) {
+  TypeStatistiques statistiques{0, ANiveau};
   for (const uint32_t fils : AArbre.GetFils(ANumero)) {
     if (fils == 0) continue;
-    const TypeStatistiques sous = StatistiquesNoeud(AArbre, fils);
+    const TypeStatistiques sous = StatistiquesNoeud(AArbre, fils, ANiveau + 1);
     statistiques.Total += 1 + sous.Total;
     statistiques.NiveauMax = std::max(statistiques.NiveauMax, sous.NiveauMax);
   }
   if (statistiques.Total > 0) {
+    TypeTreeNode noeud = AArbre.Noeud(ANumero);
     noeud.Caption +=
-        Format(u" [ %d - %d/%d ]", {statistiques.Total, noeud.Level, statistiques.NiveauMax});
+        Format(u" [ %d - %d/%d ]", {statistiques.Total, ANiveau, statistiques.NiveauMax});
     noeud.Numeros.Vider();
-    for (const int32_t valeur : {statistiques.Total, noeud.Level, statistiques.NiveauMax})
+    for (const int32_t valeur : {statistiques.Total, ANiveau, statistiques.NiveauMax})
       noeud.Numeros.Ajouter(static_cast<uint32_t>(valeur));
     AArbre.ModifierNoeud(ANumero, noeud);
   }
@@ -82,9 +84,13 @@ String NomOuSansNom(const TControl* AControle) {
 }
 
 TypeTreeNode NoeudControle(TControl& AControle) {
+  return NoeudControle(AControle, EstReellementVisible(&AControle));
+}
+
+TypeTreeNode NoeudControle(TControl& AControle, bool AReellementVisible) {
   TypeTreeNode noeud = TypeTreeNode::DefaultTreeNode(
       NomOuSansNom(&AControle) + u": " + AControle.ClassName(), &AControle);
-  const bool visible = EstReellementVisible(&AControle);
+  const bool visible = AReellementVisible;
   bool signale = false;
   auto prefixer = [&](StringView APrefixe) { noeud.Caption = String(APrefixe) + noeud.Caption; };
   if (visible && EstHorsParent(&AControle)) {
@@ -118,8 +124,9 @@ TypeTreeNode NoeudControle(TControl& AControle) {
 
 uint32_t AjouterNoeudControle(TKzTreeviewListe& AArbre, uint32_t APere, TControl& AControle,
                               bool AInvisibles, const TypeNoterNoeud& ANoter) {
-  if (!AInvisibles && !EstReellementVisible(&AControle)) return 0;
-  const uint32_t numero = AArbre.AjouterNoeud(APere, NoeudControle(AControle));
+  const bool visible = EstReellementVisible(&AControle);
+  if (!AInvisibles && !visible) return 0;
+  const uint32_t numero = AArbre.AjouterNoeud(APere, NoeudControle(AControle, visible));
   if (ANoter) ANoter(AControle, numero);
   if (auto* fenetre = dynamic_cast<TWinControl*>(&AControle))
     for (int32_t i = 0; i < fenetre->GetControlCount(); ++i)
@@ -128,7 +135,7 @@ uint32_t AjouterNoeudControle(TKzTreeviewListe& AArbre, uint32_t APere, TControl
 }
 
 void AjouterStatistiquesSousArbre(TKzTreeviewListe& AArbre, uint32_t ANumero) {
-  if (ANumero != 0) StatistiquesNoeud(AArbre, ANumero);
+  if (ANumero != 0) StatistiquesNoeud(AArbre, ANumero, AArbre.Noeud(ANumero).Level);
 }
 
 std::vector<uint32_t> NoeudsAnomalies(const TKzTreeviewListe& AArbre) {

@@ -54,10 +54,7 @@ constexpr StringView kConseilSeulAlClient =
     u"et la mise à l'échelle au DPI</li></ul>";
 
 TypeInfoChar Glyphe(TypeCodeChar ACode, TColor ACouleur) {
-  TypeInfoChar glyphe;
-  glyphe.FCodeChar = ACode;
-  glyphe.FontColor = ACouleur;
-  return glyphe;
+  return TypeInfoChar::CreateBasic(ACode, ACouleur, efsNormal, rGrand);
 }
 
 String NomOuClasse(const TControl& AControle) {
@@ -204,15 +201,18 @@ void TFicheEspionStructureF11::CreerPanneauBas() {
     AEdition->SetAlign(alTop);
     AEdition->SetReadOnly(ALectureSeule);
   };
+  // Top to bottom: each placed below the one before.
   edition(EdName, true);
-  edition(EdOwner, true);
   edition(EdClassName, true);
+  EdClassName->SetTop(EdName->GetTop() + EdName->GetHeight());
+  edition(EdOwner, true);
+  EdOwner->SetTop(EdClassName->GetTop() + EdClassName->GetHeight());
   TKzSkinPanel* texte = nullptr;
   CreerComposantDans(texte, this);
   texte->SetParent(PanelBottom);
   texte->SetAlign(alTop);
   texte->SetHeight(22);
-  texte->SetTop(EdClassName->GetTop() + EdClassName->GetHeight());
+  texte->SetTop(EdOwner->GetTop() + EdOwner->GetHeight());
   CreerComposantDans(CBChangeString, this);
   CBChangeString->SetParent(texte);
   CBChangeString->SetAlign(alLeft);
@@ -386,6 +386,7 @@ void TFicheEspionStructureF11::CreerMenu() {
 void TFicheEspionStructureF11::SurAffichage() {
   TKzSkinForm::SurAffichage();
   CBCtrlInfos->SetItemIndex(FOptions.ModeSurimpression);
+  SetWindowState(wsMaximized);
   Screen()->SetCursor(crHourGlass);
   PostMessage(GetHandle(), WM_ESPION_REFRESH, 0, 0);
 }
@@ -414,8 +415,18 @@ void TFicheEspionStructureF11::SurRafraichissement() {
   Screen()->SetCursor(crDefault);
 }
 
+void TFicheEspionStructureF11::DeployerPeres(uint32_t ANumero) {
+  std::vector<uint32_t> peres;
+  for (uint32_t pere = TVControls->GetPere(ANumero); pere != 0; pere = TVControls->GetPere(pere))
+    peres.push_back(pere);
+  for (auto pere = peres.rbegin(); pere != peres.rend(); ++pere)
+    TVControls->DeployerNoeud(*pere, false);
+}
+
 void TFicheEspionStructureF11::ActiverNoeudDe(uint32_t ANumero) {
-  if (ANumero != 0) TVControls->ActiverNoeud(ANumero);
+  if (ANumero == 0) return;
+  DeployerPeres(ANumero);
+  TVControls->ActiverNoeud(ANumero);
 }
 
 TControl* TFicheEspionStructureF11::GetControleSelectionne() const {
@@ -449,6 +460,7 @@ void TFicheEspionStructureF11::RefreshArbre() {
     AjouterStatistiquesSousArbre(*TVControls, premier);
   }
   TVControls->EndUpdate();
+  TVControls->AjusterPositions();
   BoutonsArbre[3]->SetHint(
       Format(u"Afficher le noeud le plus profond dans l'arbre [%d]", {TVControls->GetNiveauMax()}));
   LblInfos->SetCaption(LigneEtatRessources());
@@ -465,8 +477,7 @@ void TFicheEspionStructureF11::BtnAnomaliesClick(TObject*) {
                           kGenreMessageInformation, kBoutonFermer, nullptr, true, true, 0, 0);
     return;
   }
-  for (const uint32_t numero : numeros)
-    if (const uint32_t pere = TVControls->GetPere(numero)) TVControls->DeployerNoeud(pere, false);
+  for (const uint32_t numero : numeros) DeployerPeres(numero);
   TVControls->SelectionnerNoeuds(numeros);
 }
 
@@ -475,7 +486,7 @@ void TFicheEspionStructureF11::BtnPlusProfondClick(TObject*) {
   TVControls->SelectionnerNoeuds({});
   for (const uint32_t numero : TVControls->GetNumeros())
     if (TVControls->Noeud(numero).Level == profondeur) {
-      TVControls->ActiverNoeud(numero);
+      ActiverNoeudDe(numero);
       return;
     }
 }

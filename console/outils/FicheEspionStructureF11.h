@@ -74,7 +74,7 @@ class TFicheEspionStructureF11 : public TImplemente<TKzSkinForm, IFicheEspionStr
 
   // The control of the current node; null when none.
   TControl* GetControleSelectionne() const;
-  // The controls of the selected nodes, in selection order: what every edit acts on.
+  // The controls of the selected nodes, in the tree's order: what every edit acts on.
   std::vector<TControl*> GetControlesSelectionnes() const;
 
   void RefreshArbre();
@@ -169,6 +169,8 @@ class TFicheEspionStructureF11 : public TImplemente<TKzSkinForm, IFicheEspionStr
   void SurRafraichissement();
   void SurStyleElements();
   void AfficherTexteModifiable();
+  void DeployerPeres(uint32_t ANumero);
+  // Its parents deployed first, so that it shows.
   void ActiverNoeudDe(uint32_t ANumero);
 
   IPtr<IInstanciateurFicheEspionStructureF11> FOuvreur;
