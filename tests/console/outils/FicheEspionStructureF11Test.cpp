@@ -273,6 +273,8 @@ TEST_F(FicheEspionStructureF11Test, ThePanelShowsTheLogAndTheStatusLineAndModeFi
   EXPECT_EQ(EnUtf8(espion->LblInfos->GetCaption()).substr(0, 6), " RAM: ");
   EXPECT_NE(EnUtf8(espion->GetLog().EnHtml()).find("      Anchors : akLeft,akTop"),
             std::string::npos);
+  // Painted anew before the grab, as the tree's own grabs are.
+  espion->TVControls->GetListe()->Invalidate();
   for (int i = 0; i < 3; ++i) Application()->ProcessMessages();
   EXPECT_TRUE(EnregistrerCapturePng(
       *espion, String((DossierCaptures() / "espion-structure.png").u16string())));
