@@ -291,4 +291,41 @@ TEST_F(FicheEspionStructureF11Test, ThePanelShowsTheLogAndTheStatusLineAndModeFi
   EXPECT_FALSE(espion->Surimpression->GetVisible());
 }
 
+TEST_F(FicheEspionStructureF11Test, TheNodeHintGivesTheFiguresAndTheLoneClientAdvice) {
+  TFicheEspionStructureF11* espion = Ouvrir(FStructure->Seul);
+  const uint32_t numero = espion->TVControls->TrouverNoeudParData(FStructure->Seul);
+  String hint;
+  espion->TVControlsNodeAccederHint(espion->TVControls, numero, espion->TVControls->Noeud(numero),
+                                    hint);
+  const std::string texte = EnUtf8(hint);
+  for (const char* attendu :
+       {"<tr><td>Nombre de fils directs</td><td style=\"text-align: center;\"><b>1</td></tr>",
+        "<tr><td>Profondeur max de la branche</td><td style=\"text-align: center;\"><b>3</td></tr>",
+        "Seul ne contient que Client aligné alClient",
+        "supprimer soit <b>Seul</b>, soit <b>Client</b>"})
+    EXPECT_NE(texte.find(attendu), std::string::npos) << attendu;
+  // A leaf has nothing to say.
+  const uint32_t feuille = espion->TVControls->TrouverNoeudParData(FStructure->Bouton);
+  String vide;
+  espion->TVControlsNodeAccederHint(espion->TVControls, feuille, espion->TVControls->Noeud(feuille),
+                                    vide);
+  EXPECT_TRUE(vide.empty());
+}
+
+TEST_F(FicheEspionStructureF11Test, WithAltHeldTheClickedCategoryIsTheOnlyOneLeft) {
+  TFicheEspionStructureF11* espion = Ouvrir(FStructure->Bouton);
+  TKzCheckBox& menu = *espion->CBInfosDebug[dgInfosMenu];
+  DefinirEtatTouche(VK_MENU, true);
+  CocherAvecEvenement(menu, cbChecked);
+  DefinirEtatTouche(VK_MENU, false);
+  const TypeF11Params options = espion->GetOptions();
+  EXPECT_EQ(options.InfosDebug, (std::array<bool, 6>{false, false, false, true, false, false}));
+  EXPECT_FALSE(options.Images);
+  EXPECT_FALSE(options.Efficience);
+  // Without Alt a box adds to the others.
+  CocherAvecEvenement(*espion->CBInfosDebug[dgErreur], cbChecked);
+  EXPECT_EQ(espion->GetOptions().InfosDebug,
+            (std::array<bool, 6>{true, false, false, true, false, false}));
+}
+
 }  // namespace
