@@ -4,7 +4,9 @@
 // (what building the rows adds; aim below 6); grouping the loaded rows on one field against one
 // sort of the same rows (aim below 4); the options page's RemplirListe over 2,000 options in two
 // sets against the enumeration of the same sets' values and texts, which the page's rows need
-// anyway (aim below 3).
+// anyway (aim below 3); the structure spy's tree rebuilt over a shown form of 2,000 controls
+// against a plain recursive walk of the same controls that makes each one's caption (aim below
+// 5).
 
 #include <benchmark/benchmark.h>
 
@@ -12,10 +14,16 @@
 #include <string>
 #include <vector>
 
+#include "CommunProduits/Affichage/Plateforme/Application.h"
+#include "CommunProduits/Affichage/Plateforme/ControlesStandard.h"
+#include "CommunProduits/Affichage/Selection/KzTreeviewListe.h"
+#include "CommunProduits/Affichage/Selection/ModuleSelection.h"
+#include "CommunProduits/Base/ModulesProgramme.h"
 #include "CommunProduits/Objets/Modele/Possede.h"
 #include "CommunProduits/Xi/DbgXi.h"
 #include "bench/BancAffichage.h"
 #include "console/outils/AffichageTableXi.h"
+#include "console/outils/ArbreEspionStructure.h"
 #include "console/outils/KzFicParametrageVesk.h"
 
 namespace {
@@ -159,5 +167,66 @@ void BM_RemplirListeOptions(benchmark::State& AEtat) {
 BENCHMARK(BM_RemplirListeOptions)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+constexpr int32_t kControlesArbreBanc = 2000;
+
+// Forty panels of forty-nine labels and panels each, the panels holding the rest.
+void RemplirFicheBanc(TForm& AFiche) {
+  int32_t crees = 0;
+  for (int32_t p = 0; p < 40; ++p) {
+    auto* panneau = CreerComposant<TPanel>(&AFiche);
+    panneau->SetName(u"Panneau" + DepuisLatin1(std::to_string(p)));
+    panneau->SetParent(&AFiche);
+    panneau->SetBounds(p * 10, 0, 10, 10);
+    ++crees;
+    for (int32_t e = 0; e < 49 && crees < kControlesArbreBanc; ++e, ++crees) {
+      TControl* enfant = e % 2 ? static_cast<TControl*>(CreerComposant<TLabel>(&AFiche))
+                               : CreerComposant<TPanel>(&AFiche);
+      if (e % 3) enfant->SetName(u"C" + DepuisLatin1(std::to_string(crees)));
+      enfant->SetParent(panneau);
+      enfant->SetBounds(e, e, 5, 5);
+    }
+  }
+}
+
+int32_t ParcourirControles(TControl& AControle, std::vector<String>& ACaptions) {
+  ACaptions.push_back(NomOuSansNom(&AControle) + u": " + AControle.ClassName());
+  int32_t nombre = 1;
+  if (auto* fenetre = dynamic_cast<TWinControl*>(&AControle))
+    for (int32_t i = 0; i < fenetre->GetControlCount(); ++i)
+      nombre += ParcourirControles(*fenetre->GetControls(i), ACaptions);
+  return nombre;
+}
+
+void BM_ReconstruireArbreEspion(benchmark::State& AEtat) {
+  const TModulesProgramme modules{ModuleSelection};
+  auto* fiche = CreerComposant<TForm>(Application(), CreateNew);
+  fiche->SetBounds(0, 0, 500, 400);
+  RemplirFicheBanc(*fiche);
+  fiche->Show();
+  auto* espion = CreerComposant<TForm>(Application(), CreateNew);
+  auto* arbre = CreerComposant<TKzTreeviewListe>(espion);
+  arbre->SetParent(espion);
+  arbre->SetBounds(0, 0, 450, 400);
+  double reconstruire = 0, parcourir = 0;
+  int32_t noeuds = 0, controles = 0;
+  for (auto _ : AEtat) {
+    reconstruire += Chronometrer([&] {
+      arbre->Vider();
+      arbre->BeginUpdate();
+      AjouterStatistiquesSousArbre(*arbre, AjouterNoeudControle(*arbre, 0, *fiche, true, nullptr));
+      arbre->EndUpdate();
+    });
+    noeuds = arbre->GetNombreNoeuds();
+    std::vector<String> captions;
+    parcourir += Chronometrer([&] { controles = ParcourirControles(*fiche, captions); });
+  }
+  if (noeuds != controles || controles != kControlesArbreBanc + 1)
+    AEtat.SkipWithError("nodes lost");
+  AEtat.counters["x_objectif"] = reconstruire / parcourir;
+  Detruire(espion);
+  Detruire(fiche);
+}
+BENCHMARK(BM_ReconstruireArbreEspion)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) { return ExecuterBancsAffichage(argc, argv); }

@@ -30,6 +30,8 @@
 #include "CommunProduits/Serialisation/ModuleSerialisation.h"
 #include "CommunProduits/Serialisation/Options/ModuleOptions.h"
 #include "console/application/CreationApplicationConsole.h"
+#include "console/coquille/ApplicationCommuneGraphique.h"
+#include "console/outils/FicheEspionStructureF11.h"
 
 namespace {
 
@@ -80,6 +82,8 @@ int main(int argc, char** argv) {
     };
     ExecuterInitialisationDifferee();
     std::unique_ptr<TApplicationVesk> application = CreerApplicationConsole();
+    if (auto* commune = dynamic_cast<TApplicationCommuneGraphique*>(application.get()))
+      commune->DefinirOuvertureEspion(OuvertureEspionStructure());
     if (auto* graphique = dynamic_cast<TApplicationVeskVcl*>(application.get()))
       ExecuterSurBoiteAOutils(argc, argv, application, *graphique);
     else if (application)

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "CommunProduits/Affichage/Noyau/CompteFenetres.h"
 #include "CommunProduits/Application/BouclePrincipale.h"
 #include "CommunProduits/Execution/ReveilThreadPrincipal.h"
 #include "CommunProduits/Execution/TimerBoucle.h"
@@ -120,6 +121,11 @@ HWND CreerFenetre(StringView AClasse, TProcedureFenetre AProcedure) {
   std::lock_guard verrou(GVerrou);
   GFenetres.emplace(++GDernierHandle, std::move(fenetre));
   return GDernierHandle;
+}
+
+int32_t NombreFenetresVivantes() {
+  std::lock_guard verrou(GVerrou);
+  return static_cast<int32_t>(GFenetres.size());
 }
 
 void DetruireFenetre(HWND AFenetre) {

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <numbers>
 
+#include "CommunProduits/Affichage/Plateforme/CompteursRessources.h"
 #include "CommunProduits/Affichage/Plateforme/GdiPlus.h"
 #include "CommunProduits/Affichage/Plateforme/Images.h"
 #include "CommunProduits/Affichage/Plateforme/Qt/Chaines.h"
@@ -182,6 +183,9 @@ QPen PlumeQt(TPen& APen) {
   return plume;
 }
 
+// A canvas holds its own pen and brush besides its font, which counts itself.
+constexpr int32_t kObjetsGdiCanevas = 3;
+
 }  // namespace
 
 struct TCanvas::TEtatSauve {
@@ -200,9 +204,10 @@ TCanvas::TCanvas() : FEtat(std::make_unique<TEtatGdi>()) {
     FEtat->CouleurFond = solide ? FBrush.GetColor() : ~CouleurEnRGB(FBrush.GetColor()) & 0xFFFFFF;
   };
   FFont.OnChange = [this] { FEtat->CouleurTexte = FFont.GetColor(); };
+  CompterObjetsGdi(kObjetsGdiCanevas);
 }
 
-TCanvas::~TCanvas() = default;
+TCanvas::~TCanvas() { CompterObjetsGdi(-kObjetsGdiCanevas); }
 
 void TCanvas::MoveTo(int32_t AX, int32_t AY) {
   FPenPos = {AX, AY};

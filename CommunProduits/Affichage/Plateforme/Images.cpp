@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "CommunProduits/Affichage/Plateforme/CompteursRessources.h"
 #include "CommunProduits/Affichage/Plateforme/Qt/Chaines.h"
 #include "CommunProduits/Affichage/Plateforme/Qt/Dessin.h"
 #include "CommunProduits/Affichage/Plateforme/Reechantillonnage.h"
@@ -82,9 +83,9 @@ class TBitmap::TCanvasBitmap final : public TCanvas {
   explicit TCanvasBitmap(TSurface& ASurface) { SetSurface(&ASurface); }
 };
 
-TBitmap::TBitmap() : FCanvas(std::make_unique<TCanvasBitmap>(Surface())) {}
+TBitmap::TBitmap() : FCanvas(std::make_unique<TCanvasBitmap>(Surface())) { CompterObjetsGdi(1); }
 
-TBitmap::~TBitmap() = default;
+TBitmap::~TBitmap() { CompterObjetsGdi(-1); }
 
 TCanvas* TBitmap::GetCanvas() { return FCanvas.get(); }
 

@@ -13,8 +13,18 @@
 #include <set>
 #include <tuple>
 
+#include "CommunProduits/Affichage/Plateforme/CompteursRessources.h"
 #include "CommunProduits/Affichage/Plateforme/Qt/Chaines.h"
 #include "CommunProduits/Affichage/Plateforme/Qt/Dessin.h"
+
+namespace {
+
+std::atomic<int32_t> GObjetsGdiVivants{0};
+
+}  // namespace
+
+int32_t NombreObjetsGdiVivants() { return GObjetsGdiVivants.load(); }
+void CompterObjetsGdi(int32_t ADelta) { GObjetsGdiVivants += ADelta; }
 
 namespace {
 
@@ -134,9 +144,9 @@ void TBrush::Assign(const TBrush& ASource) {
   Changed();
 }
 
-TFont::TFont() : FPixelsPerInch(PixelsPerInchEcran()) {}
+TFont::TFont() : FPixelsPerInch(PixelsPerInchEcran()) { CompterObjetsGdi(1); }
 
-TFont::~TFont() = default;
+TFont::~TFont() { CompterObjetsGdi(-1); }
 
 void TFont::SetName(StringView AName) {
   FName = String(AName);

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "CommunProduits/Affichage/Plateforme/Controles.h"
+#include "CommunProduits/Base/String.h"
+
+// The structure spy's tests of what a control really shows, read from its window rather than
+// from its properties. Main thread.
+
+// The window of the control (its parent's for a windowless one) exists and is visible.
+bool EstReellementVisible(const TControl* AControle);
+// A windowed control whose window disagrees with Visible.
+bool EstDesynchroniseVcl(const TControl* AControle);
+// The client rectangle on the screen of a shown windowed control, a scrolling one's grown to the
+// ranges of its visible bars; false, and empty, otherwise.
+bool GetRectEcranVisible(const TWinControl* AControle, TRect& ARect);
+// Visible, yet its client rectangle on the screen leaves its parent's visible one.
+bool EstHorsParent(const TControl* AControle);
+// "TKzButton > TButton > ..." up to, without, the class named AClasseArret.
+String TexteAscendanceClasse(const TObject& AObjet, StringView AClasseArret);

@@ -1,0 +1,331 @@
+#include "console/outils/FicheEspionStructureF11.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "CommunProduits/Affichage/Controles/BoiteCombinee.h"
+#include "CommunProduits/Affichage/Controles/BoutonPlatImage.h"
+#include "CommunProduits/Affichage/Controles/EditionPasAPas.h"
+#include "CommunProduits/Affichage/Controles/EditionSkinnee.h"
+#include "CommunProduits/Affichage/Plateforme/Entrees.h"
+#include "CommunProduits/Affichage/Widgets/CasesHtml.h"
+#include "CommunProduits/Application/MessageSimple.h"
+#include "CommunProduits/Objets/Modele/SingletonDictionnaireExtensions.h"
+#include "CommunProduits/Plateforme/Fichiers.h"
+#include "CommunProduits/Plateforme/Horloge.h"
+#include "tests/Support/Affichage/EnvironnementAffichage.h"
+#include "tests/Support/Affichage/EtapesModalesEssai.h"
+#include "tests/Support/MessagesSimplesEssai.h"
+#include "tests/console/outils/FicheStructureEssai.h"
+
+namespace {
+
+class FicheEspionStructureF11Test : public TEtapesModalesEssai {
+ protected:
+  void SetUp() override {
+    TSingletonDictionnaireExtensions::AjouterExtension(
+        IPileGestionMessageSimple::IID,
+        CreerReference<IPileGestionMessageSimple, TPileGestionMessageSimple>(
+            IPtr<IGestionMessageSimple>(CreerReference<TMessagesEssai>(FMessages, 1))));
+    FStructure = std::make_unique<TFicheStructureEssai>();
+  }
+  void TearDown() override {
+    Application()->DestroyComponents();
+    TSingletonDictionnaireExtensions::SupprimerExtension(IPileGestionMessageSimple::IID);
+  }
+
+  // The spy opened without its modal loop on the fixture with ACible under the pointer, its
+  // tree built.
+  TFicheEspionStructureF11* Ouvrir(TControl* ACible, const TypeF11Params& AOptions = {}) {
+    auto* fiche = CreerComposant<TFicheEspionStructureF11>(Application(), FOuvreur.get(), AOptions,
+                                                           ACible, nullptr);
+    fiche->Show();
+    for (int i = 0; i < 3; ++i) Application()->ProcessMessages();
+    return fiche;
+  }
+
+  static TFicheEspionStructureF11* EspionOuvert() {
+    for (int32_t i = 0; i < Screen()->GetFormCount(); ++i)
+      if (auto* espion = dynamic_cast<TFicheEspionStructureF11*>(Screen()->GetForms(i)))
+        return espion;
+    return nullptr;
+  }
+
+  static void Selectionner(TFicheEspionStructureF11& AEspion,
+                           const std::vector<TControl*>& AControles) {
+    std::vector<uint32_t> numeros;
+    for (TControl* controle : AControles)
+      numeros.push_back(AEspion.TVControls->TrouverNoeudParData(controle));
+    AEspion.TVControls->ActiverNoeud(numeros.front());
+    AEspion.TVControls->SelectionnerNoeuds(numeros);
+  }
+
+  static void PointerSur(TControl& AControle) {
+    const TPoint centre =
+        AControle.ClientToScreen({AControle.GetWidth() / 2, AControle.GetHeight() / 2});
+    SetCursorPos(centre.X, centre.Y);
+  }
+
+  std::vector<std::string> FMessages;
+  std::unique_ptr<TFicheStructureEssai> FStructure;
+  IPtr<TInstanciateurF11> FOuvreur{Creer<TInstanciateurF11>()};
+};
+
+TEST_F(FicheEspionStructureF11Test, F11OpensMaximisedOnTheControlUnderThePointerOnceAtATime) {
+  PointerSur(*FStructure->Inactif);
+  bool ouvert = false, secondeOuverture = true;
+  Plus([] {});
+  Plus([&] {
+    TFicheEspionStructureF11* espion = EspionOuvert();
+    ASSERT_NE(espion, nullptr);
+    EXPECT_EQ(EnUtf8(espion->GetCaption()), "Emplacement contrôle sous le curseur");
+    EXPECT_EQ(espion->GetWindowState(), wsMaximized);
+    EXPECT_EQ(espion->GetControleSelectionne(), FStructure->Inactif);
+    ouvert = FOuvreur->EspionOuvert();
+    secondeOuverture = FOuvreur->OuvrirEspion();
+    // Options changed while it is open hold at the next opening.
+    espion->CBCtrlInfos->SetItemIndex(kModeIdentiquesArbre);
+    espion->CBCtrlInfos->OnChange(espion->CBCtrlInfos);
+    espion->BoutonsArbre[4]->SetDown(false);
+    espion->BtnInvisiblesClick(nullptr);
+    CocherSansEvenement(*espion->CBImages, false);
+    espion->CBInfosDebugClick(espion->CBImages);
+    espion->ModalResult = mrCancel;
+  });
+  EXPECT_TRUE(FOuvreur->OuvrirEspion());
+  EXPECT_TRUE(ouvert);
+  EXPECT_FALSE(secondeOuverture);
+  EXPECT_FALSE(FOuvreur->EspionOuvert());
+  EXPECT_EQ(EspionOuvert(), nullptr);
+  const TypeF11Params& options = FOuvreur->GetParametres();
+  EXPECT_EQ(options.ModeSurimpression, kModeIdentiquesArbre);
+  EXPECT_FALSE(options.AfficherInvisibles);
+  EXPECT_FALSE(options.Images);
+  EXPECT_TRUE(options.Efficience);
+
+  // The next opening starts from them.
+  Plus([] {});
+  Plus([&] {
+    TFicheEspionStructureF11* espion = EspionOuvert();
+    ASSERT_NE(espion, nullptr);
+    EXPECT_EQ(espion->CBCtrlInfos->GetItemIndex(), kModeIdentiquesArbre);
+    EXPECT_FALSE(espion->BoutonsArbre[4]->GetDown());
+    EXPECT_EQ(espion->TVControls->TrouverNoeudParData(FStructure->Cache), 0u);
+    espion->ModalResult = mrCancel;
+  });
+  EXPECT_TRUE(FOuvreur->OuvrirEspion());
+}
+
+TEST_F(FicheEspionStructureF11Test, OverNoWindowOfTheProgramTheSpyOpensOnTheActiveForm) {
+  SetCursorPos(-5000, -5000);
+  EXPECT_EQ(ControleSousPoint({-5000, -5000}), Screen()->GetActiveForm());
+  PointerSur(*FStructure->Bouton);
+  EXPECT_EQ(ControleSousPoint(FStructure->Bouton->ClientToScreen({2, 2})), FStructure->Bouton);
+  // A disabled control is found too.
+  EXPECT_EQ(ControleSousPoint(FStructure->Inactif->ClientToScreen({2, 2})), FStructure->Inactif);
+}
+
+TEST_F(FicheEspionStructureF11Test, TheApplicationsHookKeepsOneOpenerAndItsOptions) {
+  const std::function<bool()> ouverture = OuvertureEspionStructure();
+  PointerSur(*FStructure->Bouton);
+  // Each spy notes the mode it opened with and leaves the next one.
+  std::vector<int32_t> modesOuverts;
+  for (const int32_t modeLaisse : {kModeZoneCliente, kModeMargesPadding}) {
+    Plus([] {});
+    Plus([&, modeLaisse] {
+      TFicheEspionStructureF11* espion = EspionOuvert();
+      ASSERT_NE(espion, nullptr);
+      modesOuverts.push_back(espion->GetOptions().ModeSurimpression);
+      espion->CBCtrlInfos->SetItemIndex(modeLaisse);
+      espion->CBCtrlInfos->OnChange(espion->CBCtrlInfos);
+      espion->ModalResult = mrCancel;
+    });
+    EXPECT_TRUE(ouverture());
+  }
+  EXPECT_EQ(modesOuverts, (std::vector<int32_t>{kModeFilsDirects, kModeZoneCliente}));
+}
+
+TEST_F(FicheEspionStructureF11Test, AlignmentDisablesTheBoundEditsItSets) {
+  FStructure->Bouton->SetAlign(alTop);
+  TFicheEspionStructureF11* espion = Ouvrir(FStructure->Client);
+  const auto actives = [&] {
+    std::vector<bool> etats;
+    for (int i = 0; i < 4; ++i) etats.push_back(espion->EdBoxModel[size_t(i)]->GetEnabled());
+    return etats;
+  };
+  EXPECT_EQ(actives(), (std::vector<bool>{false, false, false, false}));
+  Selectionner(*espion, {FStructure->Bouton});
+  EXPECT_EQ(actives(), (std::vector<bool>{false, true, false, true}));
+  Selectionner(*espion, {FStructure->Inactif});
+  EXPECT_EQ(actives(), (std::vector<bool>{true, true, true, true}));
+  EXPECT_EQ(EnUtf8(espion->EdName->GetText()), "Inactif");
+  EXPECT_EQ(EnUtf8(espion->EdClassName->GetText()),
+            "TKzButton > TButton > TCustomControl > TWinControl");
+}
+
+TEST_F(FicheEspionStructureF11Test, AWidthTypedResizesEverySelectedControl) {
+  TFicheEspionStructureF11* espion = Ouvrir(FStructure->Inactif);
+  std::vector<TControl*> controles{FStructure->Inactif, FStructure->Debordant, FStructure->Delegue};
+  Selectionner(*espion, controles);
+  std::vector<TControl*> selectionnes = espion->GetControlesSelectionnes();
+  ASSERT_TRUE(std::is_permutation(selectionnes.begin(), selectionnes.end(), controles.begin(),
+                                  controles.end()));
+  espion->EdBoxModel[2]->SetValue(123);
+  for (TControl* controle : controles) {
+    EXPECT_EQ(controle->GetWidth(), 123) << EnUtf8(controle->GetName());
+    EXPECT_EQ(controle->GetBoundsRect(), FStructure->Inactif->GetBoundsRect());
+  }
+}
+
+TEST_F(FicheEspionStructureF11Test, StyleElementsApplyThenTheNodesAreSelectedAgainAfterTheWait) {
+  const std::vector<TControl*> controles{FStructure->Inactif, FStructure->Bouton};
+  for (TControl* controle : controles) controle->SetStyleElements(seClient);
+  TFicheEspionStructureF11* espion = Ouvrir(FStructure->Inactif);
+  Selectionner(*espion, controles);
+  THorlogeManuelle horloge(1000000, 0);
+  const TSubstitutionHorloge substitution(horloge);
+  CocherAvecEvenement(*espion->CBseFont, cbChecked);
+  Application()->ProcessMessages();
+  for (TControl* controle : controles)
+    EXPECT_EQ(controle->GetStyleElements(), seFont | seClient) << EnUtf8(controle->GetName());
+  EXPECT_GE(horloge.Tick() - 1000000, kAttenteStyleElementsMs);
+  EXPECT_LT(horloge.Tick() - 1000000, kAttenteStyleElementsMs + 5);
+  for (const int64_t sommeil : horloge.Sommeils()) EXPECT_EQ(sommeil, 1);
+  const std::vector<TControl*> selectionnes = espion->GetControlesSelectionnes();
+  EXPECT_TRUE(std::is_permutation(selectionnes.begin(), selectionnes.end(), controles.begin(),
+                                  controles.end()));
+}
+
+TEST_F(FicheEspionStructureF11Test, TreeButtonsFindTheAnomaliesAndTheDeepestNode) {
+  TFicheEspionStructureF11* espion = Ouvrir(FStructure->Bouton);
+  EXPECT_EQ(EnUtf8(espion->BoutonsArbre[3]->GetHint()),
+            "Afficher le noeud le plus profond dans l'arbre [4]");
+  espion->BtnPlusProfondClick(nullptr);
+  EXPECT_EQ(espion->GetControleSelectionne(), FStructure->DansCache);
+  espion->BtnAnomaliesClick(nullptr);
+  std::vector<TControl*> marques = espion->GetControlesSelectionnes();
+  std::sort(marques.begin(), marques.end());
+  std::vector<TControl*> attendus{FStructure->Debordant, FStructure->Delegue, FStructure->Seul};
+  std::sort(attendus.begin(), attendus.end());
+  EXPECT_EQ(marques, attendus);
+  EXPECT_TRUE(FMessages.empty());
+
+  // A form without marks has no advice to give.
+  auto* simple = CreerComposant<TForm>(Application(), CreateNew);
+  simple->SetBounds(700, 40, 200, 100);
+  simple->Show();
+  TFicheEspionStructureF11* autre = Ouvrir(simple);
+  autre->BtnAnomaliesClick(nullptr);
+  EXPECT_EQ(FMessages, std::vector<std::string>{"message Aucun conseil disponible dans cet arbre"});
+}
+
+TEST_F(FicheEspionStructureF11Test, DraggingTheMainFormIsRefusedAndOthersNameTheControl) {
+  TFicheEspionStructureF11* espion = Ouvrir(FStructure->Bouton);
+  TForm* principale = nullptr;
+  Application()->CreateForm(principale);
+  ASSERT_EQ(Application()->GetMainForm(), principale);
+  TypeNodeInfo origine;
+  origine.Node.Data = principale;
+  bool accepte = true;
+  espion->TVControlsDragCreate(espion->TVControls, origine, nullptr, accepte);
+  EXPECT_FALSE(accepte);
+  origine.Node.Data = FStructure->Bouton;
+  accepte = true;
+  espion->TVControlsDragCreate(espion->TVControls, origine, nullptr, accepte);
+  EXPECT_TRUE(accepte);
+
+  // Dropped inside a windowed control, the control changes parent; a windowless target refuses.
+  TypeNodeInfo cible;
+  cible.Node.Data = FStructure->SansNom;
+  TypeDropKind genre = dkInside;
+  espion->TVControlsDropInfos(espion->TVControls, nullptr, dtiExchangePos, origine, cible, genre,
+                              accepte);
+  EXPECT_FALSE(accepte);
+  EXPECT_EQ(FStructure->Bouton->GetParent(), FStructure->Panneau);
+  cible.Node.Data = FStructure->Seul;
+  espion->TVControlsDropInfos(espion->TVControls, nullptr, dtiExchangePos, origine, cible, genre,
+                              accepte);
+  EXPECT_TRUE(accepte);
+  EXPECT_EQ(FStructure->Bouton->GetParent(), FStructure->Seul);
+}
+
+TEST_F(FicheEspionStructureF11Test, ExportChildsWritesTheCurrentSubtreeIndented) {
+  TFicheEspionStructureF11* espion = Ouvrir(FStructure->Cache);
+  const std::filesystem::path chemin =
+      std::filesystem::temp_directory_path() / ("espion-" + std::to_string(getpid()) + ".txt");
+  ASSERT_TRUE(espion->ExporterFils(String(chemin.u16string())));
+  std::vector<uint8_t> octets;
+  ASSERT_EQ(LireFichierEntier(String(chemin.u16string()), octets, 4096), 0u);
+  std::filesystem::remove(chemin);
+  EXPECT_EQ(std::string(octets.begin(), octets.end()),
+            "INVISIBLE - Cache: TPanel [ 1 - 3/4 ]\r\n"
+            "    INVISIBLE - DansCache: TKzButton\r\n");
+}
+
+TEST_F(FicheEspionStructureF11Test, ThePanelShowsTheLogAndTheStatusLineAndModeFiveHidesTheOverlay) {
+  FStructure->SansNom->SetHint(u"Aide");
+  TFicheEspionStructureF11* espion = Ouvrir(FStructure->Panneau);
+  EXPECT_TRUE(espion->Surimpression->GetVisible());
+  EXPECT_EQ(EnUtf8(espion->LblInfos->GetCaption()).substr(0, 6), " RAM: ");
+  EXPECT_NE(EnUtf8(espion->GetLog().EnHtml()).find("      Anchors : akLeft,akTop"),
+            std::string::npos);
+  // Painted anew before the grab, as the tree's own grabs are.
+  espion->TVControls->GetListe()->Invalidate();
+  for (int i = 0; i < 3; ++i) Application()->ProcessMessages();
+  EXPECT_TRUE(EnregistrerCapturePng(
+      *espion, String((DossierCaptures() / "espion-structure.png").u16string())));
+  EXPECT_TRUE(EnregistrerCapturePng(
+      *espion->Surimpression,
+      String((DossierCaptures() / "espion-structure-surimpression.png").u16string())));
+
+  Selectionner(*espion, {FStructure->SansNom});
+  const std::string log = EnUtf8(espion->GetLog().EnHtml());
+  EXPECT_NE(log.find("<td style=\"color: red;\">Hint sans ShowHint :Aide</td>"), std::string::npos)
+      << log;
+  espion->CBCtrlInfos->SetItemIndex(kModeSansSurimpression);
+  espion->CBCtrlInfos->OnChange(espion->CBCtrlInfos);
+  EXPECT_FALSE(espion->Surimpression->GetVisible());
+}
+
+TEST_F(FicheEspionStructureF11Test, TheNodeHintGivesTheFiguresAndTheLoneClientAdvice) {
+  TFicheEspionStructureF11* espion = Ouvrir(FStructure->Seul);
+  const uint32_t numero = espion->TVControls->TrouverNoeudParData(FStructure->Seul);
+  String hint;
+  espion->TVControlsNodeAccederHint(espion->TVControls, numero, espion->TVControls->Noeud(numero),
+                                    hint);
+  const std::string texte = EnUtf8(hint);
+  for (const char* attendu :
+       {"<tr><td>Nombre de fils directs</td><td style=\"text-align: center;\"><b>1</td></tr>",
+        "<tr><td>Profondeur max de la branche</td><td style=\"text-align: center;\"><b>3</td></tr>",
+        "Seul ne contient que Client aligné alClient",
+        "supprimer soit <b>Seul</b>, soit <b>Client</b>"})
+    EXPECT_NE(texte.find(attendu), std::string::npos) << attendu;
+  // A leaf has nothing to say.
+  const uint32_t feuille = espion->TVControls->TrouverNoeudParData(FStructure->Bouton);
+  String vide;
+  espion->TVControlsNodeAccederHint(espion->TVControls, feuille, espion->TVControls->Noeud(feuille),
+                                    vide);
+  EXPECT_TRUE(vide.empty());
+}
+
+TEST_F(FicheEspionStructureF11Test, WithAltHeldTheClickedCategoryIsTheOnlyOneLeft) {
+  TFicheEspionStructureF11* espion = Ouvrir(FStructure->Bouton);
+  TKzCheckBox& menu = *espion->CBInfosDebug[dgInfosMenu];
+  DefinirEtatTouche(VK_MENU, true);
+  CocherAvecEvenement(menu, cbChecked);
+  DefinirEtatTouche(VK_MENU, false);
+  const TypeF11Params options = espion->GetOptions();
+  EXPECT_EQ(options.InfosDebug, (std::array<bool, 6>{false, false, false, true, false, false}));
+  EXPECT_FALSE(options.Images);
+  EXPECT_FALSE(options.Efficience);
+  // Without Alt a box adds to the others.
+  CocherAvecEvenement(*espion->CBInfosDebug[dgErreur], cbChecked);
+  EXPECT_EQ(espion->GetOptions().InfosDebug,
+            (std::array<bool, 6>{true, false, false, true, false, false}));
+}
+
+}  // namespace
