@@ -1,5 +1,8 @@
 #include "relay/lien/MachineAEtatsVevezo.h"
 
+#include <csignal>
+#include <cstdlib>
+
 #include "CommunProduits/Base/ChainesRessources.h"
 #include "CommunProduits/Base/Format.h"
 #include "CommunProduits/Communication/Interlocuteurs/GestionnaireInterlocuteurs.h"
@@ -41,6 +44,13 @@ namespace {
 
 constexpr int64_t kPeriodeTimerMs = 1000;
 constexpr uint8_t kProduitMaxAutorise = 23;
+
+// The crash tests' seam: with KZ_ESSAI_ARRET_LOGIN_SERVICE set, the relay kills itself once the
+// main server has its service login and before the login is stored.
+void ArretEssaiAvantEnregistrementLogin() {
+  static const bool arret = std::getenv("KZ_ESSAI_ARRET_LOGIN_SERVICE") != nullptr;
+  if (arret) raise(SIGKILL);
+}
 
 }  // namespace
 
@@ -316,12 +326,13 @@ void TMachineAEtatsVevezo::TraiterLogue() {
       ServiceEnregistre<IParametresConnexionServiceNTClient>();
   if (parametres->GetLogin().ValeurOffusquee.empty() ||
       parametres->GetMethodeLogin() == ML_Standard) {
+    // The main server learns the login before it is stored: a relay stopped in between, or
+    // whose call failed, still holds its old login, which the main server knows.
     const TypeLoginService service = GenererLoginService();
-    parametres->SetLogin(service.Login);
-    parametres->SetEmpreinteNumerique(service.EmpreinteNumerique);
-    parametres->SetMethodeLogin(ML_ServiceAuto);
     FManager->MemoriserInfosLoginService(parametres->GetIdentService(), service.Login,
                                          service.EmpreinteNumerique);
+    ArretEssaiAvantEnregistrementLogin();
+    parametres->SetLoginService(service.Login, service.EmpreinteNumerique, ML_ServiceAuto);
   }
   // The calls above wait for the server's answers: a connection lost meanwhile has already sent
   // the machine back to DeconnecteDuServeur, where it stays for the next attempt.

@@ -525,6 +525,43 @@ TEST_F(MachineAEtatsVevezo, TheServiceLoginIsMadeOnceThenTheRelayIsInService) {
   EXPECT_EQ(Parametres->GetLogin().GetLoginEnClair(), login);
 }
 
+// The main server learns the service login before the settings hold it; a call that fails stores
+// nothing, and the next step gives a new login again, which is stored once the call succeeds.
+TEST_F(MachineAEtatsVevezo, TheServiceLoginIsStoredOnlyOnceTheMainServerHasIt) {
+  Demarrer();
+  Connecte();
+  const auto stocke = [this] {
+    return CreerReference<TParametresConnexionServiceNTClient>(
+               IPtr<IPersistanceParametresApplicatif>(
+                   TPersistanceParametresApplicatif::CreateAvecVersion(
+                       DepuisUtf8((FDossier / "VevezoQov.xcfg").string()), nullptr, u"2026.2.6")),
+               49500,
+               CreerReference<IFournisseurIdentService, TFournisseurIdentServiceBrx>(
+                   CreerReference<IContexteExecution, TContexteExecution>(uint8_t{0}, u"Essai"),
+                   [] { return String(u"relais.lycee.fr"); }))
+        ->GetMethodeLogin();
+  };
+  std::vector<uint8_t> pendant;
+  PendantMemorisation = [&] {
+    pendant.push_back(stocke());
+    if (pendant.size() == 1) throw Exception(u"Appel refusé");
+  };
+  Machine->ChangerEtat(Logue);
+  EXPECT_THROW(Machine->ExecuterEtape(), Exception);
+  EXPECT_EQ(Machine->GetEtat(), Logue);
+  EXPECT_EQ(Parametres->GetMethodeLogin(), 0);
+  EXPECT_TRUE(Parametres->LoginAbsent());
+  EXPECT_EQ(stocke(), 0);
+
+  Machine->ExecuterEtape();
+  EXPECT_EQ(Machine->GetEtat(), ActiverVevezo);
+  EXPECT_EQ(pendant, (std::vector<uint8_t>{0, 0}));
+  EXPECT_EQ(stocke(), ML_ServiceAuto);
+  ASSERT_EQ(Journal.Lignes.size(), 2u);
+  EXPECT_EQ(Journal.Lignes[1], "memorisation " + EnUtf8(Parametres->GetIdentService()) + " " +
+                                   EnUtf8(Parametres->GetLogin().GetLoginEnClair()));
+}
+
 // The connection lost while the service login is stored (the call waits for the main server's
 // answer): the machine stays disconnected, so the next attempt comes.
 TEST_F(MachineAEtatsVevezo, AConnectionLostDuringTheLoggedInStepIsNotOverwritten) {
