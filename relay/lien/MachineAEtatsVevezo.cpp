@@ -39,6 +39,9 @@ KZ_CHAINE_RESSOURCE(MachineAEtatsVevezo, Blacklistee,
 KZ_CHAINE_RESSOURCE(MachineAEtatsVevezo, AccesSuspendu, u"Accès à la base suspendu !");
 KZ_CHAINE_RESSOURCE(MachineAEtatsVevezo, ConnexionImpossible, u"Connexion impossible");
 KZ_CHAINE_RESSOURCE(MachineAEtatsVevezo, ConnexionInterrompue, u"Connexion interrompue");
+KZ_CHAINE_RESSOURCE(MachineAEtatsVevezo, LoginServiceRefuse,
+                    u"Login de service du relais refusé %d fois par le serveur principal (%s) : "
+                    u"le relais reste connecté avec le compte donné, sans le mémoriser");
 
 namespace {
 
@@ -326,13 +329,7 @@ void TMachineAEtatsVevezo::TraiterLogue() {
       ServiceEnregistre<IParametresConnexionServiceNTClient>();
   if (parametres->GetLogin().ValeurOffusquee.empty() ||
       parametres->GetMethodeLogin() == ML_Standard) {
-    // The main server learns the login before it is stored: a relay stopped in between, or
-    // whose call failed, still holds its old login, which the main server knows.
-    const TypeLoginService service = GenererLoginService();
-    FManager->MemoriserInfosLoginService(parametres->GetIdentService(), service.Login,
-                                         service.EmpreinteNumerique);
-    ArretEssaiAvantEnregistrementLogin();
-    parametres->SetLoginService(service.Login, service.EmpreinteNumerique, ML_ServiceAuto);
+    RemettreLoginService(*parametres);
   }
   // The calls above wait for the server's answers: a connection lost meanwhile has already sent
   // the machine back to DeconnecteDuServeur, where it stays for the next attempt.
@@ -343,6 +340,27 @@ void TMachineAEtatsVevezo::TraiterLogue() {
     ChangerEtat(EnEdition);
     FInformations->SetActiverApresLogin(true);
   }
+}
+
+void TMachineAEtatsVevezo::RemettreLoginService(IParametresConnexionServiceNTClient& AParametres) {
+  // The main server learns the login before it is stored: a relay stopped in between, or whose
+  // call failed, still holds its old login, which the main server knows.
+  const TypeLoginService service = GenererLoginService();
+  try {
+    FManager->MemoriserInfosLoginService(AParametres.GetIdentService(), service.Login,
+                                         service.EmpreinteNumerique);
+  } catch (const Exception& e) {
+    // A connection lost meanwhile gives the next connection its own attempts.
+    if (FEtat != Logue || ++FRefusLoginService < kEssaisLoginService) throw;
+    if (FTrace)
+      FTrace->Tracer(Format(ChargerChaine(MachineAEtatsVevezo_RS_LoginServiceRefuse),
+                            {kEssaisLoginService, e.Message()}),
+                     0);
+    return;
+  }
+  FRefusLoginService = 0;
+  ArretEssaiAvantEnregistrementLogin();
+  AParametres.SetLoginService(service.Login, service.EmpreinteNumerique, ML_ServiceAuto);
 }
 
 void TMachineAEtatsVevezo::SignalerEvenement(StringView AMessage, StringView ATitre,
@@ -394,6 +412,7 @@ void TMachineAEtatsVevezo::SurConnexion(const IPtr<IInterlocuteur>& AInterlocute
   AInterlocuteur->GetGestionnaireInvocateursMultiples()
       .GetInvocateur<INotifCSDeconnexion>()
       ->Ajouter(IPtr<IInterface>(FNotifDeconnexion.get()));
+  FRefusLoginService = 0;
   ChangerEtat(InterlocuteurPret);
 }
 
