@@ -1,5 +1,8 @@
 #include "relay/lien/MachineAEtatsVevezo.h"
 
+#include <csignal>
+#include <cstdlib>
+
 #include "CommunProduits/Base/ChainesRessources.h"
 #include "CommunProduits/Base/Format.h"
 #include "CommunProduits/Communication/Interlocuteurs/GestionnaireInterlocuteurs.h"
@@ -36,11 +39,21 @@ KZ_CHAINE_RESSOURCE(MachineAEtatsVevezo, Blacklistee,
 KZ_CHAINE_RESSOURCE(MachineAEtatsVevezo, AccesSuspendu, u"Accès à la base suspendu !");
 KZ_CHAINE_RESSOURCE(MachineAEtatsVevezo, ConnexionImpossible, u"Connexion impossible");
 KZ_CHAINE_RESSOURCE(MachineAEtatsVevezo, ConnexionInterrompue, u"Connexion interrompue");
+KZ_CHAINE_RESSOURCE(MachineAEtatsVevezo, LoginServiceRefuse,
+                    u"Login de service du relais refusé %d fois par le serveur principal (%s) : "
+                    u"le relais reste connecté avec le compte donné, sans le mémoriser");
 
 namespace {
 
 constexpr int64_t kPeriodeTimerMs = 1000;
 constexpr uint8_t kProduitMaxAutorise = 23;
+
+// The crash tests' seam: with KZ_ESSAI_ARRET_LOGIN_SERVICE set, the relay kills itself once the
+// main server has its service login and before the login is stored.
+void ArretEssaiAvantEnregistrementLogin() {
+  static const bool arret = std::getenv("KZ_ESSAI_ARRET_LOGIN_SERVICE") != nullptr;
+  if (arret) raise(SIGKILL);
+}
 
 }  // namespace
 
@@ -316,12 +329,7 @@ void TMachineAEtatsVevezo::TraiterLogue() {
       ServiceEnregistre<IParametresConnexionServiceNTClient>();
   if (parametres->GetLogin().ValeurOffusquee.empty() ||
       parametres->GetMethodeLogin() == ML_Standard) {
-    const TypeLoginService service = GenererLoginService();
-    parametres->SetLogin(service.Login);
-    parametres->SetEmpreinteNumerique(service.EmpreinteNumerique);
-    parametres->SetMethodeLogin(ML_ServiceAuto);
-    FManager->MemoriserInfosLoginService(parametres->GetIdentService(), service.Login,
-                                         service.EmpreinteNumerique);
+    RemettreLoginService(*parametres);
   }
   // The calls above wait for the server's answers: a connection lost meanwhile has already sent
   // the machine back to DeconnecteDuServeur, where it stays for the next attempt.
@@ -332,6 +340,27 @@ void TMachineAEtatsVevezo::TraiterLogue() {
     ChangerEtat(EnEdition);
     FInformations->SetActiverApresLogin(true);
   }
+}
+
+void TMachineAEtatsVevezo::RemettreLoginService(IParametresConnexionServiceNTClient& AParametres) {
+  // The main server learns the login before it is stored: a relay stopped in between, or whose
+  // call failed, still holds its old login, which the main server knows.
+  const TypeLoginService service = GenererLoginService();
+  try {
+    FManager->MemoriserInfosLoginService(AParametres.GetIdentService(), service.Login,
+                                         service.EmpreinteNumerique);
+  } catch (const Exception& e) {
+    // A connection lost meanwhile gives the next connection its own attempts.
+    if (FEtat != Logue || ++FRefusLoginService < kEssaisLoginService) throw;
+    if (FTrace)
+      FTrace->Tracer(Format(ChargerChaine(MachineAEtatsVevezo_RS_LoginServiceRefuse),
+                            {kEssaisLoginService, e.Message()}),
+                     0);
+    return;
+  }
+  FRefusLoginService = 0;
+  ArretEssaiAvantEnregistrementLogin();
+  AParametres.SetLoginService(service.Login, service.EmpreinteNumerique, ML_ServiceAuto);
 }
 
 void TMachineAEtatsVevezo::SignalerEvenement(StringView AMessage, StringView ATitre,
@@ -383,6 +412,7 @@ void TMachineAEtatsVevezo::SurConnexion(const IPtr<IInterlocuteur>& AInterlocute
   AInterlocuteur->GetGestionnaireInvocateursMultiples()
       .GetInvocateur<INotifCSDeconnexion>()
       ->Ajouter(IPtr<IInterface>(FNotifDeconnexion.get()));
+  FRefusLoginService = 0;
   ChangerEtat(InterlocuteurPret);
 }
 

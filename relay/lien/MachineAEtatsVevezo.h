@@ -20,6 +20,7 @@
 #include "relay/lien/GestionDeconnexionApplicatif.h"
 #include "relay/lien/InterfacesMachineAEtatsVevezo.h"
 #include "relay/lien/ManagerGestionnairesLoginClient.h"
+#include "relay/lien/ParametresConnexionServiceNTClient.h"
 
 // What the machine needs besides its information object.
 struct TypeCollaborateursMachineVevezo {
@@ -48,6 +49,8 @@ class TMachineAEtatsVevezo final : public TMachineAEtatsBase<IMachineAEtatsVevez
   static constexpr int32_t kRoleServicesServeur = 8;
   static constexpr int32_t kRoleAdministrationTcp = 512;
   static constexpr double kIntervalleTentativesMinutes = 0.25;
+  // Service logins offered to the main server per connection.
+  static constexpr int32_t kEssaisLoginService = 3;
 
   explicit TMachineAEtatsVevezo(const TypeCollaborateursMachineVevezo& ACollaborateurs);
   ~TMachineAEtatsVevezo() override;
@@ -84,6 +87,10 @@ class TMachineAEtatsVevezo final : public TMachineAEtatsBase<IMachineAEtatsVevez
   bool VerifierMajVersServeur(const TypeVersion& AVersion, uint8_t AResultat);
   void SignalerIncompatibilite(IInformationApplication& AServeur, uint8_t ADetail);
   void TraiterLogue();
+  // Hands a new service login to the main server, then stores it. A refusal raises, so the next
+  // step tries again, until the last of kEssaisLoginService: that one is traced and the relay
+  // goes on with the account it logged in with, storing nothing.
+  void RemettreLoginService(IParametresConnexionServiceNTClient& AParametres);
   void SignalerEvenement(StringView AMessage, StringView ATitre, bool AAvecServeur);
 
   // Interlocutor events.
@@ -108,4 +115,5 @@ class TMachineAEtatsVevezo final : public TMachineAEtatsBase<IMachineAEtatsVevez
   bool FActif = false;
   int32_t FReentrees = 0;
   bool FVerificationMajEnCours = false;
+  int32_t FRefusLoginService = 0;  // of the current connection
 };

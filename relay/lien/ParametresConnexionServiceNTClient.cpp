@@ -140,3 +140,15 @@ void TParametresConnexionServiceNTClient::SetMethodeLogin(uint8_t AValeur) {
   FMethodeLogin = AValeur;
   Ecrire();
 }
+
+void TParametresConnexionServiceNTClient::SetLoginService(
+    const TypeLoginOffusque& ALogin, const TypeMotDePasseOffusque& AEmpreinteNumerique,
+    uint8_t AMethodeLogin) {
+  if (!Differents(ALogin, FLogin) && !Differents(AEmpreinteNumerique, FEmpreinteNumerique) &&
+      AMethodeLogin == FMethodeLogin)
+    return;
+  FLogin = ALogin;
+  FEmpreinteNumerique = AEmpreinteNumerique;
+  FMethodeLogin = AMethodeLogin;
+  Ecrire();
+}

@@ -45,6 +45,12 @@ class IParametresConnexionServiceNTClient : public IInterface {
   virtual void SetEmpreinteNumerique(const TypeMotDePasseOffusque& AValeur) = 0;
   virtual uint8_t GetMethodeLogin() = 0;
   virtual void SetMethodeLogin(uint8_t AValeur) = 0;
+  // The three together in one write, so the file never holds a login without its fingerprint
+  // and method. A failed write raises and leaves the file as it was; the held values are the new
+  // ones all the same, as the caller's main server already knows them.
+  virtual void SetLoginService(const TypeLoginOffusque& ALogin,
+                               const TypeMotDePasseOffusque& AEmpreinteNumerique,
+                               uint8_t AMethodeLogin) = 0;
   // Writes the node into AFichier with the held identifiers, address and port and the given
   // credentials; the held values do not change.
   virtual void EcrireDans(IPersistanceParametresApplicatif& AFichier,
@@ -80,6 +86,9 @@ class TParametresConnexionServiceNTClient final
   void SetEmpreinteNumerique(const TypeMotDePasseOffusque& AValeur) override;
   uint8_t GetMethodeLogin() override { return FMethodeLogin; }
   void SetMethodeLogin(uint8_t AValeur) override;
+  void SetLoginService(const TypeLoginOffusque& ALogin,
+                       const TypeMotDePasseOffusque& AEmpreinteNumerique,
+                       uint8_t AMethodeLogin) override;
   void EcrireDans(IPersistanceParametresApplicatif& AFichier, const TypeLoginOffusque& ALogin,
                   const TypeMotDePasseOffusque& AEmpreinteNumerique,
                   uint8_t AMethodeLogin) override;

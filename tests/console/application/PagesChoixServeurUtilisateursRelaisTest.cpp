@@ -176,6 +176,7 @@ TEST_F(ChoixServeurRelais, TheStandInFoundBySearchBecomesTheMainServerAndIsConne
     relais = std::make_unique<TRelaisAdministreEssai>(
         "page-choix-serveur",
         TOptionsRelaisAdministre{
+            .AdministrateurAuServeurPrincipal = true,
             .ArgumentsServeur = {"--decouverte", std::to_string(FPortDecouverte)}});
   }));
   ASSERT_EQ(relais->Erreur(), "");
@@ -272,8 +273,13 @@ TEST_F(ChoixServeurRelais, TheStandInFoundBySearchBecomesTheMainServerAndIsConne
 
   FLoginsARepondre = 1;
   FJournal.clear();
+  const size_t logins = relais->Processus().AppelsServeur("SeLoguer");
   page.BtnDeconnecter->Click();
   EXPECT_EQ(FJournal, std::vector<std::string>{"dialogue"}) << "the main server's account asked";
+  // Logged in with the account typed, not only connected: a refused login ends the connection
+  // soon after it opened.
+  ASSERT_TRUE(AttendreQue([&] { return relais->Processus().AppelsServeur("SeLoguer") > logins; }))
+      << "the typed account was not accepted";
   ASSERT_TRUE(AttendreEtat(3)) << int(FRelais->GetEtatConnexionServeurPrincipal());
   page.Actualiser();
   EXPECT_FALSE(saisie.EditAdresseIP->GetEnabled());

@@ -31,6 +31,9 @@ struct TOptionsRelaisAdministre {
   // it with a login of the stand-in, whose login service knows the super administrator too.
   // Implies SansServeurPrincipal.
   bool AdresseServeurSansCompte = false;
+  // The stand-in's login service knows the super administrator too, whom a console types to
+  // connect the relay again (implied by AdresseServeurSansCompte).
+  bool AdministrateurAuServeurPrincipal = false;
   // The stand-in's user base holds no super administrator: the relay's user base is empty.
   bool BaseVide = false;
   // Given to the stand-in besides the fixture's own.
@@ -56,7 +59,8 @@ class TRelaisAdministreEssai {
     argumentsServeur.insert(argumentsServeur.end(), AOptions.ArgumentsServeur.begin(),
                             AOptions.ArgumentsServeur.end());
     nlohmann::json comptes = nlohmann::json::array();
-    if (AOptions.AdresseServeurSansCompte && !AOptions.BaseVide) {
+    if ((AOptions.AdresseServeurSansCompte || AOptions.AdministrateurAuServeurPrincipal) &&
+        !AOptions.BaseVide) {
       // Its digest under a salt of the stand-in's own: no file holds the password, nor the
       // digest the relay's base keeps.
       const String alea = u"alea-administrateur";
@@ -83,8 +87,8 @@ class TRelaisAdministreEssai {
         RacineTests() / AContexte, AContexte, noeuds, argumentsServeur, FLie, comptes);
     if (!FProcessus->Erreur().empty()) return;
     if (AOptions.AdresseServeurSansCompte && !DonnerAdresseServeur()) return;
-    // Once logged in, the relay stores a service login of its own, then hands it to the stand-in:
-    // killed in between, it could not log in again.
+    // Once logged in, the relay hands a service login of its own to the stand-in, then stores it;
+    // killed in between, it logs in again with the account it had.
     if (FLie && !TTroisProcessusEssai::Attendre(
                     [&] { return FProcessus->AppelsServeur("MemoriserInfosLoginService") > 0; })) {
       FErreur = "le relais n'a pas remis son login de service au serveur principal";

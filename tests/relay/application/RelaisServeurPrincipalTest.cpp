@@ -202,6 +202,44 @@ TEST_F(RelaisServeurPrincipal, TheRelayLogsInAndLoadsItsReplica) {
       << testing::PrintToString(seconde());
 }
 
+// Killed once the main server knows its new service login and before it stores it, the relay
+// starts again with the account it had, which the main server still knows: it logs in, loads its
+// replica, then gives and stores a service login anew, the one the main server learnt last.
+TEST_F(RelaisServeurPrincipal, ARelayKilledBeforeStoringItsServiceLoginLogsInAgain) {
+  const int port = LancerServeur();
+  ASSERT_GT(port, 0);
+  const fs::path dossier = InstallerRelais(port);
+  ASSERT_FALSE(dossier.empty());
+  const auto fois = [&](const std::string& AAppel) {
+    size_t n = 0;
+    for (const std::string& ligne : LignesFichier(FJournal))
+      n += ligne.substr(0, ligne.find(' ')) == AAppel;
+    return n;
+  };
+  {
+    setenv("KZ_ESSAI_ARRET_LOGIN_SERVICE", "1", 1);
+    TProgrammeEnfantEssai hote(KZ_HOTE_SERVICE, {KZ_VEVEZOQOV, "-Serveur", "replique", "-svc"});
+    unsetenv("KZ_ESSAI_ARRET_LOGIN_SERVICE");
+    ASSERT_TRUE(hote.Lance());
+    ASSERT_TRUE(hote.AttendreFin(kDelaiMs));
+  }
+  const size_t chargements = fois("DechiffrerBlocClient");
+  ASSERT_EQ(chargements, 1u) << testing::PrintToString(LignesFichier(FJournal));
+
+  VieRelais([&] {
+    return fois("DechiffrerBlocClient") > chargements && fois("MemoriserInfosLoginService") >= 2;
+  });
+  EXPECT_GT(fois("DechiffrerBlocClient"), chargements)
+      << testing::PrintToString(LignesFichier(FJournal));
+  std::string appris;
+  for (const std::string& ligne : LignesFichier(FJournal))
+    if (ligne.starts_with("MemoriserInfosLoginService "))
+      appris = ligne.substr(ligne.rfind(' ') + 1);
+  const IPtr<TParametresConnexionServiceNTClient> parametres = ParametresRelais(dossier);
+  EXPECT_EQ(parametres->GetMethodeLogin(), ML_ServiceAuto);
+  EXPECT_EQ(EnUtf8(parametres->GetLogin().GetLoginEnClair()), appris);
+}
+
 // A relay given its main server on the command line, the account in a file, logs in with it and
 // stores its own service account in its place: the settings hold the address, never the
 // password, and the next start logs in without the file.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -523,6 +524,85 @@ TEST_F(MachineAEtatsVevezo, TheServiceLoginIsMadeOnceThenTheRelayIsInService) {
   EXPECT_TRUE(Infos->GetActiverApresLogin());
   EXPECT_EQ(Journal.Lignes.size(), 2u);
   EXPECT_EQ(Parametres->GetLogin().GetLoginEnClair(), login);
+}
+
+// The main server learns the service login before the settings hold it; a call that fails stores
+// nothing, and the next step gives a new login again, which is stored once the call succeeds.
+TEST_F(MachineAEtatsVevezo, TheServiceLoginIsStoredOnlyOnceTheMainServerHasIt) {
+  Demarrer();
+  Connecte();
+  const auto stocke = [this] {
+    return CreerReference<TParametresConnexionServiceNTClient>(
+               IPtr<IPersistanceParametresApplicatif>(
+                   TPersistanceParametresApplicatif::CreateAvecVersion(
+                       DepuisUtf8((FDossier / "VevezoQov.xcfg").string()), nullptr, u"2026.2.6")),
+               49500,
+               CreerReference<IFournisseurIdentService, TFournisseurIdentServiceBrx>(
+                   CreerReference<IContexteExecution, TContexteExecution>(uint8_t{0}, u"Essai"),
+                   [] { return String(u"relais.lycee.fr"); }))
+        ->GetMethodeLogin();
+  };
+  std::vector<uint8_t> pendant;
+  PendantMemorisation = [&] {
+    pendant.push_back(stocke());
+    if (pendant.size() == 1) throw Exception(u"Appel refusé");
+  };
+  Machine->ChangerEtat(Logue);
+  EXPECT_THROW(Machine->ExecuterEtape(), Exception);
+  EXPECT_EQ(Machine->GetEtat(), Logue);
+  EXPECT_EQ(Parametres->GetMethodeLogin(), 0);
+  EXPECT_TRUE(Parametres->LoginAbsent());
+  EXPECT_EQ(stocke(), 0);
+
+  Machine->ExecuterEtape();
+  EXPECT_EQ(Machine->GetEtat(), ActiverVevezo);
+  EXPECT_EQ(pendant, (std::vector<uint8_t>{0, 0}));
+  EXPECT_EQ(stocke(), ML_ServiceAuto);
+  ASSERT_EQ(Journal.Lignes.size(), 2u);
+  EXPECT_EQ(Journal.Lignes[1], "memorisation " + EnUtf8(Parametres->GetIdentService()) + " " +
+                                   EnUtf8(Parametres->GetLogin().GetLoginEnClair()));
+}
+
+// A main server that refuses every service login: the steps before the last raise and try again
+// with a fresh login, the last is traced and the relay goes on with the account it logged in
+// with, storing nothing; the next connection has attempts of its own.
+TEST_F(MachineAEtatsVevezo, ARefusedServiceLoginIsOfferedABoundedNumberOfTimesThenTraced) {
+  Demarrer();
+  Connecte();
+  PendantMemorisation = [] { throw Exception(u"Appel refusé"); };
+  const auto memorisations = [this] {
+    return std::count_if(
+        Journal.Lignes.begin(), Journal.Lignes.end(),
+        [](const std::string& ALigne) { return ALigne.starts_with("memorisation "); });
+  };
+  const auto refus = [this] {
+    std::vector<std::string> lignes = Trace();
+    std::erase_if(
+        lignes, [](const std::string& ALigne) { return !ALigne.starts_with("Login de service"); });
+    return lignes;
+  };
+  Machine->ChangerEtat(Logue);
+  for (int32_t essai = 1; essai < TMachineAEtatsVevezo::kEssaisLoginService; ++essai) {
+    EXPECT_THROW(Machine->ExecuterEtape(), Exception);
+    EXPECT_EQ(Machine->GetEtat(), Logue);
+  }
+  EXPECT_TRUE(refus().empty());
+  Machine->ExecuterEtape();
+  EXPECT_EQ(Machine->GetEtat(), ActiverVevezo);
+  EXPECT_EQ(memorisations(), TMachineAEtatsVevezo::kEssaisLoginService);
+  EXPECT_TRUE(Parametres->LoginAbsent());
+  EXPECT_EQ(refus(), std::vector<std::string>{
+                         "Login de service du relais refusé 3 fois par le serveur principal (Appel "
+                         "refusé) : le relais reste connecté avec le compte donné, sans le "
+                         "mémoriser"});
+  Machine->ExecuterEtape();
+  EXPECT_EQ(memorisations(), TMachineAEtatsVevezo::kEssaisLoginService)
+      << "no login once in service";
+
+  Evenements()->SurConnexion(IPtr<IInterlocuteur>(Principal.get()));
+  Machine->ChangerEtat(Logue);
+  EXPECT_THROW(Machine->ExecuterEtape(), Exception);
+  EXPECT_EQ(Machine->GetEtat(), Logue);
 }
 
 // The connection lost while the service login is stored (the call waits for the main server's

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "CommunProduits/Securite/Crypto/Offuscation.h"
+#include "tests/Support/PannesEcritures.h"
 #include "tests/Support/RacineTests.h"
 
 namespace {
@@ -50,6 +51,28 @@ class ParametresConnexionServiceNTClient : public testing::Test {
 
   const fs::path FChemin = RacineTests() / "lien" / "VevezoQov.xcfg";
   IPtr<TFournisseurIdentEssai> Fournisseur = CreerReference<TFournisseurIdentEssai>();
+};
+
+// Counts the file replacements that reach their rename.
+class TRemplacementsComptes final : public IAppelsRemplacementFichier {
+ public:
+  TRemplacementsComptes() : FPrecedents(DefinirAppelsRemplacementFichier(this)) {}
+  ~TRemplacementsComptes() override { DefinirAppelsRemplacementFichier(FPrecedents); }
+  TRemplacementsComptes(const TRemplacementsComptes&) = delete;
+  TRemplacementsComptes& operator=(const TRemplacementsComptes&) = delete;
+
+  ssize_t Ecrire(int ADescripteur, const void* ATampon, size_t ATaille) override {
+    return write(ADescripteur, ATampon, ATaille);
+  }
+  int Synchroniser(int ADescripteur) override { return fsync(ADescripteur); }
+  int Renommer(const char* AAncien, const char* ANouveau) override {
+    ++Remplacements;
+    return rename(AAncien, ANouveau);
+  }
+  int Remplacements = 0;
+
+ private:
+  IAppelsRemplacementFichier* const FPrecedents;
 };
 
 }  // namespace
@@ -172,4 +195,40 @@ TEST_F(ParametresConnexionServiceNTClient, ResetKeepsTheServerAndForgetsTheRest)
   EXPECT_EQ(parametres->GetAdresseIPServeur(), u"");
   EXPECT_EQ(parametres->GetPortTCPServeur(), 49500);
   EXPECT_EQ(Lire()->GetAdresseIPServeur(), u"serveur");  // not written
+}
+
+// The service login, its fingerprint and its method go to the file in one write; a write that
+// fails leaves the file as it was, and the next write of the node takes the three together.
+TEST_F(ParametresConnexionServiceNTClient, TheServiceLoginIsWrittenWholeInOneWrite) {
+  const auto parametres = Lire();
+  parametres->SetAdresseIPServeur(u"serveur.lycee.fr");
+  {
+    TRemplacementsComptes remplacements;
+    parametres->SetLoginService(TypeLoginOffusque::Create(u"premier"),
+                                TypeMotDePasseOffusque::Create(u"empreinte-1"), 2);
+    EXPECT_EQ(remplacements.Remplacements, 1);
+  }
+  const auto second = [&] {
+    parametres->SetLoginService(TypeLoginOffusque::Create(u"second"),
+                                TypeMotDePasseOffusque::Create(u"empreinte-2"), 1);
+  };
+  for (const TypePanneEcriture& panne : kPannesEcriture) {
+    SCOPED_TRACE(panne.Echec);
+    parametres->SetLoginService(TypeLoginOffusque::Create(u"premier"),
+                                TypeMotDePasseOffusque::Create(u"empreinte-1"), 2);
+    const std::string avant = Contenu();
+    {
+      TSignalementsRecus signalements;
+      TPannesEcritures pannes(panne);
+      EXPECT_ANY_THROW(second());
+    }
+    EXPECT_EQ(Contenu(), avant);
+    EXPECT_EQ(parametres->GetLogin().GetLoginEnClair(), u"second");
+  }
+  parametres->SetPortTCPServeur(49502);
+  const auto relus = Lire();
+  EXPECT_EQ(relus->GetLogin().GetLoginEnClair(), u"second");
+  EXPECT_EQ(relus->GetEmpreinteNumerique().GetMotDePasseEnClair(), u"empreinte-2");
+  EXPECT_EQ(relus->GetMethodeLogin(), 1);
+  EXPECT_EQ(relus->GetPortTCPServeur(), 49502);
 }
