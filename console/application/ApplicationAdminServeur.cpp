@@ -28,7 +28,7 @@
 #include "CommunProduits/ServicesServeur/AuthentificationDeleguee/ParametresDelegationWsFed.h"
 #include "CommunProduits/ServicesServeur/GestionDonneesAnnexesSession.h"
 #include "console/application/AncienEditeurParametresEmails.h"
-#include "console/application/CalculateurStrategieApplicativeMethodeEnvoiCA.h"
+#include "console/pages/CalculateurStrategieApplicativeMethodeEnvoiCA.h"
 #include "console/application/FormePrincipaleAdminServeur.h"
 #include "console/application/InstanciateurProtectionEnvoiCasParCas.h"
 #include "console/application/MessagesEvenementsReseau.h"
