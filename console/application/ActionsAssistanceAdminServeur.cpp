@@ -37,8 +37,9 @@ void TAAS_AccederForumDiscussionAdminServeur::Execute() {
 
 template <>
 TypeGenreVisibiliteActionAssistance TAAS_ContacterParMailAdminServeur::Visibilite() {
-  return Connectee(FDonneesAdminServeur) && TEntreeCourrierAssistance::Disponible() ? GVAA_Visible
-                                                                                   : GVAA_Invisible;
+  return Connectee(FDonneesAdminServeur) && TEntreeCourrierAssistance::Disponible()
+             ? GVAA_Visible
+             : GVAA_Invisible;
 }
 
 template <>
@@ -46,7 +47,7 @@ void TAAS_ContacterParMailAdminServeur::Execute() {
   const auto fichiers =
       CreerReference<IPieceJointeCourrierAssistance, TPieceJointeFichiersLibres>();
   TEntreeCourrierAssistance::Lancer(FDonneesCP.InformationApplication, FDonneesCP.SessionsHttp,
-                                   FDonneesCP.Attente, {fichiers});
+                                    FDonneesCP.Attente, {fichiers});
 }
 
 void TAAS_ContacterParMailAdminServeurBrx::Execute() {
