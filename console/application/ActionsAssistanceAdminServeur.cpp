@@ -2,7 +2,7 @@
 
 #include "CommunProduits/Bureautique/Assistance/PiecesJointesFichiersLibres.h"
 #include "CommunProduits/Internet/ServiceAccesSiteClient.h"
-#include "console/pages/CourrierAssistanceUtile.h"
+#include "console/pages/EntreeCourrierAssistance.h"
 
 namespace {
 
@@ -37,16 +37,17 @@ void TAAS_AccederForumDiscussionAdminServeur::Execute() {
 
 template <>
 TypeGenreVisibiliteActionAssistance TAAS_ContacterParMailAdminServeur::Visibilite() {
-  return Connectee(FDonneesAdminServeur) && TCourrierAssistanceUtile::Disponible() ? GVAA_Visible
-                                                                                   : GVAA_Invisible;
+  return Connectee(FDonneesAdminServeur) && TEntreeCourrierAssistance::Disponible()
+             ? GVAA_Visible
+             : GVAA_Invisible;
 }
 
 template <>
 void TAAS_ContacterParMailAdminServeur::Execute() {
   const auto fichiers =
       CreerReference<IPieceJointeCourrierAssistance, TPieceJointeFichiersLibres>();
-  TCourrierAssistanceUtile::Lancer(FDonneesCP.InformationApplication, FDonneesCP.SessionsHttp,
-                                   FDonneesCP.Attente, {fichiers});
+  TEntreeCourrierAssistance::Lancer(FDonneesCP.InformationApplication, FDonneesCP.SessionsHttp,
+                                    FDonneesCP.Attente, {fichiers});
 }
 
 void TAAS_ContacterParMailAdminServeurBrx::Execute() {

@@ -28,17 +28,17 @@
 #include "CommunProduits/ServicesServeur/AuthentificationDeleguee/ParametresDelegationWsFed.h"
 #include "CommunProduits/ServicesServeur/GestionDonneesAnnexesSession.h"
 #include "console/application/AncienEditeurParametresEmails.h"
-#include "console/application/CalculateurStrategieApplicativeMethodeEnvoiCA.h"
 #include "console/application/FormePrincipaleAdminServeur.h"
 #include "console/application/InstanciateurProtectionEnvoiCasParCas.h"
 #include "console/application/MessagesEvenementsReseau.h"
 #include "console/application/SortieEssaiConsole.h"
-#include "console/configuration/SessionsClientsHttpAppGraphique.h"
 #include "console/configuration/OutilConfigAdminWindows.h"
+#include "console/configuration/SessionsClientsHttpAppGraphique.h"
 #include "console/coquille/ClientBasNiveauSvcMajGraphique.h"
 #include "console/coquille/ClientSvcMajGraphique.h"
 #include "console/coquille/GestionRapportErreurAppGraphique.h"
 #include "console/coquille/VerrouillageAdminAS.h"
+#include "console/pages/CalculateurStrategieApplicativeMethodeEnvoiCA.h"
 
 void DeclarerClassesRecuesConsole() {
   using TDelegation = TParametresDelegationAuthentification;

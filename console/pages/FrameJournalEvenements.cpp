@@ -30,7 +30,7 @@
 #include "CommunProduits/Serialisation/Textes/SerialisationXml.h"
 #include "CommunProduits/ServicesServeur/PieceJointeJournalEvenement.h"
 #include "CommunProduits/Xi/ChampsTri.h"
-#include "console/pages/CourrierAssistanceUtile.h"
+#include "console/pages/EntreeCourrierAssistance.h"
 
 KZ_CHAINE_RESSOURCE(FrameJournalEvenements, Rafraichir, u"Rafraîchir");
 KZ_CHAINE_RESSOURCE(FrameJournalEvenements, Du, u"Du");
@@ -627,7 +627,7 @@ void TFrameJournalDesEvenements::InitialiserFrame() {
   BtnAssistance->OnClick = TNotifyEvent(this, &TFrameJournalDesEvenements::BtnAssistanceClick);
   empiler(BtnAssistance, 26);
   // Hidden while no support-mail wizard is registered.
-  BtnAssistance->SetVisible(TCourrierAssistanceUtile::Disponible());
+  BtnAssistance->SetVisible(TEntreeCourrierAssistance::Disponible());
 
   ListeEvenements = CreerComposant<TKzSkinListe>(this);
   ListeEvenements->SetName(u"ListeEvenements");
@@ -865,7 +865,7 @@ void TFrameJournalDesEvenements::Rafraichir() {
 }
 
 void TFrameJournalDesEvenements::BtnAssistanceClick(TObject*) {
-  TCourrierAssistanceUtile::Lancer(
+  TEntreeCourrierAssistance::Lancer(
       FInformationApplication, FSessionsHttp, FAttente,
       {CreerReference<IPieceJointeCourrierAssistance, TPieceJointeJournalEvenement>(FSource)});
 }

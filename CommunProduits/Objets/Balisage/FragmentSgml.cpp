@@ -2,6 +2,7 @@
 
 #include <unicode/utf16.h>
 
+#include <algorithm>
 #include <optional>
 #include <unordered_map>
 
@@ -127,6 +128,33 @@ String RemplacerCaracteresNonEncodables(StringView ATexte, const TEncodageTexte&
                .first;
     }
     resultat += it->second;
+  }
+  return resultat;
+}
+
+String CouperLignesLongues(StringView ATexte, size_t AMaximum) {
+  if (AMaximum < 2) return String(ATexte);
+  String resultat;
+  resultat.reserve(ATexte.size() + ATexte.size() / AMaximum * 2);
+  size_t debutLigne = 0;
+  while (debutLigne < ATexte.size()) {
+    const size_t finLigne = std::min(ATexte.find_first_of(u"\r\n", debutLigne), ATexte.size());
+    StringView reste = ATexte.substr(debutLigne, finLigne - debutLigne);
+    while (reste.size() > AMaximum) {
+      const size_t blanc = reste.substr(0, AMaximum).find_last_of(u" \t");
+      size_t coupure = blanc == StringView::npos ? AMaximum : blanc + 1;
+      if (blanc == StringView::npos && U16_IS_LEAD(reste[coupure - 1])) --coupure;
+      resultat += reste.substr(0, coupure);
+      resultat += u"\r\n";
+      reste.remove_prefix(coupure);
+    }
+    resultat += reste;
+    // The line's own break, CR LF or a lone CR or LF, as it stands.
+    size_t suite = finLigne;
+    if (suite < ATexte.size() && ATexte[suite] == u'\r') ++suite;
+    if (suite < ATexte.size() && ATexte[suite] == u'\n') ++suite;
+    resultat += ATexte.substr(finLigne, suite - finLigne);
+    debutLigne = suite;
   }
   return resultat;
 }

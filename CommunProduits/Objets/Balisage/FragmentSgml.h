@@ -25,6 +25,11 @@ String DecoderEntitesNommees(StringView ATexte, const TEntitesSgml& AEntites, bo
 String RemplacerCaracteresNonEncodables(StringView ATexte, const TEncodageTexte& AEncodage,
                                         const TEntitesSgml& AEntites);
 
+// Every line longer than AMaximum code units cut, as often as needed, after its last blank or tab
+// within the first AMaximum, or at AMaximum when there is none (never inside a surrogate pair),
+// with CR LF inserted. Existing line breaks stay as they are. AMaximum below 2 changes nothing.
+String CouperLignesLongues(StringView ATexte, size_t AMaximum);
+
 // Every tag ("<", an optional "/", a word character, anything up to ">") replaced by a blank;
 // with ACompacter, each pair of blanks then becomes one (one pass) and the text is trimmed.
 String SupprimerBalises(StringView AFragment, bool ACompacter);

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "console/application/FormePrincipaleAdminServeur.h"
 #include "console/application/MessagesEvenementsReseau.h"
 #include "console/coquille/GestionRapportErreurAppGraphique.h"
+#include "console/pages/CalculateurStrategieApplicativeMethodeEnvoiCA.h"
 #include "tests/Support/Affichage/EnvironnementAffichage.h"
 #include "tests/Support/ArgumentsEssai.h"
 #include "tests/Support/MessagesSimplesEssai.h"
@@ -78,6 +80,8 @@ struct TypeVu {
   TypeParametresRechercheUDPClient RechercheUdp;
   TJeuxCouleurs JeuSkin0;
   String ImageProduit;
+  // The support mail's channel as the running console decides it; nothing without a calculator.
+  std::optional<TypeStrategieMethodeEnvoiCA> StrategieCourrier;
 };
 
 // The product's console on the test's loop; once its main window shows, the test looks at it and
@@ -112,6 +116,8 @@ class TApplicationConsoleEssai final : public TApplicationAdminVevezoQov {
     FVu.RechercheUdp =
         TSingletonDictionnaireExtensions::Get<IParametresRechercheUDP>()->GetParametresParDefaut();
     FVu.JeuSkin0 = GetGestionSkin(false)->GetJeuCouleurs(0);
+    if (const auto calculateur = CalculateurStrategieMethodeEnvoiCA())
+      FVu.StrategieCourrier = calculateur->GetStrategie();
     if (TFormePrincipaleAdminServeur* forme = GetFormePrincipale()) {
       FVu.Fenetre = true;
       FVu.Titre = Application()->GetTitle();
@@ -290,6 +296,8 @@ TEST_F(ApplicationAdminServeurTest, MainWindowShowsWithTheProductsLookAndDefault
   EXPECT_TRUE(std::filesystem::exists(chemin));
   EXPECT_EQ(Application()->GetComponentCount(), 0) << "the window goes with the stop step";
   EXPECT_EQ(EnUtf8(vu.ImageProduit), "IconeLogoQOV");
+  EXPECT_EQ(vu.StrategieCourrier, TypeStrategieMethodeEnvoiCA::SME_ForcerEnvoiHttp);
+  EXPECT_EQ(CalculateurStrategieMethodeEnvoiCA(), nullptr) << "removed by the stop step";
   EXPECT_EQ(vu.PortsInterdits, (std::vector<uint16_t>{49300, 49400, 49500, 49600}));
   EXPECT_EQ(vu.RechercheUdp.Port, 55200);
   EXPECT_EQ(vu.RechercheUdp.AdresseMulticastIPv4, (TBytes{239, 192, 0, 48}));

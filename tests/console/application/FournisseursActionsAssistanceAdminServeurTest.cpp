@@ -18,7 +18,7 @@
 #include "CommunProduits/Objets/Options/OptionsCommunProduits.h"
 #include "CommunProduits/Plateforme/DossiersExecution.h"
 #include "console/coquille/FicheAssistance.h"
-#include "console/pages/CourrierAssistanceUtile.h"
+#include "console/pages/EntreeCourrierAssistance.h"
 #include "tests/CommunProduits/Internet/JetonsOAuthEssai.h"
 #include "tests/Support/BureauEssai.h"
 #include "tests/Support/ServeurScripteHttp.h"
@@ -68,13 +68,13 @@ class FournisseursActionsAssistance : public TFichesConsoleEssai {
   FournisseursActionsAssistance() { OptionsCommunProduits().DemandeAccesForum.actif = true; }
   ~FournisseursActionsAssistance() override {
     OptionsCommunProduits().DemandeAccesForum.actif = FForumActif;
-    TCourrierAssistanceUtile::Enregistrer(nullptr);
+    TEntreeCourrierAssistance::Enregistrer(nullptr);
   }
 
   void EnregistrerAssistant() {
-    TCourrierAssistanceUtile::Enregistrer(
+    TEntreeCourrierAssistance::Enregistrer(
         [this](const IPtr<IInformationApplication>& AInformation, const IPtr<ISessionsClientsHttp>&,
-               const IPtr<IAttente>&, const TCourrierAssistanceUtile::TPiecesJointes& APieces) {
+               const IPtr<IAttente>&, const TEntreeCourrierAssistance::TPiecesJointes& APieces) {
           TLancementCourrier lancement{AInformation.get(), {}};
           for (const auto& piece : APieces)
             lancement.Pieces.push_back(EnUtf8(piece->GetNomFichier()));
@@ -115,7 +115,7 @@ TEST_F(FournisseursActionsAssistance, TheRelaysForumAndMailShowOnlyWhileItIsConn
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(std::to_string(c.Connecte) + std::to_string(c.Assistant));
-    TCourrierAssistanceUtile::Enregistrer(nullptr);
+    TEntreeCourrierAssistance::Enregistrer(nullptr);
     if (c.Assistant) EnregistrerAssistant();
     FEntite->Connecte = c.Connecte;
     TFournisseurActionsAssistanceAdminServeurBrx fournisseur(FEntite.get(), u"IconeVevezo");

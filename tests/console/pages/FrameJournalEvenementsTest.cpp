@@ -19,7 +19,7 @@
 #include "CommunProduits/Affichage/Widgets/PanneauSkin.h"
 #include "CommunProduits/Serialisation/Textes/ConversionsTexte.h"
 #include "CommunProduits/Serialisation/Xml/XMLUtils.h"
-#include "console/pages/CourrierAssistanceUtile.h"
+#include "console/pages/EntreeCourrierAssistance.h"
 #include "console/pages/FicheModaleJournalEvenements.h"
 #include "tests/console/coquille/FichesConsoleEssai.h"
 #include "tests/console/pages/ProgressionMuetteEssai.h"
@@ -424,7 +424,7 @@ namespace {
 class FrameJournalEvenements : public TFichesConsoleEssai {
  protected:
   FrameJournalEvenements() {
-    TCourrierAssistanceUtile::Enregistrer({});
+    TEntreeCourrierAssistance::Enregistrer({});
     FSource->Pages = {Page({{1, 540, u"1", u"BASE", u"Base restaurée depuis la sauvegarde"},
                             {0, 600, u"0", u"HIST", u"Démarrage du relais"},
                             {0, 660, u"2", u"SECURITE", u"Connexion refusée depuis 10.0.0.7"},
@@ -434,7 +434,7 @@ class FrameJournalEvenements : public TFichesConsoleEssai {
     Application()->CreateForm(FFiche);
     FFiche->SetBounds(100, 100, 900, 360);
   }
-  ~FrameJournalEvenements() override { TCourrierAssistanceUtile::Enregistrer({}); }
+  ~FrameJournalEvenements() override { TEntreeCourrierAssistance::Enregistrer({}); }
 
   TFrameJournalDesEvenements& Ouvrir(StringView ACategories) {
     FFrame = CreerComposant<TFrameJournalDesEvenements>(FFiche);
@@ -545,9 +545,9 @@ TEST_F(FrameJournalEvenements, AnEarlierDayReadsOlderPagesAndAStatusOfSevenShows
 
 TEST_F(FrameJournalEvenements, TheSupportButtonShowsOnlyWithAWizardAndSendsTheJournal) {
   std::vector<String> fichiers;
-  TCourrierAssistanceUtile::Enregistrer(
+  TEntreeCourrierAssistance::Enregistrer(
       [&fichiers](const IPtr<IInformationApplication>&, const IPtr<ISessionsClientsHttp>&,
-                  const IPtr<IAttente>&, const TCourrierAssistanceUtile::TPiecesJointes& APieces) {
+                  const IPtr<IAttente>&, const TEntreeCourrierAssistance::TPiecesJointes& APieces) {
         for (const auto& piece : APieces) fichiers.push_back(piece->GetNomFichier());
         return true;
       });

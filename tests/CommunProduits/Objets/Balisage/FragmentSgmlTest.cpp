@@ -43,6 +43,35 @@ TEST(FragmentSgml, NonEncodableCharactersBecomeReferences) {
             u"e&#769;");
 }
 
+TEST(FragmentSgml, LongLinesAreCutWithoutLosingACharacter) {
+  // A word of 2,500 letters: 998, 998 and 504, every letter kept.
+  String mot;
+  for (int i = 0; i < 2500; ++i) mot += static_cast<char16_t>(u'a' + i % 26);
+  const String coupe = CouperLignesLongues(mot, 998);
+  EXPECT_EQ(coupe,
+            mot.substr(0, 998) + u"\r\n" + mot.substr(998, 998) + u"\r\n" + mot.substr(1996));
+
+  struct TCas {
+    const char16_t* Texte;
+    size_t Maximum;
+    const char16_t* Attendu;
+  };
+  const TCas cas[] = {
+      // After the last blank within the maximum; the blank stays at the end of its line.
+      {u"un deux trois", 7, u"un \r\ndeux \r\ntrois"},
+      {u"un\tdeux", 5, u"un\t\r\ndeux"},
+      // Existing breaks, CR LF or lone, stay; only the long line is cut.
+      {u"abcdef\r\nab\nabcdef\r", 4, u"abcd\r\nef\r\nab\nabcd\r\nef\r"},
+      {u"abcd", 4, u"abcd"},
+      {u"", 4, u""},
+      {u"abc", 0, u"abc"},
+      // A surrogate pair is never split.
+      {u"ab\U0001F600c", 3, u"ab\r\n\U0001F600c"},
+  };
+  for (const TCas& c : cas)
+    EXPECT_EQ(CouperLignesLongues(c.Texte, c.Maximum), c.Attendu) << c.Maximum;
+}
+
 TEST(FragmentSgml, TagsBecomeBlanksAndCompactingTrims) {
   EXPECT_EQ(SupprimerBalises(u"<p>Bonjour <b>toi</b></p>", true), u"Bonjour toi");
   EXPECT_EQ(SupprimerBalises(u"<p>Bonjour <b>toi</b></p>", false), u" Bonjour  toi  ");

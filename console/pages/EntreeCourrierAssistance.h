@@ -12,7 +12,7 @@
 #include "CommunProduits/Execution/Attente.h"
 #include "CommunProduits/Internet/SessionsClientsHttp.h"
 
-class TCourrierAssistanceUtile {
+class TEntreeCourrierAssistance {
  public:
   using TPiecesJointes = std::vector<IPtr<IPieceJointeCourrierAssistance>>;
   // Runs the wizard with the attachments, no database; whether the mail was sent.

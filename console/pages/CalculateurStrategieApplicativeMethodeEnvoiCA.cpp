@@ -1,4 +1,4 @@
-#include "console/application/CalculateurStrategieApplicativeMethodeEnvoiCA.h"
+#include "console/pages/CalculateurStrategieApplicativeMethodeEnvoiCA.h"
 
 namespace {
 
