@@ -30,6 +30,8 @@
 #include "CommunProduits/Serialisation/ModuleSerialisation.h"
 #include "CommunProduits/Serialisation/Options/ModuleOptions.h"
 #include "console/application/CreationApplicationConsole.h"
+#include "console/coquille/InstanciateursServicesGraphiques.h"
+#include "console/outils/InstanciateursServicesConsole.h"
 
 namespace {
 
@@ -79,6 +81,11 @@ int main(int argc, char** argv) {
         ModuleCommunication,
     };
     ExecuterInitialisationDifferee();
+    DefinirFabriqueInstanciateursServices([] {
+      return TypeInstanciateursServicesGraphiques{
+          CreerReference<IInstanciateursServicesComposants, TInstanciateursServicesComposants>(),
+          CreerReference<IInstanciateursServicesListe, TInstanciateursServicesListe>()};
+    });
     std::unique_ptr<TApplicationVesk> application = CreerApplicationConsole();
     if (auto* graphique = dynamic_cast<TApplicationVeskVcl*>(application.get()))
       ExecuterSurBoiteAOutils(argc, argv, application, *graphique);
