@@ -16,6 +16,7 @@
 #include "console/coquille/CorrecteurOrthographiqueGraphique.h"
 #include "console/coquille/GestionMessageSimpleSkin.h"
 #include "console/coquille/GestionSkin.h"
+#include "console/coquille/InstanciateursServicesGraphiques.h"
 
 KZ_CHAINE_RESSOURCE(ApplicationCommuneGraphique, DroitsEcritureDossier,
                     u"Vous devez avoir les droits en écriture sur le dossier \"%s\" pour "
@@ -58,6 +59,7 @@ void TApplicationCommuneGraphique::Initialiser() {
       IPileGestionMessageSimple::IID,
       CreerReference<IPileGestionMessageSimple, TPileGestionMessageSimple>(
           FFabriqueServiceMessage ? FFabriqueServiceMessage() : IPtr<IGestionMessageSimple>()));
+  RemplirInstanciateursServices();
   TApplicationCommuneVesk::Initialiser();
   if (FFabriqueGestionSkin) {
     FGestionSkin = FFabriqueGestionSkin(GetGestionGlobaleEvenements(false));
@@ -102,6 +104,7 @@ void TApplicationCommuneGraphique::Finaliser() {
   FHintMgr.reset();
   TSpellVesk::SetNil();
   FOuvertureEspion = nullptr;
+  ViderInstanciateursServices();
   TApplicationCommuneVesk::Finaliser();
   // Message boxes stay available while the common services stop.
   SupprimerExtension(IPileGestionMessageSimple::IID);

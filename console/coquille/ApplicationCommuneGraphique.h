@@ -14,8 +14,9 @@
 class THintManager;
 
 // The application object of the console's GUI mode: before its first window opens, the icon font,
-// the skinned message boxes, the skin manager, the image cache, the hints, the spell checker and
-// write access to the maker's common data folder; then F11 for the structure spy. A descendant
+// the skinned message boxes, the GUI service factories (InstanciateursServicesGraphiques.h), the
+// skin manager, the image cache, the hints, the spell checker and write access to the maker's
+// common data folder; then F11 for the structure spy. A descendant
 // supplies Demarrer (its main window and services) and Arreter, and may extend the start and stop
 // steps, calling these.
 //

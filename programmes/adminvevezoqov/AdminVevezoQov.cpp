@@ -31,7 +31,9 @@
 #include "CommunProduits/Serialisation/Options/ModuleOptions.h"
 #include "console/application/CreationApplicationConsole.h"
 #include "console/coquille/ApplicationCommuneGraphique.h"
+#include "console/coquille/InstanciateursServicesGraphiques.h"
 #include "console/outils/FicheEspionStructureF11.h"
+#include "console/outils/InstanciateursServicesConsole.h"
 
 namespace {
 
@@ -81,6 +83,11 @@ int main(int argc, char** argv) {
         ModuleCommunication,
     };
     ExecuterInitialisationDifferee();
+    DefinirFabriqueInstanciateursServices([] {
+      return TypeInstanciateursServicesGraphiques{
+          CreerReference<IInstanciateursServicesComposants, TInstanciateursServicesComposants>(),
+          CreerReference<IInstanciateursServicesListe, TInstanciateursServicesListe>()};
+    });
     std::unique_ptr<TApplicationVesk> application = CreerApplicationConsole();
     if (auto* commune = dynamic_cast<TApplicationCommuneGraphique*>(application.get()))
       commune->DefinirOuvertureEspion(OuvertureEspionStructure());

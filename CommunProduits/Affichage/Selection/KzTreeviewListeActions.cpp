@@ -97,7 +97,13 @@ void TKzTreeviewListe::SurBoutonCrayon(TObject*) { EditerNoeudSelectionne(); }
 void TKzTreeviewListe::SurToucheTreeview(TObject*, uint16_t& AKey, TShiftState) {
   if (AKey == VK_SPACE) {
     if (GetNombreLignesSelectionnees() == 0) return;
-    BasculerCoche(FTableTree->GetNumeroDuRang(int32_t(GetLigneSelectionnee(1))));
+    // The same question as a click in the check square.
+    const uint32_t numero = FTableTree->GetNumeroDuRang(int32_t(GetLigneSelectionnee(1)));
+    TypeTreeNode noeud;
+    bool accepte = true;
+    if (OnNodeChecking && GetNoeud(numero, noeud) && noeud.CheckType != ncNone && noeud.Enabled)
+      OnNodeChecking(this, numero, noeud, accepte);
+    if (accepte) BasculerCoche(numero);
   } else if (AKey == VK_ADD) {
     if (!GetActiverCreation()) return;
     if (OnBoutonPlusClick) OnBoutonPlusClick(this);

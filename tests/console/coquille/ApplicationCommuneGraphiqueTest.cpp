@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,8 @@
 #include "CommunProduits/Plateforme/SourcesBouclePrincipale.h"
 #include "CommunProduits/Securite/Systeme/RestrictionsApiWindows.h"
 #include "console/coquille/CorrecteurOrthographiqueGraphique.h"
+#include "console/coquille/InstanciateursServicesGraphiques.h"
+#include "tests/Support/Affichage/ToastEssai.h"
 #include "tests/Support/FichiersEssai.h"
 #include "tests/Support/MessagesSimplesEssai.h"
 #include "tests/Support/NomsExtensionsCommunes.h"
@@ -84,8 +87,12 @@ class TApplicationEssai final : public TApplicationCommuneGraphique {
         : dynamic_cast<TMSVeskSpellChecker*>(correcteur.get()) ? "Demarrer, correcteur Hunspell"
                                                                : "Demarrer, autre correcteur");
     FJournal.push_back("police " + std::string(GetPlimFontHandle() ? "1" : "0"));
+    if (AuDemarrage) AuDemarrage();
     GetBouclePrincipale()->Terminer();
   }
+
+ public:
+  std::function<void()> AuDemarrage;
 
  private:
   Lignes& FJournal;
@@ -232,6 +239,47 @@ TEST_F(ApplicationCommuneGraphiqueTest, StartAndStopOverInjectedConditionsLeaveN
     EXPECT_FALSE(TSpellVesk::TryGet(correcteur)) << c.Conditions.Nom;
     EXPECT_EQ(Application()->HintHidePause, 2147483647) << c.Conditions.Nom;
   }
+}
+
+// The list services nobody asks for here.
+class TServicesListeEssai final
+    : public TImplemente<TObjetInterfacable, IInstanciateursServicesListe> {
+ public:
+  TServicesListeEssai() : TImplemente(true) {}
+  IPtr<IInstanciateurFicheChoixColonne> GetInstanciateurFicheChoixColonne() override {
+    return nullptr;
+  }
+  IPtr<IInstanciateurVisuTableAff> GetInstanciateurVisuTableAff() override { return nullptr; }
+  IPtr<IInstanciateurStatistiquesListe> GetInstanciateurStatistiquesListe() override {
+    return nullptr;
+  }
+};
+
+TEST_F(ApplicationCommuneGraphiqueTest, TheServiceFactoriesAreHeldFromTheStartStepToTheStop) {
+  const IPtr<IInstanciateursServicesComposants> composants(Creer<TToastEssai>());
+  const IPtr<IInstanciateursServicesListe> liste(Creer<TServicesListeEssai>());
+  int fabrications = 0;
+  for (const bool avecFabrique : {true, false}) {
+    DefinirFabriqueInstanciateursServices(avecFabrique ? TypeFabriqueInstanciateursServices([&] {
+      ++fabrications;
+      return TypeInstanciateursServicesGraphiques{composants, liste};
+    })
+                                                       : nullptr);
+    TApplicationEssai application(FJournal, {"fabriques"}, Hunspell());
+    bool tenus = false;
+    bool vides = false;
+    application.AuDemarrage = [&] {
+      tenus = InstanciateursServicesComposants() == composants &&
+              InstanciateursServicesListe() == liste;
+      vides = !InstanciateursServicesComposants() && !InstanciateursServicesListe();
+    };
+    application.Execute();
+    EXPECT_EQ(tenus, avecFabrique);
+    EXPECT_EQ(vides, !avecFabrique);
+    EXPECT_FALSE(InstanciateursServicesComposants());
+    EXPECT_FALSE(InstanciateursServicesListe());
+  }
+  EXPECT_EQ(fabrications, 1);
 }
 
 TEST_F(ApplicationCommuneGraphiqueTest, F11ReleasedOpensTheSpyOnlyWithTheOptionAndWhenOneOpens) {

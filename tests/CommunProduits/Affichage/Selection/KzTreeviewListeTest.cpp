@@ -80,19 +80,22 @@ TEST_F(KzTreeviewListe, SpaceTogglesOnlyTheCheckOfAnEnabledNodeWithACheck) {
   }
 }
 
-TEST_F(KzTreeviewListe, AClickInTheCheckSquareTogglesOnlyWhenOnNodeCheckingAccepts) {
+TEST_F(KzTreeviewListe, AClickInTheCheckSquareOrSpaceTogglesOnlyWhenOnNodeCheckingAccepts) {
   const uint32_t numero = Ajouter(0, u"Coche", ncCheck);
   Agencer();
   FEvenements.AccepterCoche = false;
   FArbre->OnNodeChecking = TProcAcceptNodeEvent(&FEvenements, &TEvenementsArbre::SurChecking);
   Cliquer(PointCoche(0));
   EXPECT_FALSE(Coche(numero)) << "refused";
+  FArbre->SelectionnerNoeud(numero);
+  Touche(Qt::Key_Space);
+  EXPECT_FALSE(Coche(numero)) << "Space refused too";
   FEvenements.AccepterCoche = true;
   Cliquer(PointCoche(0));
   EXPECT_TRUE(Coche(numero));
   Cliquer(Point(0));
   EXPECT_TRUE(Coche(numero)) << "a click on the caption leaves the check";
-  EXPECT_EQ(FEvenements.DemandesCoche, (std::vector<uint32_t>{numero, numero}));
+  EXPECT_EQ(FEvenements.DemandesCoche, (std::vector<uint32_t>{numero, numero, numero}));
 }
 
 TEST_F(KzTreeviewListe, ASecondClickOnTheSelectedCaptionEditsItOnlyWithActiverEdition) {
