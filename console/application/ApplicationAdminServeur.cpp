@@ -33,8 +33,8 @@
 #include "console/application/InstanciateurProtectionEnvoiCasParCas.h"
 #include "console/application/MessagesEvenementsReseau.h"
 #include "console/application/SortieEssaiConsole.h"
-#include "console/configuration/SessionsClientsHttpAppGraphique.h"
 #include "console/configuration/OutilConfigAdminWindows.h"
+#include "console/configuration/SessionsClientsHttpAppGraphique.h"
 #include "console/coquille/ClientBasNiveauSvcMajGraphique.h"
 #include "console/coquille/ClientSvcMajGraphique.h"
 #include "console/coquille/GestionRapportErreurAppGraphique.h"
@@ -266,6 +266,7 @@ void TApplicationAdminServeur::Demarrer() {
           CreerReference<IInstanciateurProtectionEnvoi, TInstanciateurProtectionEnvoiCasParCas>());
   gestionnaire->AjouterConstructeur(CreerReference<TConstructeurMethodeSmtpAsync>(attente).get());
   stockage->SetGestionnaireMethodeEnvoiEMail(gestionnaire);
+  SuivreFicheActiveEssai();
   FFormePrincipale->Show();
   LigneEssai("pret");
 }
