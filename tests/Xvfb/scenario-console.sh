@@ -18,8 +18,8 @@
 # le réseau": the relay found on U, its version in red (xvfb-relais-b-recherche.png); S typed in
 # the port field lists the stand-in (xvfb-relais-b-serveur-principal.png), picked by a double
 # click; "Se connecter" asks the main server's account, typed; the banner reads "Vevezo en
-# service" (xvfb-relais-b.png). (c) The About box opens from "Configuration"
-# (xvfb-relais-c-apropos.png) and Escape closes it. (d) SIGTERM stops the relay, status 0; started
+# service". (c) The About box opens from "Configuration" (xvfb-relais-c-apropos.png) and Escape
+# closes it; the window then (xvfb-relais-b.png). (d) SIGTERM stops the relay, status 0; started
 # again on the same root, the console tells it connected at most 4 s after the relay's "Lancement
 # du relais", and linked to the main server again (xvfb-relais-d.png). (e) Left untouched, the
 # console locks (xvfb-relais-e.png). demande-arret ends the console, status 0; SIGTERM the relay
@@ -266,7 +266,6 @@ print(*(x.getsockname()[1] for x in s))')
   cliquer_jusqua "^fiche Serveur principal$" 944 155
   saisir_compte admin Secret1
   attendre_ligne "^bandeau Vevezo en service : " 30 "$n"
-  import -window root "$dossier/xvfb-relais-b.png"
 
   # The About box from "Configuration", closed by Escape.
   n=$(lignes)
@@ -279,6 +278,8 @@ print(*(x.getsockname()[1] for x in s))')
   n=$(lignes)
   xdotool key Escape
   attendre_ligne "^fiche Vevezo QOV$" 10 "$n"
+  # The banner's new state, long painted by now.
+  import -window root "$dossier/xvfb-relais-b.png"
 
   # The relay stopped, started again on the same root: the console's reconnection, then its link
   # to the main server again.
