@@ -266,6 +266,7 @@ void TApplicationAdminServeur::Demarrer() {
           CreerReference<IInstanciateurProtectionEnvoi, TInstanciateurProtectionEnvoiCasParCas>());
   gestionnaire->AjouterConstructeur(CreerReference<TConstructeurMethodeSmtpAsync>(attente).get());
   stockage->SetGestionnaireMethodeEnvoiEMail(gestionnaire);
+  SuivreFicheActiveEssai();
   FFormePrincipale->Show();
   LigneEssai("pret");
 }

@@ -1,6 +1,7 @@
 #include "console/application/FicheRechercheServeurParUDP.h"
 
 #include <algorithm>
+#include <string>
 
 #include "CommunProduits/Affichage/Plateforme/Application.h"
 #include "CommunProduits/Application/MessageSimple.h"
@@ -9,6 +10,7 @@
 #include "CommunProduits/Objets/Texte/Decoupage.h"
 #include "CommunProduits/Transports/PortsTcp.h"
 #include "console/application/FicheParametrageRechercheUDP.h"
+#include "console/application/SortieEssaiConsole.h"
 
 KZ_CHAINE_RESSOURCE(FicheRechercheServeurParUDP, Titre, u"Rechercher un serveur sur le réseau");
 KZ_CHAINE_RESSOURCE(FicheRechercheServeurParUDP, Consigne,
@@ -45,7 +47,8 @@ TColor CouleurVersion(TypeCompatibiliteApplications ACompatibilite) {
 }  // namespace
 
 TFicheRechercheServeurParUDP::TFicheRechercheServeurParUDP(TCleComposant ACle, TComponent* AOwner)
-    : TKzSkinForm(ACle, AOwner, CreateNew, ChargerChaine(FicheRechercheServeurParUDP_RS_Titre), 1) {}
+    : TKzSkinForm(ACle, AOwner, CreateNew, ChargerChaine(FicheRechercheServeurParUDP_RS_Titre), 1) {
+}
 
 // The search (its window, then its sockets) goes before the list it draws on.
 TFicheRechercheServeurParUDP::~TFicheRechercheServeurParUDP() { FRecherche.reset(); }
@@ -182,6 +185,7 @@ void TFicheRechercheServeurParUDP::AfficherNombreServeurs(size_t ANombre) {
   ListeServeursUDP->AjusterPositions();
   ListeServeursUDP->GetListe()->Invalidate();
   ListeServeursUDPSurSelection(nullptr);
+  EtatEssai("recherche", "recherche " + std::to_string(ANombre) + " serveurs");
 }
 
 void TFicheRechercheServeurParUDP::Selectionner(int64_t ARang) {
@@ -233,14 +237,14 @@ void TFicheRechercheServeurParUDP::RedemarrerRecherche() {
 int32_t TFicheRechercheServeurParUDP::ColonneGrille(TypeColListeServeursUDP AColonne) const {
   TVeskListe& grille = *ListeServeursUDP->GetListe();
   for (int32_t col = 0; col < grille.GetColCount(); ++col)
-    if (auto* colonne = dynamic_cast<TInfoColonneListeServeursUDP*>(grille.GetInfoColonneAffichee(col)))
+    if (auto* colonne =
+            dynamic_cast<TInfoColonneListeServeursUDP*>(grille.GetInfoColonneAffichee(col)))
       if (colonne->GetColonne() == AColonne) return col;
   return -1;
 }
 
-void TFicheRechercheServeurParUDP::DessinerCellule(TypeColListeServeursUDP AColonne,
-                                                   int32_t ARow, TRect& ARect,
-                                                   TListQovDrawState AState) {
+void TFicheRechercheServeurParUDP::DessinerCellule(TypeColListeServeursUDP AColonne, int32_t ARow,
+                                                   TRect& ARect, TListQovDrawState AState) {
   TVeskListe& grille = *ListeServeursUDP->GetListe();
   TProceduresPeinture& peinture = grille.GetProceduresPeinture();
   const TypeAffichageServeurUDP* serveur =
@@ -282,9 +286,9 @@ void TFicheRechercheServeurParUDP::DessinerCellule(TypeColListeServeursUDP AColo
       const TRect droite = grille.CellRect(std::max(base, version), ARow);
       rect = {gauche.Left, ARect.Top, droite.Right, ARect.Bottom};
     }
-    peinture.DrawStdCell(grille, rect, ChargerChaine(FicheRechercheServeurParUDP_RS_ServeurIndetermine),
-                         AState, taCenter, style, clNone, bsSolid, taVerticalCenter,
-                         kMargeCelluleRechercheUDP);
+    peinture.DrawStdCell(
+        grille, rect, ChargerChaine(FicheRechercheServeurParUDP_RS_ServeurIndetermine), AState,
+        taCenter, style, clNone, bsSolid, taVerticalCenter, kMargeCelluleRechercheUDP);
     return;
   }
   peinture.DrawStdCell(grille, ARect, texte, AState, taLeftJustify, style, couleur, bsSolid,

@@ -9,6 +9,7 @@
 #include "CommunProduits/Affichage/Dessin/ImagePng.h"
 #include "CommunProduits/Affichage/Dessin/ImagesRessources.h"
 #include "CommunProduits/Affichage/Dessin/ImagesWic.h"
+#include "CommunProduits/Affichage/Dessin/JeuxCouleurs.h"
 #include "CommunProduits/Affichage/Noyau/Ressources.h"
 #include "CommunProduits/Affichage/Plateforme/Bureau.h"
 #include "CommunProduits/Affichage/Plateforme/ControlesStandard.h"
@@ -420,7 +421,7 @@ void TFormePrincipaleAdminServeur::DoCreate() {
     SurChangementAffichage(ASender, AObjet);
   };
   panneau(SkinPanelArrondi, PanelPilotageServeur, alClient);
-  SkinPanelArrondi->SetColor(clWhite);
+  SkinPanelArrondi->SetColor(GetCouleurFondMessage());
   SkinPanelArrondi->SetParentBackground(false);
   CreerComposantDans(FZoneVerrouillage, this);
   FZoneVerrouillage->SetParent(SkinPanelArrondi);
@@ -627,8 +628,9 @@ void TFormePrincipaleAdminServeur::SurChangementServeurActif(TEntiteAdministrabl
     std::vector<TypeInfosMenus> menus;
     if (instanciateur) {
       TKzSkinData* skin = FServices.GestionSkin ? FServices.GestionSkin->GetSkinData(0) : nullptr;
+      // The panel's colour rather than the one given at start: a switch of theme changes it.
       FFrameBandeau = instanciateur->CreerFrameBandeau(
-          this, MainMenu, *ANouvelle, skin, FPersonnalisation.CouleurFond,
+          this, MainMenu, *ANouvelle, skin, PanelPilotageServeur->GetColor(),
           FPersonnalisation.LogoEnteteFicheAssistance, FGestionMenuConfiguration, menus,
           FFournisseurAssistance);
     }

@@ -4,6 +4,7 @@
 
 #include "CommunProduits/Affichage/Controles/BoutonPlatImage.h"
 #include "CommunProduits/Affichage/Controles/JaugeInfinie.h"
+#include "CommunProduits/Affichage/Dessin/JeuxCouleurs.h"
 #include "CommunProduits/Affichage/Plateforme/ControlesStandard.h"
 #include "CommunProduits/Affichage/Plateforme/Descriptions.h"
 #include "CommunProduits/Base/ChainesRessources.h"
@@ -125,7 +126,8 @@ void TFrameBandeauVevezo::InitialiserFrame() {
   };
   panneau(PanelBase, this, alBottom);
   PanelBase->SetHeight(26);
-  PanelBase->SetColor(clWhite);
+  // The message background of the theme: white in the light one, and switched with it.
+  PanelBase->SetColor(GetCouleurFondMessage());
   PanelBase->SetParentBackground(false);
   panneau(PanelEtat, this, alClient);
   panneau(PanelBouton, PanelEtat, alRight);

@@ -124,10 +124,14 @@ void TFrame_ConnexionServeurAvecDecouverte::EditPortTCPClick(TObject*) {
   Signaler(SurApresSaisie);
 }
 
+// Only what changes is handed on: writing a value to the server takes rights that a first local
+// session, which may only connect, does not have.
 void TFrame_ConnexionServeurAvecDecouverte::ServeurTrouve(const TypeAffichageServeurUDP& AServeur) {
-  if (SurAdresseModifiee) SurAdresseModifiee(AServeur.Hote);
+  if (SurAdresseModifiee && AServeur.Hote != EditAdresseIP->GetCaption())
+    SurAdresseModifiee(AServeur.Hote);
   String message;
-  if (VerifierPort(AServeur.PortTCP, true, {}, -1, message) && SurPortModifie)
+  if (AServeur.PortTCP != FPort && VerifierPort(AServeur.PortTCP, true, {}, -1, message) &&
+      SurPortModifie)
     SurPortModifie(AServeur.PortTCP);
 }
 

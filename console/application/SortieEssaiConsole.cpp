@@ -7,6 +7,8 @@
 #include <utility>
 
 #include "CommunProduits/Affichage/Plateforme/Controles.h"
+#include "CommunProduits/Affichage/Plateforme/Curseurs.h"
+#include "CommunProduits/Affichage/Plateforme/Fiches.h"
 #include "CommunProduits/Execution/LigneDeCommande.h"
 
 namespace {
@@ -41,6 +43,14 @@ TSortieEssai& Sortie() {
   return *etat;
 }
 
+// Screen's handler: the screen is no object, the method needs one.
+struct TSuiviFicheActive {
+  void Changee(TObject*) {
+    if (const TCustomForm* fiche = Screen()->GetActiveForm())
+      EtatEssai("fiche", "fiche " + EnUtf8(fiche->GetCaption()));
+  }
+};
+
 }  // namespace
 
 bool SortieEssaiActive() { return Sortie().Active; }
@@ -67,6 +77,12 @@ void LigneEssai(std::string_view ALigne) {
 
 void LigneEssai(std::string_view ADebut, StringView AFin) {
   if (SortieEssaiActive()) LigneEssai(std::string(ADebut) + EnUtf8(AFin));
+}
+
+void SuivreFicheActiveEssai() {
+  static TSuiviFicheActive suivi;
+  if (SortieEssaiActive())
+    Screen()->OnActiveFormChange = TNotifyEvent(&suivi, &TSuiviFicheActive::Changee);
 }
 
 void CaptureEssai(TWinControl& AFenetre, std::string_view ANom) {

@@ -17,6 +17,8 @@ class TWinControl;
 //   page <identifier>                    a page's frame built
 //   message <name>                       the HTML message of a server shown in the page area
 //   verrouillage <oui|non>               the lock picture shown or taken away
+//   fiche <caption>                      another form of the program became the active one
+//   recherche <n> serveurs               the servers listed by the network search changed
 //   capture <file>                       the main window grabbed into the folder given by
 //                                        "-CapturesEssai <folder>", after a page or the lock
 //
@@ -28,6 +30,8 @@ void LigneEssai(std::string_view ADebut, StringView AFin);
 // ALigne written only when it differs from the last one written under ACle: states are told
 // once per change, however often they are applied. True when written.
 bool EtatEssai(std::string_view ACle, std::string_view ALigne);
+// From then on, "fiche" lines as the active form changes (Screen's OnActiveFormChange).
+void SuivreFicheActiveEssai();
 // The window grabbed into the captures folder as ANom (letters, digits, ".", "-" and "_"; any other
 // character becomes "_"), then "capture <file>"; nothing without the folder.
 void CaptureEssai(TWinControl& AFenetre, std::string_view ANom);

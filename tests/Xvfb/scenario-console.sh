@@ -7,17 +7,23 @@
 # processing closes it within the delay; demande-arret ends the console, status 0.
 #
 # Then on a live relay, under the same root: the stand-in main server (its administrator given,
-# answering discovery on port S) and a relay without main server (clients on port P, discovery on
-# port U, free ports); the console in local mode with its test output ("-SortieEssai"), its search
-# port U and an inactivity delay of 20 s, longer than the login's waits. Every wait is on a
-# window or a line of the console, the relay's journal or the stand-in, with a bound. Once the
-# console tells the relay connected and its banner "Vevezo déconnecté", a click on a tab logs in
-# through the local socket without a dialog (empty user base) and the page shows "Choix du serveur"
-# (xvfb-relais-a.png). SIGTERM stops the relay, status 0; started again on the same root, the
-# console tells it connected at most 4 s after the relay's "Lancement du relais"; a tab click shows
-# the page again (xvfb-relais-d.png). Left untouched, the console shows its lock picture after the
-# delay (xvfb-relais-e.png). demande-arret ends the console, status 0; SIGTERM the relay and the
-# stand-in, status 0.
+# also the account the relay logs in to it with, answering discovery on port S) and a relay that
+# never reached it (its address in the relay's settings, no account; clients on port P, discovery
+# on port U, free ports); the console in local mode with its test output ("-SortieEssai"), its
+# search port U and an inactivity delay of 20 s, longer than the waits between two inputs. Every
+# wait is on a window or a line of the console, the relay's journal or the stand-in, with a bound.
+# (a) Once the console tells the relay connected and its banner "Vevezo déconnecté", a click on a
+# tab logs in through the local socket without a dialog (empty user base) and the page shows
+# "Choix du serveur" (xvfb-relais-a.png). (b) Its search button opens "Rechercher un serveur sur
+# le réseau": the relay found on U, its version in red (xvfb-relais-b-recherche.png); S typed in
+# the port field lists the stand-in (xvfb-relais-b-serveur-principal.png), picked by a double
+# click; "Se connecter" asks the main server's account, typed; the banner reads "Vevezo en
+# service". (c) The About box opens from "Configuration" (xvfb-relais-c-apropos.png) and Escape
+# closes it; the window then (xvfb-relais-b.png). (d) SIGTERM stops the relay, status 0; started
+# again on the same root, the console tells it connected at most 4 s after the relay's "Lancement
+# du relais", and linked to the main server again (xvfb-relais-d.png). (e) Left untouched, the
+# console locks (xvfb-relais-e.png). demande-arret ends the console, status 0; SIGTERM the relay
+# and the stand-in, status 0.
 #
 # It runs in the tests' network namespace (espace-reseau-multicast.sh) when it can make one, so
 # that no discovery datagram leaves the machine, else on the host; it says which.
@@ -74,20 +80,44 @@ if [ "${1:-}" = "--dans-xvfb" ]; then
   lignes() { wc -l <"$dossier/console-sortie.txt"; }
   # A click at ($1, $2) of the main window's client area.
   cliquer() { xdotool mousemove --window "$fenetre" "$1" "$2" click 1; }
-  # Clicks at ($1, $2) until the console writes a line matching $3, beyond the lines it had, 5 s
-  # at most after each of four clicks: a click that lands while the window lays its tabs out again
-  # is lost.
+  # Clicks at each point given (x y ...) until the console writes a line matching $1, beyond the
+  # lines it had, 5 s at most after each of four rounds: a click that lands while the window lays
+  # its tabs out again is lost.
   cliquer_jusqua() {
-    local n essai
+    local motif=$1 n essai i
+    shift
     n=$(lignes)
     for essai in 1 2 3 4; do
-      cliquer "$1" "$2"
+      for ((i = 1; i < $#; i += 2)); do cliquer "${!i}" "${@:i+1:1}"; done
       for _ in $(seq 50); do
-        tail -n +$((n + 1)) "$dossier/console-sortie.txt" | grep -Eq -- "$3" && return 0
+        tail -n +$((n + 1)) "$dossier/console-sortie.txt" | grep -Eq -- "$motif" && return 0
         sleep 0.1
       done
     done
-    echec "pas de ligne « $3 » après quatre clics en ($1, $2)"
+    echec "pas de ligne « $motif » après quatre clics en ($*)"
+  }
+  # The active dialog's login and password typed, then validated.
+  saisir_compte() {
+    xdotool type --delay 20 "$1"
+    xdotool key Tab
+    xdotool type --delay 20 "$2"
+    xdotool key Return
+  }
+  # Clicks at ($1, $2) of the main window until a window of the console's more shows, the menu
+  # opened there: its id in $menu.
+  ouvrir_menu() {
+    local avant essai
+    avant=$(xdotool search --onlyvisible --pid "$console_pid" | sort)
+    for essai in 1 2 3 4; do
+      cliquer "$1" "$2"
+      for _ in $(seq 50); do
+        menu=$(comm -13 <(echo "$avant") <(xdotool search --onlyvisible --pid "$console_pid" | sort) |
+          head -n 1)
+        [ -n "$menu" ] && return 0
+        sleep 0.1
+      done
+    done
+    echec "pas de menu après quatre clics en ($1, $2)"
   }
   # Asks the console to stop and expects status 0.
   arreter_console() {
@@ -138,7 +168,11 @@ print(*(x.getsockname()[1] for x in s))')
   # The stand-in, until SIGTERM; its standard input stays open, as it ends at its end.
   mkfifo "$dossier/serveur-entree"
   exec 7<>"$dossier/serveur-entree"
-  "$serveur" --administrateur admin:Secret1 --decouverte "$port_decouverte" <&7 7>&- \
+  # The administrator is also the account the relay logs in to it with.
+  printf '%s' '[{"login":"admin","motDePasse":"Secret1","alea":"alea-administrateur","genre":1,"ident":1}]' \
+    >"$dossier/serveur-comptes.json"
+  "$serveur" --administrateur admin:Secret1 --comptes "$dossier/serveur-comptes.json" \
+    --decouverte "$port_decouverte" <&7 7>&- \
     >"$dossier/serveur-sortie.txt" 2>"$dossier/serveur-erreurs.txt" &
   serveur_pid=$!
   for _ in $(seq 300); do
@@ -147,8 +181,9 @@ print(*(x.getsockname()[1] for x in s))')
     sleep 0.1
   done
   grep -q '"port"' "$dossier/serveur-sortie.txt" || echec "serveur principal pas prêt en 30 s"
-  # The relay as an installation leaves it, without main server: the program's option that lets it
-  # run outside the service, and its listening node (clients on P, discovery on U, loopback).
+  # The relay as an installation leaves it, never linked to its main server: the program's option
+  # that lets it run outside the service, the stand-in's address without an account, and its
+  # listening node (clients on P, discovery on U, loopback).
   version=$("$relais" --version)
   version=${version#VevezoQov }
   IFS=. read -r v1 v2 _ <<<"$version.0"
@@ -159,7 +194,8 @@ print(*(x.getsockname()[1] for x in s))')
     >"$interne/Options CommunProduits.xml"
   donnees="$VEVEZOQOV_RACINE/var/lib/vevezoqov/Morvane/QOV/VEVEZO/VERSION ${v1:-0}-$(( ${v2:-0} >> 8 ))/FR/Serveurs/essai"
   mkdir -p "$donnees"
-  printf '%s' "<?xml version=\"1.0\" encoding=\"UTF-8\"?><ROOT VERSION=\"$version\"><ParametresConnexionServeur VERSION=\"2\"><IPv6>false</IPv6><PortTCP>$port_relais</PortTCP><AdresseEcoute>127.0.0.1</AdresseEcoute><AdresseEcouteIPv6>::</AdresseEcouteIPv6><ServeurSignalementUdp><Actif>true</Actif><JoindreGroupeMulticastV4>false</JoindreGroupeMulticastV4><PortUdp>$port_udp</PortUdp></ServeurSignalementUdp></ParametresConnexionServeur></ROOT>" \
+  port_principal=$(sed -n 's/.*"port":\([0-9]*\).*/\1/p' "$dossier/serveur-sortie.txt")
+  printf '%s' "<?xml version=\"1.0\" encoding=\"UTF-8\"?><ROOT VERSION=\"$version\"><PARAMETRESSERVICENT VERSION=\"1\"><ADRESSEIPSERVEUR>127.0.0.1</ADRESSEIPSERVEUR><PORTTCPSERVEUR>$port_principal</PORTTCPSERVEUR></PARAMETRESSERVICENT><ParametresConnexionServeur VERSION=\"2\"><IPv6>false</IPv6><PortTCP>$port_relais</PortTCP><AdresseEcoute>127.0.0.1</AdresseEcoute><AdresseEcouteIPv6>::</AdresseEcouteIPv6><ServeurSignalementUdp><Actif>true</Actif><JoindreGroupeMulticastV4>false</JoindreGroupeMulticastV4><PortUdp>$port_udp</PortUdp></ServeurSignalementUdp></ParametresConnexionServeur></ROOT>" \
     >"$donnees/VevezoQov.xcfg"
   chmod 0600 "$donnees/VevezoQov.xcfg"
   journal="$donnees/Journaux/JournalOperations/JournalOperations.xml"
@@ -194,18 +230,61 @@ print(*(x.getsockname()[1] for x in s))')
   attendre_ligne "^pret$" 20
   # The relay's link, then a click on the sixth tab of the bar, "Journal des opérations" (a
   # click on the current one, "Choix du serveur", changes nothing): a login through the local
-  # socket without a dialog, and the page goes to "Choix du serveur" while the relay has no main
-  # server.
+  # socket without a dialog, and the page goes to "Choix du serveur" while the relay is not linked
+  # to its main server.
   attendre_ligne "^serveur connecte " 30
   attendre_ligne "^bandeau Vevezo déconnecté : " 10
   n=$(lignes)
-  cliquer_jusqua 100 389 "^verrouillage non$"
+  cliquer_jusqua "^verrouillage non$" 100 389
   attendre_ligne "^page CHOIXSERVEUR$" 20 "$n"
   xdotool search --onlyvisible --name "^Connexion" >/dev/null 2>&1 && echec "dialogue de connexion ouvert"
   import -window root "$dossier/xvfb-relais-a.png"
 
-  # The relay stopped, started again on the same root: the console's reconnection.
+  # The page's search button opens the network search: the relay answers on U, a relay's version
+  # the page cannot pick (red); the stand-in's port typed lists the stand-in, picked by a double
+  # click. "Se connecter" asks the main server's account; the relay links to it.
+  # The "Choix du serveur" tab first: the sixth tab's page, when its change came last, could not be
+  # built for a session the relay does not know yet, and left the page area empty.
   n=$(lignes)
+  cliquer_jusqua "^fiche Rechercher un serveur sur le réseau$" 100 165 783 228
+  recherche=$(xdotool search --onlyvisible --name "^Rechercher un serveur sur le réseau" | head -n 1)
+  [ -n "$recherche" ] || echec "fenêtre de recherche introuvable"
+  attendre_ligne "^recherche 1 serveurs$" 15 "$n"
+  import -window root "$dossier/xvfb-relais-b-recherche.png"
+  n=$(lignes)
+  xdotool mousemove --window "$recherche" 313 16 click --repeat 2 1
+  xdotool key ctrl+a
+  xdotool type --delay 20 "$port_decouverte"
+  xdotool key Tab
+  attendre_ligne "^recherche 0 serveurs$" 10 "$n"
+  attendre_ligne "^recherche 1 serveurs$" 15 "$n"
+  import -window root "$dossier/xvfb-relais-b-serveur-principal.png"
+  n=$(lignes)
+  xdotool mousemove --window "$recherche" 100 73 click --repeat 2 1
+  attendre_ligne "^fiche Vevezo QOV$" 10 "$n"
+  n=$(lignes)
+  cliquer_jusqua "^fiche Serveur principal$" 944 155
+  saisir_compte admin Secret1
+  attendre_ligne "^bandeau Vevezo en service : " 30 "$n"
+
+  # The About box from "Configuration", closed by Escape.
+  n=$(lignes)
+  ouvrir_menu 85 9
+  # "A propos ..." ends the menu.
+  eval "$(xdotool getwindowgeometry --shell "$menu")"
+  xdotool mousemove --window "$menu" 30 $((HEIGHT - 12)) click 1
+  attendre_ligne "^fiche A propos$" 10 "$n"
+  import -window root "$dossier/xvfb-relais-c-apropos.png"
+  n=$(lignes)
+  xdotool key Escape
+  attendre_ligne "^fiche Vevezo QOV$" 10 "$n"
+  # The banner's new state, long painted by now.
+  import -window root "$dossier/xvfb-relais-b.png"
+
+  # The relay stopped, started again on the same root: the console's reconnection, then its link
+  # to the main server again.
+  n=$(lignes)
+  avant_arret=$n
   arreter_relais
   attendre_ligne "^serveur deconnecte " 20 "$n"
   n=$(lignes)
@@ -213,19 +292,11 @@ print(*(x.getsockname()[1] for x in s))')
   attendre_ligne "^serveur connecte " 20 "$n"
   ecart=$(( ($(date +%s%N) - lancement) / 1000000 ))
   [ "$ecart" -le 4000 ] || echec "console reconnectée $ecart ms après « Lancement du relais » (4 s au plus)"
-
-  # A tab click shows the page again, logging in again without a dialog when the stop locked
-  # the console (the relay's user base is empty).
-  attendre_ligne "^bandeau Vevezo déconnecté : " 10 "$n"
-  n=$(lignes)
-  cliquer_jusqua 100 389 "^page CHOIXSERVEUR$"
+  attendre_ligne "^bandeau Vevezo en service : " 20 "$n"
   import -window root "$dossier/xvfb-relais-d.png"
 
-  # Left untouched after that login, the console locks once the delay of 20 s has passed: the
-  # login armed the countdown again.
-  attendre_ligne "^verrouillage non$" 10 "$n"
-  n=$(lignes)
-  attendre_ligne "^verrouillage oui$" 40 "$n"
+  # Left untouched since the About box, the console locks: its lock picture shows.
+  attendre_ligne "^verrouillage oui$" 40 "$avant_arret"
   import -window root "$dossier/xvfb-relais-e.png"
 
   arreter_console
@@ -241,7 +312,8 @@ print(*(x.getsockname()[1] for x in s))')
   wait "$openbox_pid" 2>/dev/null || true
   echo "fenêtre principale vue, arrêt demandé, statut 0; assistance ouverte puis fermée par le" \
     "verrouillage, statut 0 ($fin_assistance s); sur un relais réel : connexion sans dialogue," \
-    "relais relancé et retrouvé en $ecart ms, verrouillage après le délai, statut 0" \
+    "serveur principal trouvé par la recherche et relié, « A propos » ouvert puis fermé," \
+    "relais relancé et retrouvé en $ecart ms, verrouillage, statut 0" \
     "($((SECONDS - debut)) s)"
   exit 0
 fi

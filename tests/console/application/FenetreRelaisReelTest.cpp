@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "CommunProduits/Affichage/Controles/BoutonPlatImage.h"
+#include "CommunProduits/Affichage/Dessin/JeuxCouleurs.h"
 #include "CommunProduits/Affichage/Plateforme/ControlesStandard.h"
 #include "CommunProduits/Affichage/Plateforme/Fiches.h"
 #include "CommunProduits/Affichage/Plateforme/Themes.h"
@@ -87,7 +88,7 @@ class FenetreRelaisReel : public RelaisVevezoReelEssai {
     affichage.NomImageProduit = u"IconeLogoQOV";
     affichage.NomImageVerrouillage = u"back_QOV";
     affichage.JeuxCouleursAffichage = kJeu;
-    affichage.CouleurFond = 0x00F7EFE8;
+    affichage.CouleurFond = GetCouleurFond();
     FForme->Personnaliser(
         false, affichage,
         CreerReference<IInstanciateurFrameAdminServeur, TInstanciateurFrameBandeauVevezo>(

@@ -37,8 +37,12 @@ class FrameConnexionServeurAvecDecouverte : public TRechercheUDPEssai {
     Application()->CreateForm(fiche);
     FFrame = CreerComposant<TFrame_ConnexionServeurAvecDecouverte>(fiche);
     FFrame->SetParent(fiche);
-    FFrame->SurAdresseModifiee = [this](StringView A) { FEvenements.push_back("adresse " + EnUtf8(A)); };
-    FFrame->SurPortModifie = [this](uint16_t P) { FEvenements.push_back("port " + std::to_string(P)); };
+    FFrame->SurAdresseModifiee = [this](StringView A) {
+      FEvenements.push_back("adresse " + EnUtf8(A));
+    };
+    FFrame->SurPortModifie = [this](uint16_t P) {
+      FEvenements.push_back("port " + std::to_string(P));
+    };
     FFrame->SurApresSaisiePort = [this] { FEvenements.push_back("apres port"); };
     FFrame->SurApresSaisie = [this] { FEvenements.push_back("apres saisie"); };
   }
@@ -47,7 +51,8 @@ class FrameConnexionServeurAvecDecouverte : public TRechercheUDPEssai {
   std::vector<std::string> FEvenements;
 };
 
-TEST_F(FrameConnexionServeurAvecDecouverte, AnAddressIsReportedWithoutItsSpacesAndAHostNameTrimmed) {
+TEST_F(FrameConnexionServeurAvecDecouverte,
+       AnAddressIsReportedWithoutItsSpacesAndAHostNameTrimmed) {
   struct TCas {
     const char16_t* Saisie;
     std::vector<std::string> Evenements;
@@ -81,6 +86,20 @@ TEST_F(FrameConnexionServeurAvecDecouverte, APortIsReportedOnlyWhenItChanges) {
   EXPECT_FALSE(FFrame->BtnRechercheUDP->GetEnabled());
 }
 
+// Writing a value takes rights a first local session lacks: the server already shown is no change.
+TEST_F(FrameConnexionServeurAvecDecouverte, APickedServerReportsOnlyTheValuesThatChange) {
+  FFrame->AfficherValeurs(u"127.0.0.1", 49700, true);
+  TypeAffichageServeurUDP serveur;
+  serveur.Hote = u"127.0.0.1";
+  serveur.PortTCP = 49700;
+  FFrame->ServeurTrouve(serveur);
+  EXPECT_EQ(FEvenements, std::vector<std::string>{});
+  serveur.Hote = u"relais.lycee.fr";
+  serveur.PortTCP = 49701;
+  FFrame->ServeurTrouve(serveur);
+  EXPECT_EQ(FEvenements, (std::vector<std::string>{"adresse relais.lycee.fr", "port 49701"}));
+}
+
 TEST_F(FrameConnexionServeurAvecDecouverte, TheSearchReportsThePickedServerAndStoresItsSettings) {
   const auto parametres = CreerReference<TParametresRechercheUDPEssai>();
   TSingletonDictionnaireExtensions::AjouterExtension(IParametresRechercheUDP::IID,
@@ -106,8 +125,8 @@ TEST_F(FrameConnexionServeurAvecDecouverte, TheSearchReportsThePickedServerAndSt
   });
   FFrame->BtnRechercheUDPClick(nullptr);
   EXPECT_TRUE(EtapesFinies());
-  EXPECT_EQ(FEvenements, (std::vector<std::string>{"adresse relais.lycee.fr", "port 49700",
-                                                   "apres saisie"}));
+  EXPECT_EQ(FEvenements,
+            (std::vector<std::string>{"adresse relais.lycee.fr", "port 49700", "apres saisie"}));
   EXPECT_EQ(parametres->Parametres.Port, 55400) << "the port the search ended with, stored";
   TSingletonDictionnaireExtensions::SupprimerExtension(IParametresRechercheUDP::IID);
 }
