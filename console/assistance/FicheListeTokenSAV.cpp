@@ -191,11 +191,9 @@ void TFicheListeTokenSAV::DisposerPanneauxCreation() {
   PanelDureeValidite->SetHeight(haut + hauteur);
 }
 
-// Saved once closing is accepted: the layer's modal loop ends without DoClose.
-bool TFicheListeTokenSAV::CloseQuery() {
-  if (!TKzSkinForm::CloseQuery()) return false;
+void TFicheListeTokenSAV::DoClose(TCloseAction& AAction) {
   SauverPositionFiche(*this, {}, u"");
-  return true;
+  TKzSkinForm::DoClose(AAction);
 }
 
 void TFicheListeTokenSAV::DoPostResize() {

@@ -34,7 +34,6 @@ class TFicheListeTokenSAV final : public TKzSkinForm {
   bool GetModeCreation() const { return FModeCreation; }
 
   void BtnValiderClick(TObject* ASender);
-  bool CloseQuery() override;
 
   TKzLabel* LabelConsignes = nullptr;
   TKzSkinPanel* PanelTicketSAV = nullptr;
@@ -52,6 +51,7 @@ class TFicheListeTokenSAV final : public TKzSkinForm {
  protected:
   void InitialiserFiche() override;
   void SurAffichage() override;
+  void DoClose(TCloseAction& AAction) override;
   void DoPostResize() override;
   void ChangeScale(int32_t AM, int32_t AD) override;
   void AvantDestruction() override;

@@ -4,7 +4,6 @@
 
 #include "CommunProduits/Affichage/Plateforme/Peinture.h"
 #include "CommunProduits/Base/Exception.h"
-#include "CommunProduits/Plateforme/Horloge.h"
 
 TAnimationThread::TAnimationThread(TCriticalSection& ASection) : FGaugeCriticalSection(ASection) {
   FBmpBuffer.SetPixelFormat(pf32bit);
@@ -25,8 +24,8 @@ void TAnimationThread::SyncProps(HWND AWnd, TCanvas* ACanvas, int32_t AWidth, in
   FDonnees.Type = AAnimationType;
   FPeriode = PeriodeImageJauge(AAnimationType);
   FDonnees.Legendes = ACaptions;
-  FBmpArray = ChargerSequenceJauge(FBmpBuffer, AAnimationType, !FDonnees.Texte.empty(),
-                                   ACouleurs.Fond);
+  FBmpArray =
+      ChargerSequenceJauge(FBmpBuffer, AAnimationType, !FDonnees.Texte.empty(), ACouleurs.Fond);
   FEtat.Image = 0;
 }
 
@@ -38,6 +37,12 @@ void TAnimationThread::SyncPosition(int32_t AMin, int32_t AMax, int32_t APositio
   FDonnees.Min = AMin;
   FDonnees.Max = AMax;
   FDonnees.Valeur = APosition;
+}
+
+IHorloge& TAnimationThread::HorlogeImages() {
+  // Never destroyed: a thread may draw until the very end of the process.
+  static IHorloge& systeme = *new THorlogeSysteme;
+  return systeme;
 }
 
 void TAnimationThread::Arreter() {
@@ -57,7 +62,7 @@ void TAnimationThread::AvancerImage() {
 void TAnimationThread::DessinerDansFenetre(HDC ADc) {
   FCanvas->Lock();
   try {
-    FDonnees.Maintenant = Horloge().Tick();
+    FDonnees.Maintenant = HorlogeImages().Tick();
     DessinerJauge(FBmpBuffer, FDonnees, FCouleurs, FEtat);
     ADc->Draw(0, 0, &FBmpBuffer);
   } catch (...) {
@@ -93,9 +98,9 @@ bool TAnimationThread::ImageSuivante() {
 void TAnimationThread::Execute() {
   // The gauge starts the thread only once its window exists, so there is always one to draw on.
   if (const int32_t attente = FWaitDisplay.exchange(0); attente > 0)
-    Horloge().AttendreEvenement(FArret, attente);
+    HorlogeImages().AttendreEvenement(FArret, attente);
   while (!Terminated()) {
     if (!ImageSuivante() || Terminated()) return;
-    Horloge().AttendreEvenement(FArret, FPeriode);
+    HorlogeImages().AttendreEvenement(FArret, FPeriode);
   }
 }

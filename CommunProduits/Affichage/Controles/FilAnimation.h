@@ -8,6 +8,7 @@
 #include "CommunProduits/Affichage/Noyau/Fenetres.h"
 #include "CommunProduits/Affichage/Noyau/Threads.h"
 #include "CommunProduits/Plateforme/Evenement.h"
+#include "CommunProduits/Plateforme/Horloge.h"
 
 // The thread that draws a running gauge's frames onto its window while the main thread is busy.
 // Each frame is drawn into the thread's own bitmap and copied onto the window's canvas (GetDC),
@@ -16,6 +17,8 @@
 // Thread: created, fed (SyncProps, SyncCaptionTitle, SyncPosition) and stopped by the main thread,
 // which holds the shared section around every call made once the thread runs; the thread takes the
 // section only by TryEnter and skips the frame when it is held. Its sleeps end at once on Arreter.
+// Its frames and elapsed time keep real time on a system clock of its own, whatever clock the
+// program's timers read: a clock set for a while (a test's) may go while the thread still runs.
 class TAnimationThread final : public TThread {
  public:
   KZ_CLASSE(TAnimationThread, TThread)
@@ -27,7 +30,10 @@ class TAnimationThread final : public TThread {
                  TProgressionAnimation AAnimationType, TProgressCaptions ACaptions);
   void SyncCaptionTitle(StringView AValue, StringView ATitle);
   void SyncPosition(int32_t AMin, int32_t AMax, int32_t APosition);
+  // ATick read on HorlogeImages().
   void SetStartAtTime(int64_t ATick) { FDonnees.Debut = ATick; }
+  // The system clock, for the process's life.
+  static IHorloge& HorlogeImages();
 
   // Terminates, ends the current sleep and joins.
   void Arreter();

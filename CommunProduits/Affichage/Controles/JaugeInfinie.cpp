@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "CommunProduits/Affichage/Controles/DonneesSkin.h"
-#include "CommunProduits/Plateforme/Horloge.h"
 
 TKzGaugeInfinie::TKzGaugeInfinie(TCleComposant ACle, TComponent* AOwner)
     : TKzDoubleBufferedCtrl(ACle, AOwner) {
@@ -59,7 +58,7 @@ void TKzGaugeInfinie::Demarrer() {
   FAnimationThread->SyncCaptionTitle(GetCaption(), FTitre);
   EnvoyerProprietes(FDelaiAffichage);
   FAnimationThread->Priority = tpLowest;
-  FAnimationThread->SetStartAtTime(Horloge().Tick());
+  FAnimationThread->SetStartAtTime(TAnimationThread::HorlogeImages().Tick());
   FAnimationThread->Start();
 }
 
@@ -74,9 +73,7 @@ void TKzGaugeInfinie::Arreter() {
   if (HandleAllocated() && GetVisible()) Invalidate();
 }
 
-bool TKzGaugeInfinie::EnMarche() const {
-  return HandleAllocated() && FAnimationThread;
-}
+bool TKzGaugeInfinie::EnMarche() const { return HandleAllocated() && FAnimationThread; }
 
 bool TKzGaugeInfinie::ThreadActif() const {
   return FSection && FAnimationThread && !FAnimationThread->Terminated();

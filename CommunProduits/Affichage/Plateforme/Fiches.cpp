@@ -197,13 +197,26 @@ TModalResult TCustomForm::ShowModal() {
   SetFocus();
   while (true) {
     if (Application()->GetTerminated()) ModalResult = mrCancel;
-    if (ModalResult != mrNone) {
-      if (CloseQuery()) break;
-      ModalResult = mrNone;
-    }
+    if (ModalResult != mrNone && FermerModale()) break;
     Application()->HandleMessage();
   }
   return ModalResult;
+}
+
+bool TCustomForm::FermerModale() {
+  TCloseAction action = caNone;
+  if (CloseQuery()) {
+    action = caHide;
+    DoClose(action);
+  }
+  if (action == caNone) {
+    ModalResult = mrNone;
+    return false;
+  }
+  // Freed at a later message, once ShowModal has returned: a caller that frees the form itself
+  // first leaves that message to a window gone, which drops it.
+  if (action == caFree) Release();
+  return true;
 }
 
 void TCustomForm::SetWindowState(TWindowState AState) {

@@ -81,8 +81,8 @@ using TShortCutEvent = TDelegue<void(TShortCut, bool&)>;
 using TCloseEvent = TDelegue<void(TObject*, TCloseAction&)>;
 // A change of size asked (by the program or the window manager): NewWidth and NewHeight may be
 // changed, Resize false refuses it.
-using TCanResizeFormEvent = TDelegue<void(TObject*, int32_t& ANewWidth, int32_t& ANewHeight,
-                                          bool& AResize)>;
+using TCanResizeFormEvent =
+    TDelegue<void(TObject*, int32_t& ANewWidth, int32_t& ANewHeight, bool& AResize)>;
 // The bounds a change of size is held to, Constraints' given first (0: no bound).
 using TConstrainedResizeEvent = TDelegue<void(TObject*, int32_t& AMinWidth, int32_t& AMinHeight,
                                               int32_t& AMaxWidth, int32_t& AMaxHeight)>;
@@ -110,8 +110,9 @@ class TCustomForm : public TScrollingWinControl {
   void Release();
 
   // The other forms of the application disabled, the form shown with fsModal and the loop run
-  // until ModalResult is not mrNone and CloseQuery lets it close (mrCancel when the application
-  // terminates); then the form hides, the other forms are enabled and the focus goes back.
+  // until ModalResult is not mrNone (mrCancel when the application terminates) and the form
+  // closes: CloseQuery, then OnClose with caHide by default, caNone keeping it open and caFree
+  // releasing it; then the form hides, the other forms are enabled and the focus goes back.
   TModalResult ShowModal();
   TModalResult ModalResult = mrNone;
   TFormState GetFormState() const { return FFormState; }
@@ -192,6 +193,9 @@ class TCustomForm : public TScrollingWinControl {
   void DireEtatHote();
   // The bounds Position gives before the first showing.
   void PlacerSelonPosition();
+  // ShowModal's closing once ModalResult is set; false when the form stays open (ModalResult is
+  // then mrNone again).
+  bool FermerModale();
   // False when OnCanResize refuses the size; otherwise the size as the events leave it.
   bool AccepterTaille(int32_t& AWidth, int32_t& AHeight);
   TRect ZoneTravail() const;

@@ -8,6 +8,7 @@
 
 #include "CommunProduits/Affichage/Dialogues/BoiteDeDialogue.h"
 #include "CommunProduits/Affichage/Listes/BoutonImageListe.h"
+#include "CommunProduits/Affichage/Widgets/PlacementFiches.h"
 #include "CommunProduits/Objets/Comparaisons/ComparaisonLocale.h"
 #include "CommunProduits/Serialisation/Options/OptionsDeclarees.h"
 #include "console/outils/FrameSaisieDiverse.h"
@@ -369,4 +370,32 @@ TEST_F(ParametrageVesk, SelectionModeHandsBackTheMarkedNamesOnOk) {
   EXPECT_EQ(sauvegarder, (std::vector<String>{u"Alpha", u"Test"}));
   EXPECT_TRUE(supprimer.empty());
   EXPECT_EQ(FicheOuverte<TKzFicheParametrageVesk>(), nullptr);
+}
+
+// Moved and resized, then closed by its button: the next modal opening comes back there.
+TEST_F(ParametrageVesk, ThePlacementComesBackAtTheNextModalOpening) {
+  std::filesystem::remove(EnUtf8(TMagasinCles::CheminRuche(TypeRucheCles::HKCU)));
+  ConfigurerPlacementFiches(std::make_unique<TRegistre>(), u"Software\\Morvane\\Essai\\");
+  TForm* principale = nullptr;
+  Application()->CreateForm(principale);
+  principale->SetBounds(0, 0, 1200, 900);
+  principale->Show();
+  const TRect place{300, 200, 1000, 700};
+  TRect premiere;
+  TRect seconde;
+  for (TRect* lue : {&premiere, &seconde}) {
+    Plus([] {});
+    Plus([&, lue] {
+      auto* page = FicheOuverte<TKzFicheParametrageVesk>();
+      ASSERT_NE(page, nullptr);
+      *lue = page->GetBoundsRect();
+      page->SetBoundsRect(place);
+      page->BtnFermer->Click();
+    });
+    EXPECT_EQ(ExecuterParametrage(&FAlpha, u"Configuration", false), mrOk);
+    EXPECT_TRUE(EtapesFinies());
+  }
+  AnnulerPlacementFiches();
+  EXPECT_NE(premiere, place);
+  EXPECT_EQ(seconde, place);
 }

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "CommunProduits/Affichage/Plateforme/Application.h"
 #include "CommunProduits/Affichage/Plateforme/Fiches.h"
 #include "CommunProduits/Affichage/Plateforme/Peinture.h"
+#include "CommunProduits/Plateforme/Horloge.h"
 #include "tests/CommunProduits/Affichage/Dessin/ImageEssai.h"
 #include "tests/Support/Affichage/BoucleFichesEssai.h"
 
@@ -48,9 +50,9 @@ TEST(DessinJauge, TheThreeSquaresSlideByTwoAndWrapToMinusThreeHeights) {
   EXPECT_EQ(image.Pixel(0, 0), PaletteNeutre[5]);  // the grey frame
   EXPECT_EQ(image.Pixel(10, 10), clMaroon);        // first square's outline
   EXPECT_EQ(image.Pixel(15, 12), clRed);
-  EXPECT_EQ(image.Pixel(15, 3), 0x8080FF);         // light band at its top
-  EXPECT_EQ(image.Pixel(26, 12), clWhite);         // the gap between squares
-  EXPECT_EQ(image.Pixel(30, 12), clRed);           // second square at position + h + 2
+  EXPECT_EQ(image.Pixel(15, 3), 0x8080FF);  // light band at its top
+  EXPECT_EQ(image.Pixel(26, 12), clWhite);  // the gap between squares
+  EXPECT_EQ(image.Pixel(30, 12), clRed);    // second square at position + h + 2
   EXPECT_EQ(etat.Position, 12);
   etat.Position = 98;
   DessinerJauge(image.Bitmap, donnees, CouleursEssai(), etat);
@@ -164,7 +166,9 @@ TEST(DessinJauge, AngleOfAPosition) {
 
 class JaugeInfinie : public TBoucleFichesEssai {
  protected:
-  JaugeInfinie() {
+  JaugeInfinie() { NouvelleFiche(); }
+  // A form, not shown, with a gauge.
+  void NouvelleFiche() {
     FFiche = CreerComposant<TForm>(Application());
     FFiche->SetBounds(20, 20, 300, 240);
     FJauge = CreerComposant<TKzGaugeInfinie>(FFiche);
@@ -269,6 +273,31 @@ TEST_F(JaugeInfinie, StopEndsTheFirstFrameDelayAtOnce) {
   FJauge->Arreter();
   EXPECT_LT(std::chrono::steady_clock::now() - debut, std::chrono::seconds(30));
   EXPECT_FALSE(FJauge->EnMarche());
+}
+
+// A clock set for a while, a test's here, freed while the gauge still runs: the thread neither
+// moves it nor reads it. A window freed while its thread draws takes the thread with it.
+TEST_F(JaugeInfinie, TheThreadKeepsAClockOfItsOwnAndEndsWithItsWindow) {
+  constexpr int64_t kDebut = 1000;
+  for (int tour = 0; tour < 20; ++tour) {
+    SCOPED_TRACE(tour);
+    Montrer();
+    auto horloge = std::make_unique<THorlogeManuelle>(kDebut, 0);
+    {
+      const TSubstitutionHorloge substitution{*horloge};
+      FJauge->Demarrer();
+      ASSERT_TRUE(FJauge->EnMarche());
+      const int64_t cible = Images() + 2;
+      TournerJusqua([&] { return Images() >= cible; });
+    }
+    EXPECT_EQ(horloge->Tick(), kDebut);
+    EXPECT_TRUE(horloge->Sommeils().empty());
+    horloge.reset();
+    const int64_t cible = Images() + 2;
+    TournerJusqua([&] { return Images() >= cible; });
+    Detruire(FFiche);
+    NouvelleFiche();
+  }
 }
 
 TEST_F(JaugeInfinie, OwnBackgroundWhileRunningSavedOneWhenStopped) {

@@ -6,14 +6,18 @@
 #include <QMouseEvent>
 #include <QWindow>
 
+#include <deque>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "CommunProduits/Affichage/Noyau/Fenetres.h"
 #include "CommunProduits/Affichage/Plateforme/Application.h"
 #include "CommunProduits/Affichage/Plateforme/Boutons.h"
 #include "CommunProduits/Affichage/Plateforme/Qt/HoteFenetre.h"
 #include "tests/Support/Affichage/BoucleFichesEssai.h"
+#include "tests/Support/Affichage/ClavierEssai.h"
+#include "tests/Support/Affichage/EtapesModalesEssai.h"
 
 namespace {
 
@@ -415,6 +419,92 @@ TEST_F(FichesTest, ModalLoopsDisableTheOtherFormsNestAndGiveTheFocusBack) {
 }  // namespace
 
 namespace {
+
+// Journals the action each DoClose is given and answers with the next of Reponses (keeping the
+// given one once they are used up). Its button cancels, Escape included.
+class TFicheFermeture final : public TForm {
+ public:
+  KZ_CLASSE(TFicheFermeture, TForm)
+  TFicheFermeture(TCleComposant ACle, TComponent* AOwner) : TForm(ACle, AOwner, CreateNew) {
+    Annuler = CreerComposant<TButton>(this);
+    Annuler->SetParent(this);
+    Annuler->SetBounds(10, 10, 75, 25);
+    Annuler->ModalResult = mrCancel;
+    Annuler->Cancel = true;
+  }
+
+  TButton* Annuler = nullptr;
+  std::vector<TCloseAction> Recues;
+  std::deque<TCloseAction> Reponses;
+
+ protected:
+  void DoClose(TCloseAction& AAction) override {
+    Recues.push_back(AAction);
+    if (!Reponses.empty()) {
+      AAction = Reponses.front();
+      Reponses.pop_front();
+    }
+    TForm::DoClose(AAction);
+  }
+};
+
+class FichesModales : public TEtapesModalesEssai {};
+
+TEST_F(FichesModales, EachWayOfClosingRunsDoCloseOnceAndItsActionIsFollowed) {
+  // Who frees the form once ShowModal has returned.
+  enum Liberation : uint8_t { ParLAppelant, ParLaBoucle, ParLesDeux };
+  struct Cas {
+    const char* Nom;
+    std::function<void(TFicheFermeture&)> Fermer;
+    std::deque<TCloseAction> Reponses;
+    TModalResult Resultat;
+    size_t Fermetures;
+    Liberation Liberee;
+  };
+  const auto parResultat = [](TFicheFermeture& AFiche) { AFiche.ModalResult = mrOk; };
+  const Cas cas[] = {
+      {"ModalResult", parResultat, {}, mrOk, 1, ParLAppelant},
+      {"Close", [](TFicheFermeture& AFiche) { AFiche.Close(); }, {}, mrCancel, 1, ParLAppelant},
+      {"Escape",
+       [](TFicheFermeture& AFiche) { EnvoyerTouche(*AFiche.Annuler, Qt::Key_Escape); },
+       {},
+       mrCancel,
+       1,
+       ParLAppelant},
+      {"caNone keeps it open until the next close",
+       [this](TFicheFermeture& AFiche) {
+         AFiche.ModalResult = mrOk;
+         Plus([&AFiche] {
+           EXPECT_TRUE(AFiche.GetVisible());
+           EXPECT_EQ(AFiche.ModalResult, mrNone);
+           AFiche.ModalResult = mrYes;
+         });
+       },
+       {caNone},
+       mrYes,
+       2,
+       ParLAppelant},
+      {"caFree frees it after ShowModal", parResultat, {caFree}, mrOk, 1, ParLaBoucle},
+      {"caFree, and the caller frees it first", parResultat, {caFree}, mrOk, 1, ParLesDeux},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    auto* fiche = CreerComposant<TFicheFermeture>(Application());
+    fiche->SetBounds(100, 100, 200, 100);
+    fiche->Reponses = c.Reponses;
+    Plus([] {});
+    Plus([&] { c.Fermer(*fiche); });
+    EXPECT_EQ(fiche->ShowModal(), c.Resultat);
+    EXPECT_TRUE(EtapesFinies());
+    EXPECT_EQ(fiche->Recues, std::vector<TCloseAction>(c.Fermetures, caHide));
+    EXPECT_FALSE(fiche->GetVisible());
+    const HWND fenetre = fiche->GetHandle();
+    if (c.Liberee != ParLaBoucle) Detruire(fiche);
+    ASSERT_TRUE(IsWindow(fenetre) == (c.Liberee == ParLaBoucle)) << "never freed inside ShowModal";
+    Application()->ProcessMessages();
+    EXPECT_FALSE(IsWindow(fenetre));
+  }
+}
 
 // Journals the dpi of each WM_DPICHANGED.
 class TFicheDpi final : public TForm {
