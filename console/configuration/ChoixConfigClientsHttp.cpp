@@ -355,11 +355,15 @@ String TContenuSelecResultat::GetTexteTitre(TListeSelec*, int32_t ACol, TypeLign
 }
 
 TGraphic* TContenuSelecResultat::GetImageCellule(TListeSelec*, int32_t ACol, int32_t ALigne,
-                                                 TypeOptionsAffichageImageCellule&) {
+                                                 TypeOptionsAffichageImageCellule& AOptions) {
   if (ACol != 1) return nullptr;
   const TypeResultatTestConfigClientsHttp* resultat = ResultatDe(ALigne);
   IPtr<IGestionCacheImages> cache;
   if (!resultat || !TSingletonDictionnaireExtensions::TryGet(cache)) return nullptr;
+  // The narrow column reads from the state's first letter, after the picture; the whole text
+  // stays in the hint.
+  AOptions.HAlign = taLeftJustify;
+  AOptions.Hint = LibellesEtatsTestConfigClientsHttp()[resultat->Etat];
   return cache->GetImage(NomImageEtat(resultat->Etat));
 }
 
