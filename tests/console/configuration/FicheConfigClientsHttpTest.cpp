@@ -288,8 +288,13 @@ TEST_F(ConfigClientsHttp, ResultsWindowPicturesOneForEachState) {
       if (TGraphic* image = contenu->GetImageCellule(liste, 1, i, options)) {
         images.insert(image);
         ++avecImage;
-        // The narrow column cuts long states: the whole text is in the hint.
         EXPECT_EQ(options.Hint, contenu->GetTexteCellule(liste, 1, i));
+        // Read whole: the column holds the picture and the state's text side by side.
+        TVeskListe& grille = *liste->GetGrille();
+        EXPECT_GE(grille.GetColWidths(liste->GetColonneGrille(1)),
+                  grille.GetCanvasDessin()->TextWidth(contenu->GetTexteCellule(liste, 1, i)) +
+                      image->GetWidth())
+            << EnUtf8(contenu->GetTexteCellule(liste, 1, i));
       }
     }
     Capturer(*fiche, "config-http-resultats-etats", 96);
