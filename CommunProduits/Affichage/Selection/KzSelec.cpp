@@ -232,7 +232,7 @@ void TKzSelec::SurAffichage() {
     BoutonFermer->SetCaption(u"Fermer");
   }
   // Rows fitted to their contents are measured again now that the list lays out as shown.
-  cadre.AdapterHauteursLignes();
+  if (options.Contient(cSelecAdapterHauteurLignes)) cadre.AdapterHauteursLignes();
   Redimensionner(true, false);
   AjusterHauteurEcran(cadre.GetHeight());
   PlacerPresDuRect();
