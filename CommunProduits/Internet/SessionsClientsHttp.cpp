@@ -94,7 +94,10 @@ bool TSessionClientsHttpAvecGestionProxy::GetInfoAuthProxy(StringView AProxy,
     return true;
   // No dialog at a request's creation, nor for schemes stored credentials cannot serve.
   if (schemaRetenu == 0) return false;
-  if (!FSessions.DemanderInfoAuthProxy(AProxy, AInfoAuth)) return false;
+  if (!FSessions.DemanderInfoAuthProxy(AProxy, AInfoAuth)) {
+    FSessions.OublierInfoAuthRefusees(AProxy);
+    return false;
+  }
   AInfoAuth.Schema = schemaRetenu;
   FSessions.ThreadConfig().SetInfoAuthProxy(AProxy, AInfoAuth);
   return true;
@@ -304,12 +307,20 @@ bool TSessionsClientsHttp::DemanderInfosAuth(const TypeTabDemandesAuthProxy& ADe
   bool stockees = false;
   for (const TypeDemandeAuthProxy& demande : ADemandes) {
     TypeInfoAuthHttp info;
-    if (!DemanderInfoAuthProxy(demande.Proxy, info)) break;
+    if (!DemanderInfoAuthProxy(demande.Proxy, info)) {
+      OublierInfoAuthRefusees(demande.Proxy);
+      break;
+    }
     info.Schema = demande.SchemaRetenu;
     FThreadConfig->SetInfoAuthProxy(demande.Proxy, info);
     stockees = true;
   }
   return stockees;
+}
+
+void TSessionsClientsHttp::OublierInfoAuthRefusees(StringView AProxy) {
+  const String proxy(AProxy);
+  FThreadConfig->SupprimerInfoAuthDeProxies(std::span<const String>(&proxy, 1));
 }
 
 void TSessionsClientsHttp::LancerRecherchesProxies() {

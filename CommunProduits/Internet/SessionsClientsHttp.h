@@ -247,7 +247,8 @@ class TSessionsClientsHttp : public TImplemente<TObjetInterfacable, ISessionsCli
   virtual bool DemanderInfoAuthProxy(StringView AProxy, TypeInfoAuthHttp& AInfoAuth);
 
   // Asks the credentials of each request in order, until the first refusal; each given one is
-  // stored with the request's scheme. True when at least one was stored.
+  // stored with the request's scheme. True when at least one was stored. A proxy asks again only
+  // when it has none stored or refused those: a refusal of the user forgets them.
   bool DemanderInfosAuth(const TypeTabDemandesAuthProxy& ADemandes);
 
   // Console: queues, without waiting, the search of the browsers' proxy settings and the two
@@ -260,6 +261,8 @@ class TSessionsClientsHttp : public TImplemente<TObjetInterfacable, ISessionsCli
     void operator()(TThreadConfigClientsHttp* AThread) const;
   };
 
+  // The user gave up on a proxy that refused (or never had) stored credentials.
+  void OublierInfoAuthRefusees(StringView AProxy);
   // After every change of the copy: the sessions follow it, then the subscribers are told.
   void AppliquerConfig();
   // A change made by the watcher on the copy's revision.

@@ -6,6 +6,7 @@
 #include "CommunProduits/Affichage/Controles/AidesFiches.h"
 #include "CommunProduits/Affichage/Dialogues/FichePatience.h"
 #include "CommunProduits/Affichage/Listes/EditionTexteCellule.h"
+#include "CommunProduits/Affichage/Listes/GrilleListe.h"
 #include "CommunProduits/Affichage/Plateforme/Bureau.h"
 #include "CommunProduits/Affichage/Plateforme/Entrees.h"
 #include "CommunProduits/Affichage/Selection/KzListeSelec.h"
@@ -355,11 +356,14 @@ String TContenuSelecResultat::GetTexteTitre(TListeSelec*, int32_t ACol, TypeLign
 }
 
 TGraphic* TContenuSelecResultat::GetImageCellule(TListeSelec*, int32_t ACol, int32_t ALigne,
-                                                 TypeOptionsAffichageImageCellule&) {
+                                                 TypeOptionsAffichageImageCellule& AOptions) {
   if (ACol != 1) return nullptr;
   const TypeResultatTestConfigClientsHttp* resultat = ResultatDe(ALigne);
   IPtr<IGestionCacheImages> cache;
   if (!resultat || !TSingletonDictionnaireExtensions::TryGet(cache)) return nullptr;
+  // The state reads from its first letter, after the picture; the whole text is in the hint too.
+  AOptions.HAlign = taLeftJustify;
+  AOptions.Hint = LibellesEtatsTestConfigClientsHttp()[resultat->Etat];
   return cache->GetImage(NomImageEtat(resultat->Etat));
 }
 
@@ -386,6 +390,26 @@ bool TContenuSelecResultat::EditerCellule(TListeSelec* AListe, TypeModeEditionSe
   return TContenuSelecConfigHttp::EditerCellule(AListe, AMode, ACol, ALigne);
 }
 
+int32_t TContenuSelecResultat::LargeurColonneEtat(
+    TListeSelec& AListe, const TypeTabResultatsTestsConfigClientsHttp& AResultats) {
+  TVeskListe& grille = *AListe.GetGrille();
+  TCanvas& canvas = *grille.GetCanvasDessin();
+  canvas.GetFont()->Assign(*grille.GetFont());
+  grille.SetPoliceStandard();
+  IPtr<IGestionCacheImages> cache;
+  TSingletonDictionnaireExtensions::TryGet(cache);
+  int32_t requise = 0;
+  for (const TypeResultatTestConfigClientsHttp& resultat : AResultats) {
+    const TGraphic* image = cache ? cache->GetImage(NomImageEtat(resultat.Etat)) : nullptr;
+    // The picture, its gap to the text, the text, the cell's two margins and the text's own.
+    requise = std::max(requise,
+                       (image ? image->GetWidth() + grille.ValeurZoomee(2) : 0) +
+                           canvas.TextWidth(LibellesEtatsTestConfigClientsHttp()[resultat.Etat]) +
+                           3 * grille.MargeCelluleZoomee());
+  }
+  return std::max(kLargeurColonneEtat, (requise * 96 + grille.GetDPI() - 1) / grille.GetDPI());
+}
+
 bool TContenuSelecResultat::AfficherResultats(
     const IPtr<IConfigClientsHttp>& AConfig, StringView ATitre,
     const TypeTabResultatsTestsConfigClientsHttp& AResultats, uint8_t AOptions) {
@@ -402,10 +426,11 @@ bool TContenuSelecResultat::AfficherResultats(
   } liberation{fiche, contenu};
   fiche->SetPosition(poOwnerFormCenter);
   TListeSelec* liste = fiche->GetListeSelection();
+  const int32_t etat = -LargeurColonneEtat(*liste, AResultats);
   if ((AOptions & 1) != 0)
-    liste->DefinirColonnes({0, 1, 2, 3}, {-300, -70, -130, -200});
+    liste->DefinirColonnes({0, 1, 2, 3}, {-300, etat, -130, -200});
   else
-    liste->DefinirColonnes({0, 1, 2}, {-300, -70, -130});
+    liste->DefinirColonnes({0, 1, 2}, {-300, etat, -130});
   liste->SetNombreLignesFixes(1);
   const String ajouter = ChargerChaine(ChoixConfigClientsHttp_RS_AjouterAdresseTest);
   liste->SetLibellesCreation(ajouter, ajouter);

@@ -155,6 +155,10 @@ class TContenuSelecResultat : public TContenuSelecConfigHttp {
   static bool AfficherResultats(const IPtr<IConfigClientsHttp>& AConfig, StringView ATitre,
                                 const TypeTabResultatsTestsConfigClientsHttp& AResultats,
                                 uint8_t AOptions);
+  // The state column's 96-dpi width: 70, or what its longest state needs beside its picture.
+  static int32_t LargeurColonneEtat(TListeSelec& AListe,
+                                    const TypeTabResultatsTestsConfigClientsHttp& AResultats);
+  static constexpr int32_t kLargeurColonneEtat = 70;
 
   bool Valider(TListeSelec*, const TypeLignesSelec&, const TypeLignesSelec&) override {
     return true;

@@ -231,6 +231,8 @@ void TKzSelec::SurAffichage() {
     BoutonValider->SetVisible(false);
     BoutonFermer->SetCaption(u"Fermer");
   }
+  // Rows fitted to their contents are measured again now that the list lays out as shown.
+  if (options.Contient(cSelecAdapterHauteurLignes)) cadre.AdapterHauteursLignes();
   Redimensionner(true, false);
   AjusterHauteurEcran(cadre.GetHeight());
   PlacerPresDuRect();

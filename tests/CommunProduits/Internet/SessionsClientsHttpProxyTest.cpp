@@ -152,6 +152,8 @@ TEST_F(SessionsClientsHttpProxy, IdentifiantsRefusesRameneLeDialogueJusquALAnnul
   FSessions->Reponses = {"premier", "second", ""};
   EXPECT_EQ(Executer(), u"407");
   EXPECT_EQ(FSessions->Demandes, 3u);
+  // Refused then given up: nothing of them is kept.
+  EXPECT_TRUE(FSessions->GetTabProxiesAvecInfoAuth().empty());
   const std::vector<std::string> requetes = refus.Requetes();
   ASSERT_EQ(requetes.size(), 4u);
   // The session's own proxy gets no credentials before its first 407; then jean:ancien, then

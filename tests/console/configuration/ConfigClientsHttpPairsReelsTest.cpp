@@ -10,6 +10,7 @@
 #include "console/configuration/ChoixConfigClientsHttp.h"
 #include "console/configuration/FicheConfigClientsHttp.h"
 #include "tests/Support/Affichage/Console/SaisieLoginMotDePasseEssai.h"
+#include "tests/Support/ServeurScripteHttp.h"
 #include "tests/Support/ServeursHttpEssai.h"
 #include "tests/console/configuration/ConfigClientsHttpEssai.h"
 
@@ -184,6 +185,73 @@ TEST_F(ConfigClientsHttpPairsReels, CancelledLoginGivesAuthenticationNeededAndTh
   EXPECT_TRUE(lus.BoutonMeilleure);
   EXPECT_TRUE(FSessions->GetTabProxiesAvecInfoAuth().empty());
   Detruire(fiche);
+}
+
+// Wrong credentials typed at the prompt: a proxy that answers 407 again brings the prompt back,
+// naming it; the second answer decides, and refused credentials are never kept. The proxy is
+// scripted: tinyproxy 1.11 refuses wrong credentials with a 401 meant for an origin server.
+TEST_F(ConfigClientsHttpPairsReels, ProxyAsking407TwiceBringsThePromptBack) {
+  TServeurScripteHttp proxy([](TServeurScripteHttp&, int ASocket, const std::string& ARequete) {
+    // Basic "visiteur:Mdp-Proxy-7391".
+    if (ARequete.find("Proxy-Authorization: Basic dmlzaXRldXI6TWRwLVByb3h5LTczOTE=\r\n") !=
+        std::string::npos)
+      TServeurScripteHttp::Ecrire(ASocket, "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok");
+    else
+      TServeurScripteHttp::Ecrire(ASocket,
+                                  "HTTP/1.1 407 Proxy Authentication Required\r\nProxy-"
+                                  "Authenticate: Basic realm=\"p\"\r\nContent-Length: 0\r\n\r\n");
+  });
+  const String adresseProxy = DepuisUtf8("127.0.0.1:" + std::to_string(proxy.Port));
+  struct TCas {
+    const char* Nom;
+    bool ValiderSeconde;
+    TypeEtatTestConfigClientsHttp Attendu;
+  };
+  for (const TCas& cas : {TCas{"then the right password", true, etcSucces},
+                          TCas{"then cancel", false, etcAuthProxyNecessaire}}) {
+    SCOPED_TRACE(cas.Nom);
+    CreerSessions({FUrlHttp});
+    FSessions->SetGenreConfigProxy(gcpConfigVesk);
+    FSessions->SetProxyHttpVesk(adresseProxy);
+    auto* fiche = CreerComposant<TFicheConfigClientsHttp>(
+        Application(), ReferenceVers<IConfigClientsHttp>(FSessions.get()), FAttente, false);
+    fiche->Show();
+    std::vector<TypeSaisieLoginOfferte> offertes;
+    TResultatsLus lus;
+    // Each prompt is answered two steps after it opened (shown, then focused); one answered
+    // keeps its modal result until its loop has ended.
+    int etapesOuverte = 0;
+    std::function<void(int)> etape = [&](int ARestants) {
+      if (FicheOuverte<TKzSelecAvecMeilleureConfiguration>()) {
+        LireEtFermerResultats(lus, "");
+        return;
+      }
+      TDlgVerificationMDP* dialogue = BoiteSaisieLoginOuverte();
+      etapesOuverte = dialogue && dialogue->ModalResult == mrNone ? etapesOuverte + 1 : 0;
+      if (etapesOuverte > 2 && offertes.size() < 2) {
+        const bool premiere = offertes.empty();
+        offertes.emplace_back();
+        RepondreSaisieLogin(kUtilisateurProxy, premiere ? "Mauvais-Mdp" : kMotDePasseProxy,
+                            premiere || cas.ValiderSeconde, &offertes.back());
+      }
+      if (ARestants > 0) Plus([&, ARestants] { etape(ARestants - 1); });
+    };
+    Plus([&] { etape(20000); });
+    fiche->btnTesterClick(nullptr);
+
+    ASSERT_EQ(offertes.size(), 2u);
+    for (const TypeSaisieLoginOfferte& offerte : offertes)
+      EXPECT_EQ(offerte.Message,
+                u"Veuillez vous authentifier auprès du serveur proxy " + adresseProxy);
+    ASSERT_TRUE(lus.Lu);
+    EXPECT_EQ(lus.Lignes,
+              std::vector<std::string>{EnUtf8(FUrlHttp) + " " +
+                                       EnUtf8(LibellesEtatsTestConfigClientsHttp()[cas.Attendu])});
+    EXPECT_EQ(lus.BoutonMeilleure, !cas.ValiderSeconde);
+    EXPECT_EQ(FSessions->GetTabProxiesAvecInfoAuth(),
+              cas.ValiderSeconde ? std::vector<String>{adresseProxy} : std::vector<String>{});
+    Detruire(fiche);
+  }
 }
 
 // A test host among the exceptions goes direct: tinyproxy never sees it.

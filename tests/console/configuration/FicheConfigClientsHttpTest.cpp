@@ -10,7 +10,9 @@
 #include <set>
 
 #include "CommunProduits/Affichage/Listes/BoutonImageListe.h"
+#include "CommunProduits/Affichage/Listes/GrilleListe.h"
 #include "CommunProduits/Affichage/Listes/HoteSkinListe.h"
+#include "CommunProduits/Affichage/Listes/ProceduresPeinture.h"
 #include "CommunProduits/Affichage/Plateforme/Entrees.h"
 #include "CommunProduits/Affichage/Selection/KzListeSelec.h"
 #include "CommunProduits/Affichage/Selection/KzSelec.h"
@@ -286,6 +288,13 @@ TEST_F(ConfigClientsHttp, ResultsWindowPicturesOneForEachState) {
       if (TGraphic* image = contenu->GetImageCellule(liste, 1, i, options)) {
         images.insert(image);
         ++avecImage;
+        EXPECT_EQ(options.Hint, contenu->GetTexteCellule(liste, 1, i));
+        // Read whole: the column holds the picture and the state's text side by side.
+        TVeskListe& grille = *liste->GetGrille();
+        EXPECT_GE(grille.GetColWidths(liste->GetColonneGrille(1)),
+                  grille.GetCanvasDessin()->TextWidth(contenu->GetTexteCellule(liste, 1, i)) +
+                      image->GetWidth())
+            << EnUtf8(contenu->GetTexteCellule(liste, 1, i));
       }
     }
     Capturer(*fiche, "config-http-resultats-etats", 96);
@@ -314,6 +323,12 @@ TEST_F(ConfigClientsHttp, ProposalsWindowListsEachProposal) {
       TypeOptionsAffichageCellule options;
       liste->GetContenu()->GetOptionsAffichageCellule(liste, 0, i, options);
       EXPECT_TRUE(options.FAfficherEnHtml) << "drawn as HTML, not as its markup";
+      // Each row as tall as its HTML laid out in the column the window shows.
+      TVeskListe& grille = *liste->GetGrille();
+      const int32_t largeur = grille.GetColWidths(liste->GetColonneGrille(0));
+      EXPECT_GE(grille.GetRowHeights(liste->LigneVersRangee(i)),
+                grille.GetProceduresPeinture().HauteurLigneHtml(grille, largeur, lignes.back()))
+          << "line " << i << " at width " << largeur;
     }
     Capturer(*fiche, "config-http-propositions", 96);
     fiche->Fermer(mrCancel);
