@@ -63,6 +63,26 @@ void ExporterNoeud(const TKzTreeviewListe& AArbre, uint32_t ANumero, int32_t ANi
     if (fils != 0) ExporterNoeud(AArbre, fils, ANiveauBase, ATexte);
 }
 
+// ARectParent: the parent's visible rectangle, null when it has none. Each control's rectangle
+// is taken once for all its children.
+uint32_t AjouterNoeudSousParent(TKzTreeviewListe& AArbre, uint32_t APere, TControl& AControle,
+                                const TRect* ARectParent, bool AInvisibles,
+                                const TypeNoterNoeud& ANoter) {
+  const bool visible = EstReellementVisible(&AControle);
+  if (!AInvisibles && !visible) return 0;
+  const bool horsParent = visible && ARectParent && EstHorsRectParent(AControle, *ARectParent);
+  const uint32_t numero = AArbre.AjouterNoeud(APere, NoeudControle(AControle, visible, horsParent));
+  if (ANoter) ANoter(AControle, numero);
+  auto* fenetre = dynamic_cast<TWinControl*>(&AControle);
+  if (!fenetre || fenetre->GetControlCount() == 0) return numero;
+  TRect rect;
+  const TRect* rectFenetre = GetRectEcranVisible(fenetre, rect) ? &rect : nullptr;
+  for (int32_t i = 0; i < fenetre->GetControlCount(); ++i)
+    AjouterNoeudSousParent(AArbre, numero, *fenetre->GetControls(i), rectFenetre, AInvisibles,
+                           ANoter);
+  return numero;
+}
+
 }  // namespace
 
 bool EstSeulEnfantAlClient(const TControl* AControle) {
@@ -84,16 +104,17 @@ String NomOuSansNom(const TControl* AControle) {
 }
 
 TypeTreeNode NoeudControle(TControl& AControle) {
-  return NoeudControle(AControle, EstReellementVisible(&AControle));
+  const bool visible = EstReellementVisible(&AControle);
+  return NoeudControle(AControle, visible, visible && EstHorsParent(&AControle));
 }
 
-TypeTreeNode NoeudControle(TControl& AControle, bool AReellementVisible) {
+TypeTreeNode NoeudControle(TControl& AControle, bool AReellementVisible, bool AHorsParent) {
   TypeTreeNode noeud = TypeTreeNode::DefaultTreeNode(
       NomOuSansNom(&AControle) + u": " + AControle.ClassName(), &AControle);
   const bool visible = AReellementVisible;
   bool signale = false;
   auto prefixer = [&](StringView APrefixe) { noeud.Caption = String(APrefixe) + noeud.Caption; };
-  if (visible && EstHorsParent(&AControle)) {
+  if (visible && AHorsParent) {
     prefixer(u"MASQUE - ");
     noeud.LeftImageIndex.Ajouter(kImageMasque);
     noeud.FontColor = GetCouleurRouge(false);
@@ -104,8 +125,10 @@ TypeTreeNode NoeudControle(TControl& AControle, bool AReellementVisible) {
     noeud.FontColor = GetCouleurRouge(false);
     signale = true;
   }
-  if (visible &&
-      (dynamic_cast<TCustomForm*>(&AControle) || dynamic_cast<TKzCustomFrame*>(&AControle))) {
+  // Forms and frames are windowed: the other controls are spared the casts.
+  auto* fenetre = dynamic_cast<TWinControl*>(&AControle);
+  if (visible && fenetre &&
+      (dynamic_cast<TCustomForm*>(fenetre) || dynamic_cast<TKzCustomFrame*>(fenetre))) {
     noeud.FontStyles = fsBold | fsUnderline;
     noeud.FontColor = GetCouleurVerte(false);
     noeud.LeftImageIndex.Ajouter(kImageFicheOuCadre);
@@ -116,22 +139,19 @@ TypeTreeNode NoeudControle(TControl& AControle, bool AReellementVisible) {
     prefixer(u"INVISIBLE - ");
     noeud.FontColor = GetCouleurRouge(false);
   }
-  if (EstDesynchroniseVcl(&AControle)) noeud.FontColor = GetCouleurRouge(false);
-  if (EstSeulEnfantAlClient(&AControle)) noeud.LeftImageIndex.Ajouter(kImageSeulEnfantAlClient);
-  if (dynamic_cast<TWinControl*>(&AControle)) noeud.ActionDrop = TypeActionDrop{adDropIn};
+  if (!fenetre) return noeud;
+  if (EstDesynchroniseVcl(fenetre)) noeud.FontColor = GetCouleurRouge(false);
+  if (EstSeulEnfantAlClient(fenetre)) noeud.LeftImageIndex.Ajouter(kImageSeulEnfantAlClient);
+  noeud.ActionDrop = TypeActionDrop{adDropIn};
   return noeud;
 }
 
 uint32_t AjouterNoeudControle(TKzTreeviewListe& AArbre, uint32_t APere, TControl& AControle,
                               bool AInvisibles, const TypeNoterNoeud& ANoter) {
-  const bool visible = EstReellementVisible(&AControle);
-  if (!AInvisibles && !visible) return 0;
-  const uint32_t numero = AArbre.AjouterNoeud(APere, NoeudControle(AControle, visible));
-  if (ANoter) ANoter(AControle, numero);
-  if (auto* fenetre = dynamic_cast<TWinControl*>(&AControle))
-    for (int32_t i = 0; i < fenetre->GetControlCount(); ++i)
-      AjouterNoeudControle(AArbre, numero, *fenetre->GetControls(i), AInvisibles, ANoter);
-  return numero;
+  TRect rectParent;
+  const bool parentVisible = GetRectEcranVisible(AControle.GetParent(), rectParent);
+  return AjouterNoeudSousParent(AArbre, APere, AControle, parentVisible ? &rectParent : nullptr,
+                                AInvisibles, ANoter);
 }
 
 void AjouterStatistiquesSousArbre(TKzTreeviewListe& AArbre, uint32_t ANumero) {

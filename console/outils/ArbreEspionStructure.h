@@ -32,8 +32,8 @@ String NomOuSansNom(const TControl* AControle);
 // delegated, form or frame, disabled, invisible, out of step with its window, lone alClient
 // child; windowed controls accept drops.
 TypeTreeNode NoeudControle(TControl& AControle);
-// The same with its real visibility already known.
-TypeTreeNode NoeudControle(TControl& AControle, bool AReellementVisible);
+// The same with its real visibility and its place in its parent already known.
+TypeTreeNode NoeudControle(TControl& AControle, bool AReellementVisible, bool AHorsParent);
 
 // Adds AControle and its descendants under APere, in each one's Controls order; the controls not
 // really visible are skipped with their subtree unless AInvisibles. ANoter sees each node added.

@@ -194,10 +194,15 @@ void TFicheEspionStructureF11::CreerPanneauBas() {
   PanelBottom->SetHeight(220);
   PanelBottom->SetPadding({2, 2, 2, 2});
   CreerPanneauDroit();
+  CreerComposantDans(GridNames, this);
+  GridNames->SetParent(PanelBottom);
+  GridNames->SetAlign(alClient);
+  GridNames->SetAlignWithMargins(true);
+  GridNames->SetMargins({0, 0, 5, 0});
 
   const auto edition = [this](TKzEdit*& AEdition, bool ALectureSeule) {
     CreerComposantDans(AEdition, this);
-    AEdition->SetParent(PanelBottom);
+    AEdition->SetParent(GridNames);
     AEdition->SetAlign(alTop);
     AEdition->SetReadOnly(ALectureSeule);
   };
@@ -209,7 +214,7 @@ void TFicheEspionStructureF11::CreerPanneauBas() {
   EdOwner->SetTop(EdClassName->GetTop() + EdClassName->GetHeight());
   TKzSkinPanel* texte = nullptr;
   CreerComposantDans(texte, this);
-  texte->SetParent(PanelBottom);
+  texte->SetParent(GridNames);
   texte->SetAlign(alTop);
   texte->SetHeight(22);
   texte->SetTop(EdOwner->GetTop() + EdOwner->GetHeight());
@@ -233,13 +238,13 @@ void TFicheEspionStructureF11::CreerPanneauBas() {
   EdCaption->SetAlign(alClient);
 
   CreerComposantDans(LblInfos, this);
-  LblInfos->SetParent(PanelBottom);
+  LblInfos->SetParent(GridNames);
   LblInfos->SetAlign(alBottom);
   LblInfos->Transparent = false;
   LblInfos->SetColor(0xE2E2E2);
   LblInfos->GetFont()->SetColor(clBlack);
   CreerComposantDans(HVLog, this);
-  HVLog->SetParent(PanelBottom);
+  HVLog->SetParent(GridNames);
   HVLog->SetAlign(alClient);
   HVLog->GetFont()->SetName(u"Courier New");
   HVLog->GetFont()->SetStyle(0);
@@ -460,7 +465,6 @@ void TFicheEspionStructureF11::RefreshArbre() {
     AjouterStatistiquesSousArbre(*TVControls, premier);
   }
   TVControls->EndUpdate();
-  TVControls->AjusterPositions();
   BoutonsArbre[3]->SetHint(
       Format(u"Afficher le noeud le plus profond dans l'arbre [%d]", {TVControls->GetNiveauMax()}));
   LblInfos->SetCaption(LigneEtatRessources());

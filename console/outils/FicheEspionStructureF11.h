@@ -122,6 +122,8 @@ class TFicheEspionStructureF11 : public TImplemente<TKzSkinForm, IFicheEspionStr
   TKzSplitter* Splitter = nullptr;
   TKzSkinPanel* PanelBottom = nullptr;
   TKzSkinPanel* PanelRight = nullptr;
+  // Left of PanelRight, which takes the bottom panel's whole height.
+  TKzSkinPanel* GridNames = nullptr;
   TKzSkinPanel* PanelFiltres = nullptr;
   TKzSkinPanel* PanelTitreInfosDebug = nullptr;
   TKzEdit* EdName = nullptr;

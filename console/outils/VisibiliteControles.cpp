@@ -55,7 +55,11 @@ bool EstHorsParent(const TControl* AControle) {
   if (!AControle || !AControle->GetVisible() || !AControle->GetParent()) return false;
   TRect parent;
   if (!GetRectEcranVisible(AControle->GetParent(), parent)) return false;
-  return !Contient(parent, RectEcranClient(*AControle));
+  return EstHorsRectParent(*AControle, parent);
+}
+
+bool EstHorsRectParent(const TControl& AControle, const TRect& ARectParent) {
+  return AControle.GetVisible() && !Contient(ARectParent, RectEcranClient(AControle));
 }
 
 String TexteAscendanceClasse(const TObject& AObjet, StringView AClasseArret) {

@@ -15,5 +15,7 @@ bool EstDesynchroniseVcl(const TControl* AControle);
 bool GetRectEcranVisible(const TWinControl* AControle, TRect& ARect);
 // Visible, yet its client rectangle on the screen leaves its parent's visible one.
 bool EstHorsParent(const TControl* AControle);
+// The same with the parent's GetRectEcranVisible already known, for its children in turn.
+bool EstHorsRectParent(const TControl& AControle, const TRect& ARectParent);
 // "TKzButton > TButton > ..." up to, without, the class named AClasseArret.
 String TexteAscendanceClasse(const TObject& AObjet, StringView AClasseArret);

@@ -514,10 +514,8 @@ int32_t TKzCustomSkinListe::HauteurLigneFixeBas(int32_t AIndex) const {
 void TKzCustomSkinListe::ApresChangementNombreLignes() {
   if (EnDestruction()) return;
   MettreAJourBoutons();
-  if (!DifererMiseAJour(maAscenseurs)) {
-    FAscenseurV->MettreAJourBornes(FVeskListe->FDrawInfo);
-    FAscenseurV->MettreAJourPosition();
-  }
+  // The rows painted and the bars' bounds are laid out for a row count: laid out again.
+  AjusterPositions();
   FLargeursIdeales.clear();
   AfficherInfos();
   if (OnRowCountChanged) OnRowCountChanged(this);

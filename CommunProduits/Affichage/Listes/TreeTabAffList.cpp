@@ -185,18 +185,20 @@ uint32_t TTableAffTreeList::AjouterNoeud(uint32_t APere, int32_t APosition,
                                          const TypeTreeNode& ANoeud) {
   // Another position would leave the node attached to no list: counted, never shown.
   if (APosition != 2 && APosition != 3) return 0;
-  TypeTreeNode pere;
-  if (!LireParent(APere, pere)) return 0;
+  // Read in place: a copy per added node would copy the parent's children every time.
+  const TypeTreeNode* parent = APere == 0 ? &FRacine : Noeud(APere);
+  if (!parent) return 0;
   TypeTreeNode noeud = ANoeud;
   // A new node has no children yet; numbers brought along would name other nodes twice.
   noeud.NumerosFils = {};
   if (APere == 0) noeud.Visible = true;
-  noeud.Level = pere.Level + 1;
+  noeud.Level = parent->Level + 1;
   noeud.NumeroPere = APere;
-  if (pere.CheckCtrls.Contient(ccDisableCascade))
-    noeud.Enabled = pere.CheckType != ncNone && !pere.Checked ? false : pere.Enabled;
+  if (parent->CheckCtrls.Contient(ccDisableCascade))
+    noeud.Enabled = parent->CheckType != ncNone && !parent->Checked ? false : parent->Enabled;
   const uint32_t numero = AjouterArticle(noeud);
   if (numero == 0) return 0;
+  TypeTreeNode pere;
   LireParent(APere, pere);
   if (APosition == 2)
     InsererDansFils(pere.NumerosFils, 0, numero);

@@ -17,6 +17,7 @@
 #include "CommunProduits/Objets/Modele/SingletonDictionnaireExtensions.h"
 #include "CommunProduits/Plateforme/Fichiers.h"
 #include "CommunProduits/Plateforme/Horloge.h"
+#include "tests/Support/Affichage/ClavierEssai.h"
 #include "tests/Support/Affichage/EnvironnementAffichage.h"
 #include "tests/Support/Affichage/EtapesModalesEssai.h"
 #include "tests/Support/MessagesSimplesEssai.h"
@@ -251,6 +252,23 @@ TEST_F(FicheEspionStructureF11Test, DraggingTheMainFormIsRefusedAndOthersNameThe
                               accepte);
   EXPECT_TRUE(accepte);
   EXPECT_EQ(FStructure->Bouton->GetParent(), FStructure->Seul);
+}
+
+TEST_F(FicheEspionStructureF11Test, EscapeOnTheTreeClosesTheSpy) {
+  PointerSur(*FStructure->Bouton);
+  TModalResult resultat = mrNone;
+  Plus([] {});
+  Plus([&] {
+    TFicheEspionStructureF11* espion = EspionOuvert();
+    ASSERT_NE(espion, nullptr);
+    // The tree's grid, where the keys go once the spy is shown.
+    EnvoyerTouche(*espion->TVControls->GetListe(), Qt::Key_Escape);
+    resultat = espion->ModalResult;
+    espion->ModalResult = mrCancel;  // never left open by a failure
+  });
+  EXPECT_TRUE(FOuvreur->OuvrirEspion());
+  EXPECT_EQ(resultat, mrCancel);
+  EXPECT_EQ(EspionOuvert(), nullptr);
 }
 
 TEST_F(FicheEspionStructureF11Test, ExportChildsWritesTheCurrentSubtreeIndented) {

@@ -8,6 +8,7 @@
 #include "CommunProduits/Affichage/Selection/KzTreeviewListe.h"
 #include "console/outils/ArbreEspionStructure.h"
 #include "tests/Support/Affichage/BoucleFichesEssai.h"
+#include "tests/Support/Affichage/PixelsDifferents.h"
 #include "tests/console/outils/FicheStructureEssai.h"
 
 namespace {
@@ -38,6 +39,18 @@ class SurimpressionEspionTest : public TBoucleFichesEssai {
     return false;
   }
 
+  // Whether the text is already on the overlay there: writing it again in the overlay's last
+  // font changes no pixel.
+  bool TexteEcrit(TPoint AOu, StringView ATexte) {
+    TBitmap& original = FSurimpression->GetBitmap();
+    TBitmap copie;
+    copie.Assign(original);
+    copie.GetCanvas()->SetFont(*original.GetCanvas()->GetFont());
+    copie.GetCanvas()->GetBrush()->SetStyle(bsClear);
+    copie.GetCanvas()->TextOut(AOu.X, AOu.Y, ATexte);
+    return PixelsDifferents(copie, original, 100, 0) == 0;
+  }
+
   TFicheStructureEssai FStructure;
   TWCtrlFrameRect* FSurimpression = nullptr;
   TKzTreeviewListe* FArbre = nullptr;
@@ -53,6 +66,22 @@ TEST_F(SurimpressionEspionTest, ModeZeroFramesVisibleChildrenGreenAndHiddenOnesR
   // The panel's own rectangle in black, the rest the overlay's colour.
   const TPoint coin = FStructure.Panneau->ClientToScreen({0, 0});
   EXPECT_EQ(PixelEcran({coin.X + 150, coin.Y + 140}), clSkyBlue);
+}
+
+TEST_F(SurimpressionEspionTest, ModeZeroWritesEachWindowedChildsTabOrderInItsTopRightCorner) {
+  FStructure.Cache->SetTabOrder(0);
+  DessinerSurimpression(*FSurimpression, *FStructure.Panneau, kModeFilsDirects);
+  const TPoint origine = FStructure.Panneau->ClientToScreen({0, 0});
+  const int32_t chiffre = FSurimpression->GetBitmap().GetCanvas()->TextWidth(u"0");
+  const auto coin = [&](const TControl& AControle) {
+    return TPoint{origine.X - FSurimpression->GetLeft() + AControle.GetLeft() +
+                      AControle.GetWidth() - chiffre,
+                  origine.Y - FSurimpression->GetTop() + AControle.GetTop()};
+  };
+  EXPECT_TRUE(TexteEcrit(coin(*FStructure.Cache), u"0"));
+  EXPECT_FALSE(TexteEcrit(coin(*FStructure.Cache), u"1"));
+  EXPECT_TRUE(TexteEcrit(coin(*FStructure.Bouton), u"1"));
+  EXPECT_FALSE(TexteEcrit(coin(*FStructure.Bouton), u"0"));
 }
 
 TEST_F(SurimpressionEspionTest, AHiddenControlIsOrangeInTheBoxModesAndSkyBlueAmongItsLikes) {
@@ -84,6 +113,9 @@ TEST_F(SurimpressionEspionTest, ModeThreeFramesTheLikesOfTheNearestScrollingCont
   EXPECT_EQ(FSurimpression->GetLeft(), coin.X - 30);  // Debordant sticks out 30 pixels left
   TPoint dedans = FStructure.Debordant->ClientToScreen({40, 0});
   EXPECT_EQ(PixelEcran(dedans), clBlack);
+  // Debordant and Inactif, the form's own buttons.
+  EXPECT_TRUE(TexteEcrit({0, 0}, u"2 TKzButton trouvé(s)"));
+  EXPECT_FALSE(TexteEcrit({0, 0}, u"3 TKzButton trouvé(s)"));
 }
 
 TEST_F(SurimpressionEspionTest, EfficiencyIsColouredUnderFiftyPercent) {

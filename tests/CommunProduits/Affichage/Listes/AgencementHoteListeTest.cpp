@@ -67,6 +67,21 @@ TEST_F(AgencementHote, NarrowColumnsPutTheVerticalBarAfterThemAndKeepThreeBarHei
   EXPECT_EQ(Bornes(FGrille), grille);
 }
 
+TEST_F(AgencementHote, ARowCountChangeIsLaidOutAtOnceOrAtTheEndOfTheUpdate) {
+  Colonnes(2, 60);
+  const TListQovDrawInfo& info = FGrille->FDrawInfo;
+  const auto derniereComplete = [&] { return info.GetIndexRow(plTopFixedCenter, vComplete); };
+  FListe->SetRowCount(2);
+  ASSERT_EQ(derniereComplete(), 1);
+  // Rows that fit without touching the bars are painted all the same.
+  FListe->SetRowCount(6);
+  EXPECT_EQ(derniereComplete(), 5);
+  FListe->BeginUpdate();
+  FListe->SetRowCount(9);
+  FListe->EndUpdate();
+  EXPECT_EQ(derniereComplete(), 8);
+}
+
 TEST_F(AgencementHote, WideColumnsCutTheGridAndTheHorizontalBarReachesTheVerticalOne) {
   Colonnes(10, 100);
   const TRect grille = Bornes(FGrille);
