@@ -127,8 +127,6 @@ void TKzHtmlDebugger::RafraichirArbre() {
     TVDebug->DeployerNoeud(TVDebug->GetPremierNoeud(), false);
   }
   TVDebug->EndUpdate();
-  // The rows laid out again for the new tree, even while the window is hidden.
-  TVDebug->AjusterPositions();
 }
 
 void TKzHtmlDebugger::AjouterEnfants(uint32_t AParent, THtmlContent& AContenu) {
@@ -234,5 +232,4 @@ void TKzHtmlDebugger::MarquerNoeudsDifferents() {
       TVDebug->DeployerNoeud(pere, false);
   }
   TVDebug->SelectionnerNoeuds(marques);
-  TVDebug->AjusterPositions();
 }
