@@ -6,6 +6,7 @@
 #include "CommunProduits/Base/Format.h"
 #include "CommunProduits/Execution/LigneDeCommande.h"
 #include "CommunProduits/Objets/Fichiers/KzPath.h"
+#include "CommunProduits/Objets/Modele/SingletonDictionnaireExtensions.h"
 #include "CommunProduits/Plateforme/DossiersSysteme.h"
 #include "CommunProduits/Plateforme/DossiersUtilisateur.h"
 #include "CommunProduits/Plateforme/Fichiers.h"
@@ -168,4 +169,11 @@ bool TDossierSpecial::SetDossierApplication(StringView ADossier) {
   FDossierApplication = AvecBarreFinale(String(ADossier));
   return !ADossier.empty() && CreerDossiersPartages(FDossierApplication) == 0 &&
          DossierExiste(FDossierApplication);
+}
+
+String DossierTemporaireApplication() {
+  const IPtr<IDossierSpecial> dossiers = ServiceEnregistre<IDossierSpecial>(true);
+  if (!dossiers) return {};
+  return dossiers->CheminDossier(TypeBaseDossierSpecial::bdsTemporaire,
+                                 TypeNiveauDossierSpecial::NDS_Application, odsCreer, u"");
 }

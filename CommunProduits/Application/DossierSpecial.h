@@ -66,6 +66,10 @@ class TDossierSpecial : public TImplemente<TObjetInterfacable, IDossierSpecial> 
   String FDossierDocuments;
 };
 
+// The application's own temporary folder, made when missing, with its final "/"; empty without
+// the special-folder service or when it cannot be made.
+String DossierTemporaireApplication();
+
 // "VERSION 2026-0", or "VERSION 12-0 (2006)" when the vintage differs from the first number.
 String NomDossierVersion(IInformationApplication& AInformation);
 // A name from outside (context, instance) as one folder name: "%" as "%25", "/" as "%2F", and the

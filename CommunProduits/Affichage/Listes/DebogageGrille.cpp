@@ -228,11 +228,7 @@ String TVeskListe::RapportEradicationSurAccederHint() {
 
 // The console's own temporary folder, not a fixed one of the machine.
 String TVeskListe::ExporterRapportSurAccederHint() {
-  const IPtr<IDossierSpecial> dossiers = ServiceEnregistre<IDossierSpecial>(true);
-  if (!dossiers) return {};
-  const String dossier =
-      dossiers->CheminDossier(TypeBaseDossierSpecial::bdsTemporaire,
-                              TypeNiveauDossierSpecial::NDS_Application, odsCreer, u"");
+  const String dossier = DossierTemporaireApplication();
   if (dossier.empty()) return {};
   const String fichier = dossier + NormaliserNomFichier(FListeHote->NomRapports() + u".html");
   const std::string octets = EnUtf8(RapportEradicationSurAccederHint());

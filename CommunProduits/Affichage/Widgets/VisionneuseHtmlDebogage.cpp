@@ -225,11 +225,7 @@ void TKzCustomHTMLViewer::ExtraireTexteNoeud() {
 
 // The temporary folder is the console's own, not the machine's shared one.
 String TKzCustomHTMLViewer::EnregistrerPourNavigateur() {
-  const IPtr<IDossierSpecial> dossiers = ServiceEnregistre<IDossierSpecial>(true);
-  if (!dossiers) return {};
-  const String dossier =
-      dossiers->CheminDossier(TypeBaseDossierSpecial::bdsTemporaire,
-                              TypeNiveauDossierSpecial::NDS_Application, odsCreer, u"");
+  const String dossier = DossierTemporaireApplication();
   if (dossier.empty()) return {};
   const double maintenant = UTCMsEnDateTime(UTCMsEnHeureLocale(Horloge().UTCMs()), true);
   const String nom = NormaliserNomFichier(
