@@ -14,7 +14,6 @@
 #include "CommunProduits/Base/Format.h"
 #include "CommunProduits/Objets/Balisage/FragmentSgml.h"
 #include "CommunProduits/Objets/Fichiers/NomsFichiers.h"
-#include "CommunProduits/Objets/Modele/SingletonDictionnaireExtensions.h"
 #include "CommunProduits/Plateforme/Fichiers.h"
 
 bool TVeskListe::EspionPeintureActif = false;

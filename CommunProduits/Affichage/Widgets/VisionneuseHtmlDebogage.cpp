@@ -14,7 +14,6 @@
 #include "CommunProduits/Base/Format.h"
 #include "CommunProduits/Base/FormatDateTime.h"
 #include "CommunProduits/Objets/Fichiers/NomsFichiers.h"
-#include "CommunProduits/Objets/Modele/SingletonDictionnaireExtensions.h"
 #include "CommunProduits/Objets/Options/OptionsLibrairies.h"
 #include "CommunProduits/Objets/Temps/Horodatage.h"
 #include "CommunProduits/Plateforme/Horloge.h"
