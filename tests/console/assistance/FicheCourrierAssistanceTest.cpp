@@ -64,8 +64,8 @@ class FicheCourrierAssistance : public TFichesConsoleEssai, protected TEnvironne
     fiche->EditEmailExit(nullptr);
     fiche->EditNumTicket->SetText(u"");
     fiche->EditNumTicketExit(nullptr);
-    fiche->PanelTelephone->SetNumero(TypeGenreTelephone::TGTFixe, u"0123456789");
-    FCourrier.SetTelephone(TypeTelephone(u"", u"0123456789"));
+    // As the widget tells a typed number.
+    fiche->PanelTelephone->NumeroDuGenreChanged(TypeGenreTelephone::TGTFixe, u"0123456789");
     fiche->MemoDescription->SetTexte(u"Les moyennes ne s'affichent plus.");
     fiche->ComboFonction->SetItemIndex(0);
     fiche->ComboFonctionChange(nullptr);
