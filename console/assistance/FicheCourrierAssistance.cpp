@@ -11,6 +11,7 @@
 #include "CommunProduits/Affichage/Widgets/EditionAdressesMail.h"
 #include "CommunProduits/Application/MessageSimple.h"
 #include "CommunProduits/Base/ChainesRessources.h"
+#include "CommunProduits/Base/Format.h"
 #include "CommunProduits/Internet/AdressesEMail.h"
 #include "CommunProduits/Objets/Declarations/TicketAssistance.h"
 #include "CommunProduits/Objets/Texte/Decoupage.h"
