@@ -31,12 +31,12 @@ bool TCourrierAssistanceUtile::Lancer(IPtr<IInformationApplication> AInformation
   TCourrierAssistanceUtile courrier(std::move(AInformationApplication), std::move(ASessionsHttp),
                                     std::move(AAttente), std::move(AInfoBase), APiecesJointes);
   courrier.SetEnvoiBaseMemoire(AOption == TypeOptionBaseJointe::objBaseJointeEnMemoire);
-  const bool etapeSuivante = courrier.EtapeSuivante(AOption);
+  // The data-access consent step is not there yet: without it no database copy leaves, and the
+  // first step is the last.
+  courrier.SetAvecBase(false);
   if (!EtapeValidee<TFicheEnvoiCourrierAssistance>(
-          [&](TFicheEnvoiCourrierAssistance& AFiche) { AFiche.Preparer(courrier, etapeSuivante); }))
+          [&](TFicheEnvoiCourrierAssistance& AFiche) { AFiche.Preparer(courrier, false); }))
     return false;
-  const int32_t nbJours = 0;
-  if (courrier.AvecBase()) courrier.CopierBase(nbJours);
   return courrier.EnvoyerMailAssistance(false, u"");
 }
 

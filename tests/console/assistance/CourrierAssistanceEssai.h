@@ -128,6 +128,40 @@ class TCourrierFonctionsEssai final : public TCourrierAssistance {
   }
 };
 
+// A provider of the test's database: its version, and a copy of fixed bytes, or none.
+class TInfoBaseEssai final : public TImplemente<TObjetInterfacable, IInfoBasePourEnvoiAssistance> {
+ public:
+  TInfoBaseEssai() : TImplemente(true) {}
+  bool AvecInfosBase() override { return true; }
+  String NomBaseParDefaut() override { return NomBase; }
+  TypeVersion VersionBase() override { return Version; }
+  String NomEtablissement() override { return u"Lycée d'été"; }
+  String RneEtablissement() override { return u"0751234X"; }
+  String TypeDeVersion() override { return u""; }
+  String NumeroClient() override { return u"0012345"; }
+  bool VersionHebergee() override { return false; }
+  bool CopierBaseEnMemoire(int32_t ANbJours, StringView, TBytes& AOctets) override {
+    NbJours = ANbJours;
+    AOctets = {'P', 'K', 5, 6};
+    return Copie;
+  }
+  bool CopierBaseFichier(int32_t ANbJours, StringView, StringView, bool, TBytes& AOctets) override {
+    NbJours = ANbJours;
+    AOctets = {'P', 'K', 5, 6};
+    return Copie;
+  }
+  void InfosFichiersBase(String& AExtension, String& ADossier, String& AFiltre) override {
+    AExtension = u".qov";
+    ADossier = u"/srv/bases";
+    AFiltre = u"Bases (*.qov)|*.qov";
+  }
+
+  String NomBase;
+  TypeVersion Version{2026, 2, 6, 0};
+  bool Copie = true;
+  int32_t NbJours = -1;
+};
+
 // The special folders and the stored parameters registered, the user's hive fresh, the messages
 // recorded. The SMTP sessions run on the real clock, as they do in the console.
 class TEnvironnementCourrierEssai {

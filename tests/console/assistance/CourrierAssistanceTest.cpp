@@ -312,40 +312,6 @@ TEST_F(CourrierAssistance, WithoutTicketTheHeaderStaysEmpty) {
 
 // --- Working folder and database copy
 
-// A provider of the test's database: its version, and a copy of fixed bytes, or none.
-class TInfoBaseEssai final : public TImplemente<TObjetInterfacable, IInfoBasePourEnvoiAssistance> {
- public:
-  TInfoBaseEssai() : TImplemente(true) {}
-  bool AvecInfosBase() override { return true; }
-  String NomBaseParDefaut() override { return NomBase; }
-  TypeVersion VersionBase() override { return Version; }
-  String NomEtablissement() override { return u"Lycée d'été"; }
-  String RneEtablissement() override { return u"0751234X"; }
-  String TypeDeVersion() override { return u""; }
-  String NumeroClient() override { return u"0012345"; }
-  bool VersionHebergee() override { return false; }
-  bool CopierBaseEnMemoire(int32_t ANbJours, StringView, TBytes& AOctets) override {
-    NbJours = ANbJours;
-    AOctets = {'P', 'K', 5, 6};
-    return Copie;
-  }
-  bool CopierBaseFichier(int32_t ANbJours, StringView, StringView, bool, TBytes& AOctets) override {
-    NbJours = ANbJours;
-    AOctets = {'P', 'K', 5, 6};
-    return Copie;
-  }
-  void InfosFichiersBase(String& AExtension, String& ADossier, String& AFiltre) override {
-    AExtension = u".qov";
-    ADossier = u"/srv/bases";
-    AFiltre = u"Bases (*.qov)|*.qov";
-  }
-
-  String NomBase;
-  TypeVersion Version{2026, 2, 6, 0};
-  bool Copie = true;
-  int32_t NbJours = -1;
-};
-
 TEST_F(CourrierAssistance, ACopyGoesIntoThePrivateFolderWhichGoesWithTheRequest) {
   const auto infoBase = CreerReference<TInfoBaseEssai>();
   const fs::path base = RacineTests() / "courrier-assistance-base" / "Base Lycée été.qov";

@@ -86,4 +86,18 @@ TEST_F(LancementCourrierAssistance, CancelSendsNothing) {
   EXPECT_TRUE(AucuneFicheVisible());
 }
 
+// Without the consent step, a database copy never leaves, whatever the caller asked.
+TEST_F(LancementCourrierAssistance, NoDatabaseCopyLeavesWithoutConsent) {
+  const auto infoBase = CreerReference<TInfoBaseEssai>();
+  Remplir(true);
+  EXPECT_TRUE(TCourrierAssistanceUtile::Lancer(FInformation, FSessions, FAttente, infoBase, nullptr,
+                                               {FFichiers},
+                                               TypeOptionBaseJointe::objBaseJointeEnMemoire));
+  EXPECT_TRUE(EtapesFinies());
+  EXPECT_EQ(infoBase->NbJours, -1);
+  const std::vector<std::string> requetes = FServeur.Requetes();
+  ASSERT_EQ(requetes.size(), 2u);
+  EXPECT_EQ(Entete(requetes[0], "X-Upload-Content-Name"), "PiecesJointesUtilisateur.zip");
+}
+
 }  // namespace
