@@ -664,7 +664,8 @@ bool TFicheEnvoiCourrierAssistance::CloseQuery() {
       focus = EditNom;
       break;
     case TypeErreurConformiteInfos::TECITelephone:
-      focus = PanelTelephone;
+      // The panel takes no caret: its landline number does.
+      focus = PanelTelephone->GetLigne(TypeGenreTelephone::TGTFixe)->GetEditionNumero();
       break;
     case TypeErreurConformiteInfos::TECIEmail:
       focus = EditEmail;

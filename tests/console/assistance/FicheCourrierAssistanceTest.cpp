@@ -182,6 +182,15 @@ TEST_F(FicheCourrierAssistance, TheFocusGoesToTheControlOfTheRefusal) {
   EXPECT_FALSE(FermerAvecOk(*fiche));
   for (int i = 0; i < 3; ++i) Application()->ProcessMessages();
   EXPECT_TRUE(fiche->EditNom->Focused());
+
+  fiche->EditNom->SetText(u"Jeanne Proviseur");
+  fiche->EditNomExit(nullptr);
+  fiche->PanelTelephone->NumeroDuGenreChanged(TypeGenreTelephone::TGTFixe, u"");
+  fiche->EditObjet->SetFocus();
+  EXPECT_FALSE(FermerAvecOk(*fiche));
+  for (int i = 0; i < 3; ++i) Application()->ProcessMessages();
+  EXPECT_TRUE(
+      fiche->PanelTelephone->GetLigne(TypeGenreTelephone::TGTFixe)->GetEditionNumero()->Focused());
   Detruire(fiche);
 }
 
