@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AOctets, size_t ATaille) {
   const TypeReponseUpload upload = LireReponseUpload(octets);
   if (upload.Refusee && !upload.Identifiant.empty()) __builtin_trap();
   try {
-    VerifierReponseMail(octets);
+    VerifierReponseMail(u"200", octets);
   } catch (const Exception&) {
   }
   return 0;

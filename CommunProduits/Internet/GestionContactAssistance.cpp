@@ -14,8 +14,7 @@
 #include "CommunProduits/Serialisation/Json/JSONUtilitaire.h"
 
 KZ_CHAINE_RESSOURCE(GestionContactAssistance, EnvoiEnCours, u"Envoi de votre demande en cours");
-KZ_CHAINE_RESSOURCE(GestionContactAssistance, Succes,
-                    u"Votre demande a été envoyée avec succès.");
+KZ_CHAINE_RESSOURCE(GestionContactAssistance, Succes, u"Votre demande a été envoyée avec succès.");
 KZ_CHAINE_RESSOURCE(GestionContactAssistance, Echec, u"Votre demande n'a pas pu être envoyée.");
 KZ_CHAINE_RESSOURCE(GestionContactAssistance, UnePieceNonEnvoyee,
                     u"La pièce jointe suivante n'a pas été envoyée :");
@@ -27,6 +26,8 @@ KZ_CHAINE_RESSOURCE(GestionContactAssistance, AdresseEnEchec,
                     u"Impossible d'envoyer le courrier à l'adresse %0:s");
 KZ_CHAINE_RESSOURCE(GestionContactAssistance, ReponseInattendue,
                     u"La réponse du service n'est pas au format attendu.");
+KZ_CHAINE_RESSOURCE(GestionContactAssistance, ErreurHttp,
+                    u"Le service a répondu par l'erreur HTTP %0:s.");
 
 namespace {
 
@@ -63,7 +64,10 @@ int32_t Borne(uint64_t AValeur) {
 
 }  // namespace
 
-void VerifierReponseMail(const TBytes& AReponse) {
+void VerifierReponseMail(StringView AStatut, const TBytes& AReponse) {
+  // A failing answer counts as one whatever its body says.
+  if (AStatut.size() != 3 || AStatut[0] != u'2')
+    throw Exception(Format(ChargerChaine(GestionContactAssistance_RS_ErreurHttp), {AStatut}));
   const std::optional<TJson> objet = ObjetJson(AReponse);
   if (!objet) throw Exception(ChargerChaine(GestionContactAssistance_RS_ReponseInattendue));
   switch (Entier(*objet, "Statut").value_or(0)) {
@@ -107,8 +111,7 @@ void TResultatContactAssistance::SetMessageErreur(StringView AMessage) {
   FMessage = String(AMessage);
 }
 
-void TResultatContactAssistance::AjouterPieceJointeNonEnvoyee(StringView ANom,
-                                                              StringView ARaison) {
+void TResultatContactAssistance::AjouterPieceJointeNonEnvoyee(StringView ANom, StringView ARaison) {
   FPiecesJointesNonEnvoyees.push_back(u"\t" + String(ANom) + u" : " + String(ARaison));
 }
 
@@ -146,9 +149,8 @@ IPtr<IResultat> TGestionContactAssistance::EnvoyerAttente(TMailAssistance& AMail
     Envoyer(AMail);
     FResultat->SetMessageSucces(ChargerChaine(GestionContactAssistance_RS_Succes));
   } catch (const Exception& e) {
-    FResultat->SetMessageErreur(Format(u"%0:s%1:s%2:s",
-                                       {ChargerChaine(GestionContactAssistance_RS_Echec),
-                                        u"\r\n", e.Message()}));
+    FResultat->SetMessageErreur(Format(
+        u"%0:s%1:s%2:s", {ChargerChaine(GestionContactAssistance_RS_Echec), u"\r\n", e.Message()}));
   } catch (const std::exception& e) {
     FResultat->SetMessageErreur(ChargerChaine(GestionContactAssistance_RS_Echec) + u"\r\n" +
                                 DepuisUtf8(e.what()));
@@ -164,11 +166,10 @@ void TGestionContactAssistance::Envoyer(TMailAssistance& AMail) {
     piece->LibererFlux();
   }
   const std::string json = AMail.GetJSONValue().dump();
-  const TReponse reponse =
-      Echanger(u"POST", u"Mail", TBytes(json.begin(), json.end()),
-               u"Content-Type: application/json; charset=utf-8\r\nApi-Key: " + FCleApi +
-                   u"\r\n" + EnteteCookie());
-  VerifierReponseMail(reponse.Corps);
+  const TReponse reponse = Echanger(u"POST", u"Mail", TBytes(json.begin(), json.end()),
+                                    u"Content-Type: application/json; charset=utf-8\r\nApi-Key: " +
+                                        FCleApi + u"\r\n" + EnteteCookie());
+  VerifierReponseMail(reponse.Statut, reponse.Corps);
 }
 
 void TGestionContactAssistance::EnvoyerPieceJointe(TPieceJointeAssistance& APieceJointe) {
@@ -188,10 +189,10 @@ void TGestionContactAssistance::EnvoyerPieceJointe(TPieceJointeAssistance& APiec
     String entetes = u"Content-Type: application/octet-stream\r\nApi-Key: " + FCleApi +
                      u"\r\nX-Upload-Content-Name: " + APieceJointe.GetNomFichier() + u"\r\n";
     if (morceau.size() != taille)
-      entetes += Format(u"Content-Range: bytes %0:d-%1:d/%2:d\r\n",
-                        {static_cast<int64_t>(position),
-                         static_cast<int64_t>(position + morceau.size() - 1),
-                         static_cast<int64_t>(taille)});
+      entetes += Format(
+          u"Content-Range: bytes %0:d-%1:d/%2:d\r\n",
+          {static_cast<int64_t>(position), static_cast<int64_t>(position + morceau.size() - 1),
+           static_cast<int64_t>(taille)});
     entetes += EnteteCookie();
     const TReponse reponse = Echanger(u"PUT", u"Upload", morceau, entetes);
     if (reponse.Statut == u"206") {

@@ -37,8 +37,9 @@ class TResultatContactAssistance : public TResultat {
   std::vector<String> FPiecesJointesNonEnvoyees;
 };
 
-// The "Mail" answer: raises the failure it reports, an answer that is not a JSON object included.
-void VerifierReponseMail(const TBytes& AReponse);
+// The "Mail" answer: raises the failure it reports, an HTTP status other than 2xx or an answer
+// that is not a JSON object included.
+void VerifierReponseMail(StringView AStatut, const TBytes& AReponse);
 
 // The final answer to an attachment's upload: stored under a name and an identifier (both empty
 // when the service gave none), or refused with its reason (the infection's name, else empty).

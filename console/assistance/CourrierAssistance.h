@@ -5,6 +5,7 @@
 #include "CommunProduits/Internet/InterfacesStockageParametresInternet.h"
 #include "CommunProduits/Objets/Texte/Decoupage.h"
 #include "CommunProduits/Systeme/Registre.h"
+#include "console/assistance/GestionnaireListeTokenSAV.h"
 #include "console/coquille/CourrierAssistanceSimple.h"
 #include "console/pages/CalculateurStrategieApplicativeMethodeEnvoiCA.h"
 
@@ -195,6 +196,15 @@ class TCourrierAssistanceUtile : public TCourrierAssistance {
                            IPtr<ISessionsClientsHttp> ASessionsHttp, IPtr<IAttente> AAttente,
                            IPtr<IInfoBasePourEnvoiAssistance> AInfoBase,
                            const TypePiecesJointesCourrierAssistance& APiecesJointes);
+
+  // The whole wizard, then the request sent: true when it left. A cancel at any step sends
+  // nothing. AInfoBase and AGestionnaire may be null.
+  static bool Lancer(IPtr<IInformationApplication> AInformationApplication,
+                     IPtr<ISessionsClientsHttp> ASessionsHttp, IPtr<IAttente> AAttente,
+                     IPtr<IInfoBasePourEnvoiAssistance> AInfoBase,
+                     const IPtr<IGestionnaireListeTokenSAV>& AGestionnaire,
+                     const TypePiecesJointesCourrierAssistance& APiecesJointes,
+                     TypeOptionBaseJointe AOption);
 
   void ActualiserVersionBase() override;
   // Before sending, when AvecBase: the provider's copy written as a zip in the working folder and

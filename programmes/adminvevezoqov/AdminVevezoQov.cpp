@@ -30,6 +30,7 @@
 #include "CommunProduits/Serialisation/ModuleSerialisation.h"
 #include "CommunProduits/Serialisation/Options/ModuleOptions.h"
 #include "console/application/CreationApplicationConsole.h"
+#include "console/assistance/LancementCourrierAssistance.h"
 #include "console/coquille/ApplicationCommuneGraphique.h"
 #include "console/coquille/InstanciateursServicesGraphiques.h"
 #include "console/outils/FicheEspionStructureF11.h"
@@ -88,6 +89,8 @@ int main(int argc, char** argv) {
           CreerReference<IInstanciateursServicesComposants, TInstanciateursServicesComposants>(),
           CreerReference<IInstanciateursServicesListe, TInstanciateursServicesListe>()};
     });
+    // Before the application: its pages show the support buttons only when a wizard is there.
+    EnregistrerLancementCourrierAssistance();
     std::unique_ptr<TApplicationVesk> application = CreerApplicationConsole();
     if (auto* commune = dynamic_cast<TApplicationCommuneGraphique*>(application.get()))
       commune->DefinirOuvertureEspion(OuvertureEspionStructure());

@@ -17,6 +17,7 @@
 #include "tests/Support/ServeurScripteHttp.h"
 #include "tests/Support/ServicesScriptes.h"
 #include "tests/console/coquille/MessagesRepondusEssai.h"
+#include "tests/console/coquille/ServiceContactAssistanceEssai.h"
 
 namespace {
 
@@ -236,50 +237,9 @@ class TPieceJointeEssai final
   bool FActive, FSelectionnee, FEcrit;
 };
 
-std::string Entete(const std::string& ARequete, const std::string& ANom) {
-  const size_t debut = ARequete.find("\r\n" + ANom + ": ");
-  if (debut == std::string::npos) return "<absent>";
-  const size_t valeur = debut + ANom.size() + 4;
-  return ARequete.substr(valeur, ARequete.find("\r\n", valeur) - valeur);
-}
-
-// The support-contact service on loopback, set through the library options with the
-// deployment's key under the test root: every upload is stored at once, "Mail" answers with the
-// status and body the test chose.
-class CourrierAssistanceSimpleService : public CourrierAssistanceSimple {
+class CourrierAssistanceSimpleService : public CourrierAssistanceSimple,
+                                        protected TServiceContactAssistanceEssai {
  protected:
-  CourrierAssistanceSimpleService() {
-    fs::create_directories(Config().parent_path());
-    fs::remove(Config());
-    std::ofstream(Config()) << R"({"CleApiAssistance":")" + std::string(116, 'A') + "\"}";
-    fs::permissions(Config(), fs::perms(0640));
-    OptionsCommunProduits().CourrierAssistance.urltestactive = true;
-    OptionsCommunProduits().CourrierAssistance.urltest =
-        DepuisUtf8("http://127.0.0.1:" + std::to_string(FServeur.Port) + "/svc/");
-  }
-  ~CourrierAssistanceSimpleService() override {
-    fs::remove(Config());
-    OptionsCommunProduits().CourrierAssistance = FOptions;
-  }
-  static fs::path Config() { return EnUtf8(CheminSysteme(kCheminConfigServicesEditeur)); }
-
-  const TypeOptionsCommunProduitsCourrierAssistance FOptions =
-      OptionsCommunProduits().CourrierAssistance;
-  std::string FStatutMail = "200 OK";
-  std::string FReponseMail = R"({"Statut":0})";
-  TServeurScripteHttp FServeur{
-      [this](TServeurScripteHttp&, int ASocket, const std::string& ARequete) {
-        const std::string nom = Entete(ARequete, "X-Upload-Content-Name");
-        const bool envoi = ARequete.starts_with("PUT ");
-        const std::string json = envoi ? R"({"Statut":0,"UploadStatus":0,"NomFichier":")" + nom +
-                                             R"(","IdentifiantFichier":"id-)" + nom + "\"}"
-                                       : FReponseMail;
-        const std::string statut = envoi ? "200 OK" : FStatutMail;
-        TServeurScripteHttp::Ecrire(ASocket, "HTTP/1.1 " + statut +
-                                                 "\r\nContent-Type: application/json\r\n"
-                                                 "Connection: close\r\nContent-Length: " +
-                                                 std::to_string(json.size()) + "\r\n\r\n" + json);
-      }};
   TEnregistrementMessagesRepondus FMessages;
 };
 
@@ -318,16 +278,22 @@ TEST_F(CourrierAssistanceSimpleService, AttachmentsThenTheMessageThenSuccess) {
             std::vector<std::string>{"!Votre demande a été envoyée avec succès."});
 }
 
+// A failing status counts even when its body reads as a success.
 TEST_F(CourrierAssistanceSimpleService, AServiceFailureIsShownAndNotSent) {
   FStatutMail = "500 Internal Server Error";
-  FReponseMail = "<html><body>Erreur interne</body></html>";
-  TCourrierSimpleEssai courrier(FInformation, FSessions, FAttente);
-  RemplirFixture(courrier);
-  EXPECT_FALSE(courrier.EnvoyerMailAssistance(false, u""));
-  ASSERT_EQ(FMessages.Service->Messages.size(), 1u);
-  EXPECT_TRUE(
-      FMessages.Service->Messages[0].starts_with("!Votre demande n'a pas pu être envoyée.\r\n"))
-      << FMessages.Service->Messages[0];
+  for (const char* corps : {"<html><body>Erreur interne</body></html>", R"({"Statut":0})"}) {
+    FMessages.Service->Messages.clear();
+    FReponseMail = corps;
+    TCourrierSimpleEssai courrier(FInformation, FSessions, FAttente);
+    RemplirFixture(courrier);
+    EXPECT_FALSE(courrier.EnvoyerMailAssistance(false, u"")) << corps;
+    ASSERT_EQ(FMessages.Service->Messages.size(), 1u);
+    EXPECT_TRUE(
+        FMessages.Service->Messages[0].starts_with("!Votre demande n'a pas pu être envoyée.\r\n"))
+        << FMessages.Service->Messages[0];
+    EXPECT_NE(FMessages.Service->Messages[0].find("erreur HTTP 500"), std::string::npos)
+        << FMessages.Service->Messages[0];
+  }
 }
 
 }  // namespace

@@ -1,0 +1,210 @@
+#pragma once
+
+// What a support request needs under test: the application's information, the special folders,
+// stored sending parameters with a scripted editor, the user's hive fresh, recorded messages.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "CommunProduits/Affichage/Plateforme/Application.h"
+#include "CommunProduits/Application/DossierSpecial.h"
+#include "CommunProduits/Execution/ServicesApplication.h"
+#include "CommunProduits/Internet/ConvertisseurEMail.h"
+#include "CommunProduits/Internet/GestionnaireMethodeEnvoiEMail.h"
+#include "CommunProduits/Internet/MethodeSmtp.h"
+#include "CommunProduits/Objets/Modele/SingletonDictionnaireExtensions.h"
+#include "CommunProduits/Objets/Options/OptionsCommunProduits.h"
+#include "CommunProduits/Plateforme/MagasinCles.h"
+#include "console/assistance/CourrierAssistance.h"
+#include "console/configuration/EditeurParametresEMails.h"
+#include "tests/CommunProduits/Internet/ClientSmtpEssai.h"
+#include "tests/CommunProduits/Internet/JetonsOAuthEssai.h"
+#include "tests/Support/AttenteEssai.h"
+#include "tests/console/coquille/MessagesRepondusEssai.h"
+
+namespace courrier_essai {
+
+namespace fs = std::filesystem;
+using M = TCourrierAssistanceSimple::TypeMethodeEnvoi;
+using S = TypeStrategieMethodeEnvoiCA;
+
+inline IPtr<IInformationApplication> InformationEssai() {
+  return CreerReference<IInformationApplication, TInformationApplication>(
+      u"AdminVevezoQov", TypeProduitMorvane::PKW_QOV, TypeGenreApplicationVesk::GAI_AdminVevezo,
+      TypeVersion{2026, 2, 6, 0}, TypePlateforme::win64, TypePaysDistribution::FRANCE,
+      kSourceEnvironnementAucune);
+}
+
+// The parameters' editor of the test: each call runs the next step of the script, which changes
+// the parameters and answers whether the user validated; no step left is a cancel.
+class TEditeurEssai final : public TImplemente<TObjetInterfacable, IEditeurParametresEMails> {
+ public:
+  TEditeurEssai() : TImplemente(true) {}
+  bool EditerParametres(TypeParametresSmtp& AParametres,
+                        const IPtr<IGestionnaireMethodeEnvoiEMail>&, uint8_t,
+                        const IPtr<IInterface>&) override {
+    ++Appels;
+    if (Etapes.empty()) return false;
+    const auto etape = Etapes.front();
+    Etapes.erase(Etapes.begin());
+    return etape(AParametres);
+  }
+  bool EditionPossible() override { return true; }
+
+  std::vector<std::function<bool(TypeParametresSmtp&)>> Etapes;
+  int Appels = 0;
+};
+
+// The stored sending parameters: held in memory, sent through the real SMTP method.
+class TStockageEssai final : public TImplemente<TObjetInterfacable, IStockageParametresInternet> {
+ public:
+  TStockageEssai() : TImplemente(true) {
+    Gestionnaire->AjouterConstructeur(
+        CreerReference<TConstructeurMethodeSmtpAsync>(CreerReference<TAttenteEssai>()).get());
+  }
+  TypeParametresEmail GetParametresEmail() override {
+    return {Gestionnaire->ConstruireMethodeEnvoi(Parametres),
+            Gestionnaire->ConstruireConvertisseur(Parametres),
+            Gestionnaire->ConstruireProtection(Parametres)};
+  }
+  TypeParametresSmtp GetParametresSmtp() override { return Parametres; }
+  void SetParametresSmtp(const TypeParametresSmtp& A) override { Parametres = A; }
+  TypeInfoExpediteurSmtp GetInfoExpediteur() override { return Parametres.GetInfoExpediteur(); }
+  TypeComptesExpediteur GetComptesExpediteur() override { return Parametres.ComptesExpediteur; }
+  void EnregistrerComptesExpediteur(const TypeComptesExpediteur&) override {}
+  TypeConfigSmtp GetConfigSmtp() override { return Parametres.ConfigSmtp; }
+  void SetConfigSmtp(const TypeConfigSmtp&) override {}
+  int32_t GetNumeroVersionConfigSmtp() override { return 0; }
+  uint8_t GetEtatMajJetons() override { return emjSansOAuth; }
+  void SetStrategieComptesExpediteur(const IPtr<IStrategieComptesExpediteur>&) override {}
+  void SetStrategieConfigSmtp(const IPtr<IStrategieConfigSmtp>&) override {}
+  uint8_t GetOptions() override { return 0; }
+  void SetCrochetModificationComptes(const IPtr<ICrochetModificationComptes>&) override {}
+  IPtr<IGestionnaireMethodeEnvoiEMail> GetGestionnaireMethodeEnvoiEMail() override {
+    return Gestionnaire;
+  }
+  void SetGestionnaireMethodeEnvoiEMail(const IPtr<IGestionnaireMethodeEnvoiEMail>&) override {}
+  IPtr<IInterface> GetEditeurParametresEmails() override {
+    return ReferenceVers<IEditeurParametresEMails>(Editeur.get());
+  }
+  void SetEditeurParametresEmails(const IPtr<IInterface>&) override {}
+  IPtr<IInterface> GetObjetAnnexe() override { return {}; }
+  void SetObjetAnnexe(const IPtr<IInterface>&) override {}
+  uint8_t MettreAJourJetonsOAuth(bool) override { return emjSansOAuth; }
+
+  TypeParametresSmtp Parametres;
+  IPtr<IGestionnaireMethodeEnvoiEMail> Gestionnaire =
+      CreerReference<IGestionnaireMethodeEnvoiEMail, TGestionnaireMethodeEnvoiEMail>(
+          CreerReference<IInstanciateurConvertisseurEMail, TInstanciateurConvertisseurStandard>(),
+          nullptr);
+  IPtr<TEditeurEssai> Editeur = CreerReference<TEditeurEssai>();
+};
+
+// Complete parameters for the SMTP peer of APort, sent by the account "Vie scolaire".
+inline TypeParametresSmtp ParametresVers(uint16_t APort) {
+  TypeParametresSmtp parametres;
+  parametres.ConfigSmtp = Config(APort, false);
+  TypeInfoExpediteurSmtp compte;
+  compte.Confirmes = true;
+  compte.NomEtAdresse = {u"Vie scolaire", u"vie.scolaire@lycee.test"};
+  parametres.ComptesExpediteur.AjouterInfoExpediteur(compte);
+  parametres.ComptesExpediteur.CompteUtilise = u"vie.scolaire@lycee.test";
+  return parametres;
+}
+
+// The request with functions and attachments of the test's choosing.
+class TCourrierFonctionsEssai final : public TCourrierAssistance {
+ public:
+  using TCourrierAssistance::TCourrierAssistance;
+  void AjouterFonction(int32_t ACode, StringView ALibelle) {
+    FFonctionsDemandes.push_back({ACode, String(ALibelle)});
+  }
+  void AjouterPieceJointe(IPtr<IPieceJointeCourrierAssistance> APiece) {
+    FPiecesJointes.push_back(std::move(APiece));
+  }
+};
+
+// A provider of the test's database: its version, and a copy of fixed bytes, or none.
+class TInfoBaseEssai final : public TImplemente<TObjetInterfacable, IInfoBasePourEnvoiAssistance> {
+ public:
+  TInfoBaseEssai() : TImplemente(true) {}
+  bool AvecInfosBase() override { return true; }
+  String NomBaseParDefaut() override { return NomBase; }
+  TypeVersion VersionBase() override { return Version; }
+  String NomEtablissement() override { return u"Lycée d'été"; }
+  String RneEtablissement() override { return u"0751234X"; }
+  String TypeDeVersion() override { return u""; }
+  String NumeroClient() override { return u"0012345"; }
+  bool VersionHebergee() override { return false; }
+  bool CopierBaseEnMemoire(int32_t ANbJours, StringView, TBytes& AOctets) override {
+    NbJours = ANbJours;
+    AOctets = {'P', 'K', 5, 6};
+    return Copie;
+  }
+  bool CopierBaseFichier(int32_t ANbJours, StringView, StringView, bool, TBytes& AOctets) override {
+    NbJours = ANbJours;
+    AOctets = {'P', 'K', 5, 6};
+    return Copie;
+  }
+  void InfosFichiersBase(String& AExtension, String& ADossier, String& AFiltre) override {
+    AExtension = u".qov";
+    ADossier = u"/srv/bases";
+    AFiltre = u"Bases (*.qov)|*.qov";
+  }
+
+  String NomBase;
+  TypeVersion Version{2026, 2, 6, 0};
+  bool Copie = true;
+  int32_t NbJours = -1;
+};
+
+// The special folders and the stored parameters registered, the user's hive fresh, the messages
+// recorded. The SMTP sessions run on the real clock, as they do in the console.
+class TEnvironnementCourrierEssai {
+ protected:
+  TEnvironnementCourrierEssai() {
+    TServicesApplication::Reinitialiser();
+    fs::remove(EnUtf8(TMagasinCles::CheminRuche(TypeRucheCles::HKCU)));
+    TSingletonDictionnaireExtensions::AjouterExtension(
+        IDossierSpecial::IID, CreerReference<IDossierSpecial, TDossierSpecial>(FInformation));
+    TSingletonDictionnaireExtensions::AjouterExtension(
+        IStockageParametresInternet::IID, IPtr<IStockageParametresInternet>(FStockage));
+  }
+  ~TEnvironnementCourrierEssai() {
+    TSingletonDictionnaireExtensions::SupprimerExtension(IStockageParametresInternet::IID);
+    TSingletonDictionnaireExtensions::SupprimerExtension(IDossierSpecial::IID);
+    EnregistrerCalculateurStrategieMethodeEnvoiCA(nullptr);
+    OptionsCommunProduits().CourrierAssistance = FOptions;
+    TServicesApplication::Reinitialiser();
+  }
+
+  std::unique_ptr<TCourrierAssistance> Courrier(S AStrategie = S::SME_PermettreChoix) {
+    return std::make_unique<TCourrierAssistance>(FInformation, FSessions, FAttente, AStrategie);
+  }
+  static String Clef() { return u"Software\\Morvane\\InfoCourrierAssistance\\QOV\\FR\\2026"; }
+  static void Stocker(StringView ANom, StringView AValeur) {
+    TRegistre().EcrireUserClef(Clef(), ANom, AValeur);
+  }
+  static String Stocke(StringView ANom) { return TRegistre().LireUserClef(Clef(), ANom); }
+  static bool AucuneFicheVisible() {
+    for (int32_t i = 0; i < Screen()->GetFormCount(); ++i)
+      if (Screen()->GetForms(i)->GetVisible()) return false;
+    return true;
+  }
+
+  const TypeOptionsCommunProduitsCourrierAssistance FOptions =
+      OptionsCommunProduits().CourrierAssistance;
+  const IPtr<IInformationApplication> FInformation = InformationEssai();
+  const IPtr<ISessionsClientsHttp> FSessions = SessionsHttpEssai("courrier-assistance");
+  const IPtr<IAttente> FAttente = CreerReference<IAttente, TAttenteEssai>();
+  const IPtr<TStockageEssai> FStockage = CreerReference<TStockageEssai>();
+  TEnregistrementMessagesRepondus FMessages;
+};
+
+}  // namespace courrier_essai
+
+using namespace courrier_essai;
