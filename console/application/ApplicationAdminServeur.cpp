@@ -27,6 +27,7 @@
 #include "CommunProduits/ServicesServeur/AuthentificationDeleguee/ParametresDelegationSaml.h"
 #include "CommunProduits/ServicesServeur/AuthentificationDeleguee/ParametresDelegationWsFed.h"
 #include "CommunProduits/ServicesServeur/GestionDonneesAnnexesSession.h"
+#include "CommunProduits/Xi/SerialisateurNumeroArticleDeClasse.h"
 #include "console/application/AncienEditeurParametresEmails.h"
 #include "console/application/FormePrincipaleAdminServeur.h"
 #include "console/application/InstanciateurProtectionEnvoiCasParCas.h"
@@ -43,6 +44,8 @@
 void DeclarerClassesRecuesConsole() {
   using TDelegation = TParametresDelegationAuthentification;
   TObjetSerialisable::DeclarerMetaInfoClasse<TGestionDonneesAnnexesComposee>();
+  // The relay's row services name it in the descriptions they send.
+  TObjetSerialisable::DeclarerMetaInfoClasse<TSerialisateurNumeroArticleDeClasse>();
   EnregistrerGestionDonneesAnnexesPreferencesLinguistiques();
   EnregistrerGestionDonneesAnnexesSession();
   EnregistrerResultatsEnvoiCourrier();

@@ -4,6 +4,7 @@
 
 #include "CommunProduits/Affichage/Controles/BoutonPlatImage.h"
 #include "CommunProduits/Affichage/Controles/GestionSaisies.h"
+#include "CommunProduits/Affichage/Dessin/Html/BalisesHtml.h"
 #include "CommunProduits/Affichage/Dessin/Html/BlocHtml.h"
 #include "CommunProduits/Affichage/Dessin/Html/TexteHtml.h"
 #include "CommunProduits/Affichage/Dessin/ImagePng.h"
@@ -735,7 +736,9 @@ void TFormePrincipaleAdminServeur::AfficherPage(TObjetAffichage* AAffichage) {
   const IPtr<IInstanciateurFrameAS> instanciateur =
       onglet ? onglet->GetInstanciateur() : IPtr<IInstanciateurFrameAS>();
   if (!instanciateur || FEntiteActive->EstVerrouille()) return;
-  FFramePage = ConstruireFramePage(*instanciateur, this, SkinPanelArrondi);
+  String erreur;
+  FFramePage = ConstruireFramePage(*instanciateur, this, SkinPanelArrondi, erreur);
+  if (!FFramePage) AfficherMessage(TextToHtmlLines(erreur));
   if (SortieEssaiActive() && FFramePage) {
     LigneEssai("page ", onglet->ID);
     CaptureEssai(*this, "console-page-" + EnUtf8(onglet->ID) + ".png");

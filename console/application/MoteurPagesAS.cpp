@@ -8,6 +8,7 @@
 #include "CommunProduits/Affichage/Dessin/ImagesRessources.h"
 #include "CommunProduits/Affichage/Plateforme/ControlesStandard.h"
 #include "CommunProduits/Affichage/Plateforme/DessinTexte.h"
+#include "CommunProduits/Base/Exception.h"
 
 namespace {
 
@@ -231,11 +232,13 @@ void TZonePagesAS::Changer(TObjetAffichage* AObjet) {
     AfficherTexte(AObjet->Libelle);
     return;
   }
-  FFrame = ConstruireFramePage(*instanciateur, FProprietaire, FZone);
+  String erreur;
+  FFrame = ConstruireFramePage(*instanciateur, FProprietaire, FZone, erreur);
+  if (!FFrame) AfficherTexte(erreur);
 }
 
 TControl* ConstruireFramePage(IInstanciateurFrameAS& AInstanciateur, TComponent* AOwner,
-                              TWinControl* AParent) {
+                              TWinControl* AParent, String& AErreur) {
   TControl* frame = nullptr;
   try {
     frame = AInstanciateur.CreerFrame(AOwner);
@@ -244,8 +247,9 @@ TControl* ConstruireFramePage(IInstanciateurFrameAS& AInstanciateur, TComponent*
     frame->SetAlign(alClient);
     frame->SetVisible(true);
     return frame;
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
     if (frame) Detruire(frame);
+    AErreur = MessageException(e);
     return nullptr;
   }
 }

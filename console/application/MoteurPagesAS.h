@@ -110,15 +110,15 @@ class TKzControleCollectionAffichageAS : public TKzControleCollectionAffichage {
   TGraphicTab* NouvelOnglet(TObjetAffichage* AObjet) override;
 };
 
-// AInstanciateur's page, owned by AOwner, filling AParent; null when the factory raises (the
-// frame's own constructor tells the user what it must).
+// AInstanciateur's page, owned by AOwner, filling AParent; null when the factory raises, AErreur
+// then the error's message, for the page area to show in its place.
 TControl* ConstruireFramePage(IInstanciateurFrameAS& AInstanciateur, TComponent* AOwner,
-                              TWinControl* AParent);
+                              TWinControl* AParent, String& AErreur);
 
 // The page area of the main window: after each change the tab bar reports, a processing queued
 // on the main loop frees the page shown and builds the new one through its tab's factory. A
-// locked entity, or a tab without factory, shows the tab's caption; a factory that raises leaves
-// the area empty; a disabled bar shows the entity's message. At most one page exists at a time.
+// locked entity, or a tab without factory, shows the tab's caption; a factory that raises shows
+// its error; a disabled bar shows the entity's message. At most one page exists at a time.
 // Thread: main thread.
 class TZonePagesAS : public TObject {
  public:

@@ -1,6 +1,6 @@
 #include "relay/utilisateurs/InterfacesBaseUtilisateurs.h"
 
-#include "relay/base/Tables/SerialisateursArticles.h"
+#include "CommunProduits/Xi/SerialisateurNumeroArticleDeClasse.h"
 #include "relay/utilisateurs/AffectationsUtilisateurs.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "CommunProduits/Communication/Rappels/SerialisateurParametreCallback.h"
 #include "CommunProduits/Serialisation/Descriptions/RegistreServicesInvocables.h"
-#include "relay/base/Tables/SerialisateursArticles.h"
+#include "CommunProduits/Xi/SerialisateurNumeroArticleDeClasse.h"
 
 void EnregistrerInterfacesServeurPrincipal() {
   static const bool enregistre = [] {

@@ -159,6 +159,18 @@ TXiClientServeur_* TBaseXi::TableDeClasse(const TClasse& AClasse) const {
   return trouve == FTablesParClasse.end() ? nullptr : trouve->second;
 }
 
+uint32_t TBaseXi::IdentParNumeroArticle(const TClasse& ATable, uint32_t ANumero) {
+  const TXiClientServeur_* table = TableDeClasse(ATable);
+  if (!table) throw EExceptionArticleInexistant(nullptr, ANumero);
+  return table->IdentParNumeroArticleExistant(ANumero);
+}
+
+uint32_t TBaseXi::NumeroArticleParIdent(const TClasse& ATable, uint32_t AIdent) {
+  TXiClientServeur_* table = TableDeClasse(ATable);
+  if (!table) throw EExceptionArticleInexistant(nullptr, AIdent);
+  return table->NumeroArticleParIdentExistant(AIdent);
+}
+
 void TBaseXi::AjouterGestionnaireArticlesInitiaux(
     const TClasse& AClasse, IPtr<IGestionnaireArticlesInitiaux> AGestionnaire) {
   const auto [entree, ajoute] = FGestionnairesArticlesInitiaux.emplace(&AClasse, AGestionnaire);

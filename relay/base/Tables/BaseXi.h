@@ -11,6 +11,7 @@
 #include "CommunProduits/Communication/Interlocuteurs/InterfacesInterlocuteur.h"
 #include "CommunProduits/Objets/Modele/DictionnaireExtensions.h"
 #include "CommunProduits/Objets/Modele/DictionnaireObjetParClasse.h"
+#include "CommunProduits/Xi/SerialisateurNumeroArticleDeClasse.h"
 #include "relay/base/Parametres/ParametresBase.h"
 #include "relay/base/Tables/ArticlesInitiaux.h"
 #include "relay/base/Tables/ObjetsTransactionnels.h"
@@ -139,9 +140,9 @@ struct TypeTransactionBaseXi {
 // kinds, query objects, objects by class, transactional objects, publisher). A concrete database
 // derives from it and creates its tables; it is complete once CreerBaseXi returns. Thread: the
 // one that creates it.
-class TBaseXi : public TObject {
+class TBaseXi : public TBaseNumerosArticles {
  public:
-  KZ_CLASSE(TBaseXi, TObject)
+  KZ_CLASSE(TBaseXi, TBaseNumerosArticles)
 
   TBaseXi(uint32_t ANumeroBase, String ANom);
   ~TBaseXi() override;
@@ -192,6 +193,8 @@ class TBaseXi : public TObject {
   T* TableDeClasse() const {
     return static_cast<T*>(TableDeClasse(T::Classe()));
   }
+  uint32_t IdentParNumeroArticle(const TClasse& ATable, uint32_t ANumero) override;
+  uint32_t NumeroArticleParIdent(const TClasse& ATable, uint32_t AIdent) override;
 
   // Initial articles. A class registered twice raises EListError "Doublons non autorisés"; the
   // manager receives the current provider.

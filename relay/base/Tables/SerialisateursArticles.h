@@ -28,30 +28,3 @@ class TSerialisateurNumeroArticle : public TSerialisateurParametreRaw {
  private:
   TXiClientServeur_* FTable = nullptr;
 };
-
-// The same for the number parameters of remote methods, made once for every database: the table
-// of class ATable is found at each call in the database ("BaseXi") of the formatter's context.
-// Without context, database or table it raises EExceptionArticleInexistant for a number other
-// than 0.
-class TSerialisateurNumeroArticleDeClasse : public TSerialisateurParametreRaw {
- public:
-  KZ_OBJET_SERIALISABLE(TSerialisateurNumeroArticleDeClasse, TSerialisateurParametreRaw)
-
-  explicit TSerialisateurNumeroArticleDeClasse(TCreationVirtuelle ACreation)
-      : TSerialisateurParametreRaw(ACreation) {}
-  explicit TSerialisateurNumeroArticleDeClasse(const TClasse& ATable)
-      : TSerialisateurParametreRaw(4, 4, KOperationsValeur<uint32_t>), FTable(&ATable) {}
-
-  using TSerialisateurParametreRaw::Deserialiser;
-  using TSerialisateurParametreRaw::Serialiser;
-
-  void Serialiser(TConteneurParametre& AConteneur, IFormatter& AFormateur,
-                  TypeClasseFormatSerialisation AFormat, bool AEnPlace) override;
-  void Deserialiser(TConteneurParametre& AConteneur, IFormatter& AFormateur,
-                    TypeClasseFormatSerialisation AFormat, bool AEnPlace) override;
-
- private:
-  TXiClientServeur_* Table(IFormatter& AFormateur) const;
-
-  const TClasse* FTable = nullptr;
-};

@@ -285,6 +285,15 @@ class TListeEssai final
   Lignes Modifies;
 };
 
+// A page whose factory raises: the error shows in the page area, as markup-free text.
+class TInstanciateurPageEnPanne final : public TInstanciateurFrameAS {
+ public:
+  using TInstanciateurFrameAS::TInstanciateurFrameAS;
+  TControl* CreerFrame(TComponent*) override {
+    throw Exception(u"Accès interdit <b>ici</b>.\nRéessayez.");
+  }
+};
+
 class FormePrincipale : public ServeurAdministreSignaleEssai {
  protected:
   FormePrincipale() {
@@ -497,6 +506,28 @@ TEST_F(FormePrincipale, RefreshesQueueOnceAndAPageChangeOfARemovedServerDoesNoth
   Traiter();
   EXPECT_EQ(forme.GetFramePage(), nullptr);
   EXPECT_EQ(forme.GetEntiteActive(), nullptr);
+}
+
+TEST_F(FormePrincipale, APageWhoseFactoryRaisesShowsTheErrorInThePageArea) {
+  TRelaisFenetreEssai& alpha = Relais(u"Alpha");
+  Etat(alpha, true, true);
+  FVerrouillage->Verrouille = false;
+  TFormePrincipaleAdminServeur& forme = Fenetre();
+  TCollectionAffichage* collection = alpha.GetCollectionAffichage();
+  auto* onglet = dynamic_cast<TOngletAS*>(collection->GetItemFromIndex(1));
+  ASSERT_NE(onglet, nullptr);
+  onglet->SetInstanciateur(CreerReference<IInstanciateurFrameAS, TInstanciateurPageEnPanne>(alpha));
+  ASSERT_TRUE(alpha.Authentifier());
+  forme.GetControleAffichage()->OnChangementAffichage(nullptr, onglet);
+  Traiter();
+  EXPECT_EQ(forme.GetFramePage(), nullptr);
+  EXPECT_EQ(forme.GetMessageAffiche(), u"Accès interdit &lt;b&gt;ici&lt;/b&gt;.<br />Réessayez.");
+  Capturer("page-en-panne");
+
+  // The next page built takes the message away.
+  forme.GetControleAffichage()->OnChangementAffichage(nullptr, collection->GetItemFromIndex(0));
+  Traiter();
+  EXPECT_EQ(forme.GetMessageAffiche(), u"");
 }
 
 TEST_F(FormePrincipale, MessageHintIsTextAndOnlyLinksToListEntriesAreFollowed) {

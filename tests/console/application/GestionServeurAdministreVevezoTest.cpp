@@ -422,13 +422,13 @@ TEST_F(GestionServeurAdministreVevezo, TabClicksAskTheLoginAndFramesAreBuiltOneA
   Servir();
   EXPECT_EQ(Pages(), 1);
 
-  // A factory that raises leaves the area empty, with no message.
+  // A factory that raises shows its error in the area, without a dialog.
   TEnregistrementMessagesEssai messages;
   Cliquer(u"ADMINISTRATIONDISTANCE");
   Servir();
   EXPECT_EQ(Compter("frame distance"), 1u);
   EXPECT_EQ(FPages->GetFrame(), nullptr);
-  EXPECT_EQ(FPages->GetTexte(), u"");
+  EXPECT_EQ(FPages->GetTexte(), u"page en panne");
   EXPECT_TRUE(messages.Messages().empty());
   EXPECT_EQ(Pages(), 0);
 

@@ -27,7 +27,6 @@
 #include "console/application/MoteurPagesAS.h"
 #include "console/coquille/GestionSkin.h"
 #include "console/pages/FrameUtilisateursConnectes.h"
-#include "relay/base/Tables/SerialisateursArticles.h"
 #include "tests/Support/Affichage/Console/SaisieLoginMotDePasseEssai.h"
 #include "tests/Support/Affichage/EnvironnementAffichage.h"
 #include "tests/Support/EspaceReseauMulticast.h"
@@ -293,10 +292,6 @@ TEST_F(ChoixServeurRelais, TheStandInFoundBySearchBecomesTheMainServerAndIsConne
 
 class UtilisateursConnectesPageRelais : public RelaisLogueEssai {
  protected:
-  static void SetUpTestSuite() {
-    RelaisLogueEssai::SetUpTestSuite();
-    TObjetSerialisable::DeclarerMetaInfoClasse<TSerialisateurNumeroArticleDeClasse>();
-  }
   // The stand-in's command applied.
   static bool Commander(TRelaisAdministreEssai& ARelais, const std::string& ACommande) {
     TProgrammeEnfantEssai& serveur = *ARelais.Processus().Serveur;

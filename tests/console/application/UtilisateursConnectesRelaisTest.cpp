@@ -15,7 +15,6 @@
 #include "console/application/ActionUtilisateursConnectesAS.h"
 #include "console/pages/DeconnexionUtilisateursConnectes.h"
 #include "console/pages/FrameUtilisateursConnectes.h"
-#include "relay/base/Tables/SerialisateursArticles.h"
 #include "tests/CommunProduits/Affichage/Controles/MessagesSimplesEssai.h"
 #include "tests/Support/RacineTests.h"
 #include "tests/console/application/RelaisLogueEssai.h"
@@ -25,13 +24,6 @@ namespace UtilisateursConnectesRelaisEssai {
 
 class UtilisateursConnectesRelais : public RelaisLogueEssai {
  protected:
-  // The main server's row services name it; an application test before may have dropped its
-  // declaration, which the main server's registrations make only once per process.
-  static void SetUpTestSuite() {
-    RelaisLogueEssai::SetUpTestSuite();
-    TObjetSerialisable::DeclarerMetaInfoClasse<TSerialisateurNumeroArticleDeClasse>();
-  }
-
   // The user texts of the page's rows, in order.
   std::vector<std::string> Utilisateurs(TFrameUtilisateurConnecte& AFrame) {
     std::vector<std::string> textes;
