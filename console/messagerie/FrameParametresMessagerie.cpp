@@ -100,11 +100,10 @@ void TFrameParametresMessagerie::InitialiserFrame() {
   TKzSkinFrame::InitialiserFrame();
   const TNotifyEvent modification(this, &TFrameParametresMessagerie::SurModification);
   // Rows stacked from the top of their parent in creation order; a hidden row takes no room.
-  const auto rangee = [](TControl* AControle, TWinControl* AParent, int32_t AHauteur,
-                         int32_t ARetrait = 0) {
+  const auto rangee = [](TControl* AControle, TWinControl* AParent, int32_t AHauteur) {
     AControle->SetParent(AParent);
     AControle->SetBounds(0, 10000, kLargeurParametresMessagerie, AHauteur);
-    AControle->SetMargins({kMarge + ARetrait, 2, kMarge, 2});
+    AControle->SetMargins({kMarge, 2, kMarge, 2});
     AControle->SetAlignWithMargins(true);
     AControle->SetAlign(alTop);
   };
@@ -115,7 +114,7 @@ void TFrameParametresMessagerie::InitialiserFrame() {
     APanneau->BevelOuter = bvNone;
     APanneau->BevelInner = bvNone;
     APanneau->ShowCaption = false;
-    rangee(APanneau, AParent, AHauteur, ARetrait);
+    rangee(APanneau, AParent, AHauteur);
     APanneau->SetMargins({ARetrait, 0, 0, 0});
   };
   const auto libelle = [&](TKzLabel*& ALibelle, TWinControl* AParent,
@@ -125,9 +124,9 @@ void TFrameParametresMessagerie::InitialiserFrame() {
     ALibelle->SetCaption(ChargerChaine(ATexte));
   };
   const auto caseACocher = [&](TKzCheckBox*& ACase, TWinControl* AParent,
-                               const TChaineRessource& ATexte, int32_t ARetrait = 0) {
+                               const TChaineRessource& ATexte) {
     CreerComposantDans(ACase, this);
-    rangee(ACase, AParent, kHauteurCase, ARetrait);
+    rangee(ACase, AParent, kHauteurCase);
     ACase->SetCaption(ChargerChaine(ATexte));
   };
   const auto radio = [&](TKzRadioButton*& ARadio, TWinControl* AParent,
@@ -140,7 +139,8 @@ void TFrameParametresMessagerie::InitialiserFrame() {
   CreerComposantDans(gbServeurSmtp, this);
   rangee(gbServeurSmtp, this, kHauteurServeurSmtp);
   gbServeurSmtp->SetCaption(ChargerChaine(FrameParametresMessagerie_RS_ServeurSmtp));
-  libelle(lbServeurSmtp, gbServeurSmtp, FrameParametresMessagerie_RS_ExemplesServeurs);
+  CreerComposantDans(lbServeurSmtp, this);
+  lbServeurSmtp->SetParent(gbServeurSmtp);
   lbServeurSmtp->SetCaption(ChargerChaine(FrameParametresMessagerie_RS_ExemplesServeurs) +
                             kExemplesServeursSmtp + u" :");
   lbServeurSmtp->SetAutoSize(false);
@@ -247,10 +247,10 @@ void TFrameParametresMessagerie::InitialiserFrame() {
   AfficherInfoJetons();
   // Once every control exists, the defaults set.
   EditSmtp->OnChange = modification;
-  for (TKzCheckBox* caseACocher : {cbChiffrement, CheckBoxRequiertAuthentification})
-    caseACocher->OnClick = modification;
-  for (TKzRadioButton* radio : {rbTLSExplicite, rbTLSImplicite, rbIdMdp, rbOAuth})
-    radio->OnClick = modification;
+  for (TKzCheckBox* choix : {cbChiffrement, CheckBoxRequiertAuthentification})
+    choix->OnClick = modification;
+  for (TKzRadioButton* choix : {rbTLSExplicite, rbTLSImplicite, rbIdMdp, rbOAuth})
+    choix->OnClick = modification;
 }
 
 void TFrameParametresMessagerie::Preparer(
@@ -347,13 +347,14 @@ void TFrameParametresMessagerie::MajVisibilite() {
   const bool actif = gbServeurSmtp->GetEnabled() && !serveur.empty();
   btnInterroger->SetEnabled(actif);
   gbConfig->SetEnabled(actif);
-  if (!actif) return;
-  pnChiffrement->SetVisible(cbChiffrement->GetChecked());
-  const bool authentification = CheckBoxRequiertAuthentification->GetChecked();
-  pnAuthentification->SetVisible(authentification);
-  if (authentification) {
-    pnMotDePasse->SetVisible(rbIdMdp->GetChecked());
-    pnOAuth->SetVisible(rbOAuth->GetChecked());
+  if (actif) {
+    pnChiffrement->SetVisible(cbChiffrement->GetChecked());
+    const bool authentification = CheckBoxRequiertAuthentification->GetChecked();
+    pnAuthentification->SetVisible(authentification);
+    if (authentification) {
+      pnMotDePasse->SetVisible(rbIdMdp->GetChecked());
+      pnOAuth->SetVisible(rbOAuth->GetChecked());
+    }
   }
   AjusterHauteur(*pnMotDePasse);
   AjusterHauteur(*pnAuthentification);
