@@ -68,6 +68,7 @@ BIBLIOTHEQUES = [
     ("console/outils", "kz_console_outils",
      ["kz_affichage_selection", "kz_affichage_widgets_dialogues", "kz_affichage_listes",
       "kz_affichage_statistiques"]),
+    ("console/messagerie", "kz_console_messagerie", ["kz_console_configuration"]),
     ("console/application", "kz_console_application",
      ["kz_console_configuration", "kz_console_assistance", "kz_console_outils", "kz_gestionservices"]),
     ("relay/base", "kz_relais_base", ["kz_application", "kz_xi"]),

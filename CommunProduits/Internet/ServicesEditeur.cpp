@@ -67,9 +67,12 @@ TypeConfigServicesEditeur LireConfigServicesEditeur() {
     if (TJSONUtilitaire::GetStringNative(&*json, u"SecretJetonAcces", secret) &&
         TryHexaEnOctets(secret, secretOctets) && !secretOctets.empty())
       config.SecretJetonAccesOffusque = Offusquer(secretOctets);
-    if (auto membre = json->find("SecretJetonAcces");
-        membre != json->end() && membre->is_string())
-      Effacer(membre->get_ref<std::string&>());
+    if (TJSONUtilitaire::GetStringNative(&*json, u"SecretControlePasserelle", secret) &&
+        !secret.empty())
+      config.SecretControlePasserelleOffusque = OffusquerChaine(secret);
+    for (const char* nom : {"SecretJetonAcces", "SecretControlePasserelle"})
+      if (auto membre = json->find(nom); membre != json->end() && membre->is_string())
+        Effacer(membre->get_ref<std::string&>());
   } catch (const std::exception&) {
     return {};
   }

@@ -21,12 +21,15 @@ struct TypeConfigServicesEditeur {
   String CleApiAssistance;
   // "SecretJetonAcces" (hexadecimal in the file), its bytes obfuscated; empty when absent.
   TBytes SecretJetonAccesOffusque;
+  // "SecretControlePasserelle": the text that signs the requests to the browser gateway of the
+  // OAuth code grant, its UTF-8 bytes obfuscated; empty when absent.
+  TBytes SecretControlePasserelleOffusque;
 };
 
 // "Ce service n'est pas configuré sur ce poste.": what the user reads when the file lacks a value.
 String MessageServiceNonConfigure();
 
 // Reads the file under the root override, without following a link, only when it may be trusted
-// as configuration and others cannot read it; otherwise, or when it does not parse, both values
-// are empty. Never raises. Any thread.
+// as configuration and others cannot read it; otherwise, or when it does not parse, every value
+// is empty. Never raises. Any thread.
 TypeConfigServicesEditeur LireConfigServicesEditeur();
