@@ -24,7 +24,8 @@ KZ_CHAINE_RESSOURCE(FicheLancementAuthNavigateur, Navigateur,
                     u"Faire la demande depuis mon navigateur");
 KZ_CHAINE_RESSOURCE(FicheLancementAuthNavigateur, DepuisAutrePeripherique,
                     u"Authentification depuis un autre appareil");
-KZ_CHAINE_RESSOURCE(FicheLancementAuthNavigateur, QRCode, u"... en flashant le code ci-dessous ...");
+KZ_CHAINE_RESSOURCE(FicheLancementAuthNavigateur, QRCode,
+                    u"... en flashant le code ci-dessous ...");
 KZ_CHAINE_RESSOURCE(FicheLancementAuthNavigateur, Adresse,
                     u"... en recopiant l'adresse ci-dessous ...");
 KZ_CHAINE_RESSOURCE(FicheLancementAuthNavigateur, Code,
@@ -101,12 +102,10 @@ void SansBordure(TKzSkinPanel& APanneau) {
 }  // namespace
 
 TFicheLancementAuthNavigateur::TFicheLancementAuthNavigateur(
-    TCleComposant ACle, TComponent* AOwner, StringView ACode, StringView AUrl,
-    TClientHttp& AClient, IPtr<IAttente> AAttente, StringView AParamUrl, bool AHttps,
-    StringView AEntetesSupplementaires, TBytes ADonnees, uint32_t AIntervalle,
-    TCustomTraceur* ATraceur, StringView AHtmlExplications)
-    : TKzSkinForm(ACle, AOwner, CreateNew, ChargerChaine(FicheLancementAuthNavigateur_RS_Titre),
-                  1),
+    TCleComposant ACle, TComponent* AOwner, StringView ACode, StringView AUrl, TClientHttp& AClient,
+    IPtr<IAttente> AAttente, StringView AParamUrl, bool AHttps, StringView AEntetesSupplementaires,
+    TBytes ADonnees, uint32_t AIntervalle, TCustomTraceur* ATraceur, StringView AHtmlExplications)
+    : TKzSkinForm(ACle, AOwner, CreateNew, ChargerChaine(FicheLancementAuthNavigateur_RS_Titre), 1),
       FCode(ACode),
       FUrl(AUrl),
       FClient(AClient),
@@ -155,7 +154,7 @@ void TFicheLancementAuthNavigateur::InitialiserFiche() {
   btnAnnuler->SetCaption(ChargerChaine(FicheLancementAuthNavigateur_RS_Annuler));
   btnAnnuler->SetMargins({0, kMargeLancement, kMargeLancement, kMargeLancement});
   btnAnnuler->SetAlignWithMargins(true);
-  btnAnnuler->SetWidth(kLargeurBoutonAnnuler);
+  btnAnnuler->SetBounds(0, 0, kLargeurBoutonAnnuler, kHauteurPanneauAnnuler);
   btnAnnuler->SetAlign(alRight);
   btnAnnuler->ModalResult = mrCancel;
   btnAnnuler->Cancel = true;
@@ -178,8 +177,13 @@ void TFicheLancementAuthNavigateur::InitialiserFiche() {
   HtlmViewerExplications->SetParent(this);
   HtlmViewerExplications->AutoScroll = false;
   HtlmViewerExplications->RemoveScroll = true;
+  HtlmViewerExplications->SetEditable(false);
+  HtlmViewerExplications->SelectText = false;
+  HtlmViewerExplications->SetMargins({kMargeLancement, 0, kMargeLancement, 0});
+  HtlmViewerExplications->SetAlignWithMargins(true);
   HtlmViewerExplications->SetTop(100000);
   HtlmViewerExplications->SetAlign(alTop);
+  HtlmViewerExplications->Document().Reglages().DocMargin = 0;
   HtlmViewerExplications->SetHtml(FHtmlExplications);
 
   panneau(PanelDemandes, this);
@@ -212,11 +216,10 @@ void TFicheLancementAuthNavigateur::InitialiserFiche() {
   btnNavigateur->SetCaption(ChargerChaine(FicheLancementAuthNavigateur_RS_Navigateur));
   btnNavigateur->SetMargins({kMargeLancement * 4, kMargeLancement, kMargeLancement * 4, 0});
   btnNavigateur->SetAlignWithMargins(true);
-  btnNavigateur->SetHeight(kHauteurBoutonNavigateur);
+  btnNavigateur->SetBounds(0, 0, kLargeurLancement, kHauteurBoutonNavigateur);
   btnNavigateur->SetTop(100000);
   btnNavigateur->SetAlign(alTop);
-  btnNavigateur->OnClick =
-      TNotifyEvent(this, &TFicheLancementAuthNavigateur::btnNavigateurClick);
+  btnNavigateur->OnClick = TNotifyEvent(this, &TFicheLancementAuthNavigateur::btnNavigateurClick);
   titre(LabelDepuisAutrePeripherique, FicheLancementAuthNavigateur_RS_DepuisAutrePeripherique);
   libelle(LabelQRCode, FicheLancementAuthNavigateur_RS_QRCode);
   CreerComposantDans(imgFlashCode, this);
@@ -272,9 +275,17 @@ void TFicheLancementAuthNavigateur::CreerLigneCopie(
   AEdition->SetAlign(alClient);
 }
 
+void TFicheLancementAuthNavigateur::WndProc(TMessage& AMessage) {
+  TKzSkinForm::WndProc(AMessage);
+  if (AMessage.Msg == WM_DPICHANGED) AjusterHauteur();
+}
+
 void TFicheLancementAuthNavigateur::AjusterHauteur() {
+  const int32_t marge = kMargeLancement * GetCurrentPPI() / 96;
   TRect contenu{};
-  HtlmViewerExplications->CalculerRectContenu(contenu, GetClientWidth(), nullptr, false);
+  // The width it will have: alignment may not have run yet.
+  HtlmViewerExplications->CalculerRectContenu(contenu, GetClientWidth() - 2 * marge, nullptr,
+                                              false);
   HtlmViewerExplications->SetHeight(FHtmlExplications.empty() ? 0 : contenu.Height());
   int32_t hauteurDemandes = 0;
   for (int32_t i = 0; i < PanelDemandes->GetControlCount(); ++i) {
@@ -283,9 +294,10 @@ void TFicheLancementAuthNavigateur::AjusterHauteur() {
       hauteurDemandes = std::max(hauteurDemandes, controle->GetTop() + controle->GetHeight() +
                                                       controle->GetMargins().Bottom);
   }
-  PanelDemandes->SetHeight(hauteurDemandes + kMargeLancement);
+  PanelDemandes->SetHeight(hauteurDemandes + marge);
   SetClientHeight(PanelAnnuler->GetHeight() + HtlmViewerExplications->GetHeight() +
                   PanelDemandes->GetHeight());
+  HtlmViewerExplications->MettreAJourAffichage(0);
 }
 
 void TFicheLancementAuthNavigateur::tmPullTimer(TObject*) {
@@ -325,9 +337,7 @@ void TFicheLancementAuthNavigateur::btnNavigateurClick(TObject*) {
 
 void TFicheLancementAuthNavigateur::btnCopierUrlClick(TObject*) { Clipboard()->SetAsText(FUrl); }
 
-void TFicheLancementAuthNavigateur::btnCopierCodeClick(TObject*) {
-  Clipboard()->SetAsText(FCode);
-}
+void TFicheLancementAuthNavigateur::btnCopierCodeClick(TObject*) { Clipboard()->SetAsText(FCode); }
 
 void TFicheLancementAuthNavigateur::KzSkinFormClose(TObject*, TCloseAction&) {
   InterromprePoll();

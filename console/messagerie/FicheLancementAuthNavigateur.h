@@ -69,14 +69,14 @@ class TFicheLancementAuthNavigateur final : public TKzSkinForm {
 
  protected:
   void InitialiserFiche() override;
+  void WndProc(TMessage& AMessage) override;
 
  private:
   void InterromprePoll();
   // The HTML viewer to its content's height, then the form's client height to its panels.
   void AjusterHauteur();
-  void CreerLigneCopie(TKzSkinPanel*& APanneau, TKzEdit*& AEdition,
-                       TKzFlatBoutonImage*& ABouton, StringView ATexte,
-                       void (TFicheLancementAuthNavigateur::*AClic)(TObject*));
+  void CreerLigneCopie(TKzSkinPanel*& APanneau, TKzEdit*& AEdition, TKzFlatBoutonImage*& ABouton,
+                       StringView ATexte, void (TFicheLancementAuthNavigateur::*AClic)(TObject*));
 
   String FCode;
   String FUrl;

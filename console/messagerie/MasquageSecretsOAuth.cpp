@@ -6,8 +6,8 @@
 
 namespace {
 
-constexpr std::array<StringView, 5> kNomsSecrets = {u"access_token", u"refresh_token",
-                                                    u"id_token", u"code", u"device_code"};
+constexpr std::array<StringView, 5> kNomsSecrets = {u"access_token", u"refresh_token", u"id_token",
+                                                    u"code", u"device_code"};
 
 String Masque(size_t ALongueur) { return Format(u"***(%d)", {int64_t(ALongueur)}); }
 

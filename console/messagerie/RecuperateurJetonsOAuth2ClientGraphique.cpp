@@ -96,8 +96,7 @@ String LireValeurJson(const TJson& AJson, const char* ANom, const char* ANomAlte
     if (nom == nullptr) continue;
     const auto membre = AJson.find(nom);
     if (membre == AJson.end()) continue;
-    return DepuisUtf8(membre->is_string() ? membre->get_ref<const std::string&>()
-                                          : membre->dump());
+    return DepuisUtf8(membre->is_string() ? membre->get_ref<const std::string&>() : membre->dump());
   }
   return {};
 }
@@ -106,9 +105,9 @@ String LireValeurJsonObligatoire(const TJson& AJson, const char* ANom, const cha
                                  const TBytes& ACorps) {
   if (AJson.contains(ANom) || (ANomAlternatif != nullptr && AJson.contains(ANomAlternatif)))
     return LireValeurJson(AJson, ANom, ANomAlternatif);
-  throw Exception(Format(ChargerChaine(RecuperateurJetonsOAuth2_RS_ParametreAbsent),
-                         {DepuisUtf8(ANom)}) +
-                  u"\r\n" + MasquerSecretsOAuth(TexteUtf8(ACorps)));
+  throw Exception(
+      Format(ChargerChaine(RecuperateurJetonsOAuth2_RS_ParametreAbsent), {DepuisUtf8(ANom)}) +
+      u"\r\n" + MasquerSecretsOAuth(TexteUtf8(ACorps)));
 }
 
 void VerifierStatut(const TypeReponseHttp& AReponse) {
@@ -155,12 +154,11 @@ struct TypeResultatFiche {
   TypeReponseHttp Reponse;
 };
 
-TypeResultatFiche AttendreAutorisation(TCustomForm* AOwnerForm, StringView ACode,
-                                       StringView AUrl, TClientHttp& AClient,
-                                       const IPtr<IAttente>& AAttente, StringView AChemin,
-                                       bool AHttps, StringView AEntetes, const TBytes& ACorps,
-                                       uint32_t AIntervalle, TCustomTraceur* ATraceur,
-                                       StringView AHtmlExplications) {
+TypeResultatFiche AttendreAutorisation(TCustomForm* AOwnerForm, StringView ACode, StringView AUrl,
+                                       TClientHttp& AClient, const IPtr<IAttente>& AAttente,
+                                       StringView AChemin, bool AHttps, StringView AEntetes,
+                                       const TBytes& ACorps, uint32_t AIntervalle,
+                                       TCustomTraceur* ATraceur, StringView AHtmlExplications) {
   auto* fiche = CreerComposant<TFicheLancementAuthNavigateur>(
       AOwnerForm, ACode, AUrl, AClient, AAttente, AChemin, AHttps, AEntetes, ACorps, AIntervalle,
       ATraceur, AHtmlExplications);
@@ -179,11 +177,10 @@ TypeResultatFiche AttendreAutorisation(TCustomForm* AOwnerForm, StringView ACode
 
 TRecuperateurJetonsOAuth2ClientGraphique::TRecuperateurJetonsOAuth2ClientGraphique(
     IPtr<IAttente> AAttente, TSessionClientsHttp& ASessionHttp, TypeScenarioOAuth AScenario,
-    StringView AUrlPasserelle, StringView APointTermAutorisation,
-    StringView APointTermPeripherique, StringView APointTermJeton,
-    const TypeLoginOffusque& AIdClient, const TypeMotDePasseOffusque& ASecretClient,
-    StringView AEtendue, StringView ALoginHint, bool AAvecPkce, StringView AHtmlExplications,
-    bool AUtiliserBasicAuth)
+    StringView AUrlPasserelle, StringView APointTermAutorisation, StringView APointTermPeripherique,
+    StringView APointTermJeton, const TypeLoginOffusque& AIdClient,
+    const TypeMotDePasseOffusque& ASecretClient, StringView AEtendue, StringView ALoginHint,
+    bool AAvecPkce, StringView AHtmlExplications, bool AUtiliserBasicAuth)
     : FAttente(std::move(AAttente)),
       FSessionHttp(ASessionHttp),
       FScenario(AScenario),
@@ -221,8 +218,7 @@ void TRecuperateurJetonsOAuth2ClientGraphique::DemanderJetonsCodeGrant(
   String corpsJeton;
   String reponsePoll;
   const TEffacementEnFin effacement(idClient, secret, parametreSecret, verificateur,
-                                    parametreVerificateur, parametreCode, corpsJeton,
-                                    reponsePoll);
+                                    parametreVerificateur, parametreCode, corpsJeton, reponsePoll);
   const String parametreIdClient = ParametreEncode(u"&client_id=", idClient);
   parametreSecret = ParametreEncode(u"&client_secret=", secret);
   const String parametreRedirection =
@@ -238,10 +234,9 @@ void TRecuperateurJetonsOAuth2ClientGraphique::DemanderJetonsCodeGrant(
     parametreVerificateur = u"&code_verifier=" + verificateur;
   }
   const String urlAutorisation =
-      FPointTermAutorisation +
-      (FPointTermAutorisation.find(u'?') != String::npos ? u"&" : u"?") + u"response_type=code" +
-      parametreIdClient + parametreRedirection + parametreEtendue + u"&" + parametreEtat +
-      parametreDefi + parametreLoginHint;
+      FPointTermAutorisation + (FPointTermAutorisation.find(u'?') != String::npos ? u"&" : u"?") +
+      u"response_type=code" + parametreIdClient + parametreRedirection + parametreEtendue + u"&" +
+      parametreEtat + parametreDefi + parametreLoginHint;
   const String controle = SignatureControle(urlAutorisation, parametreEtat, secretControle);
 
   TypeResultatFiche fin;
@@ -263,11 +258,10 @@ void TRecuperateurJetonsOAuth2ClientGraphique::DemanderJetonsCodeGrant(
     poll["control"] = EnUtf8(controle);
     const std::string textePoll = poll.dump();
     const TBytes corpsPoll(textePoll.begin(), textePoll.end());
-    fin = AttendreAutorisation(AOwnerForm, codePasserelle,
-                               FUrlPasserelle + u"?code=" + codePasserelle, clientPasserelle,
-                               FAttente, passerelle.ParamUrl + u"/pull", passerelle.Https,
-                               kEnteteJson, corpsPoll, kIntervalleParDefautMs, ATraceur,
-                               FHtmlExplications);
+    fin = AttendreAutorisation(
+        AOwnerForm, codePasserelle, FUrlPasserelle + u"?code=" + codePasserelle, clientPasserelle,
+        FAttente, passerelle.ParamUrl + u"/pull", passerelle.Https, kEnteteJson, corpsPoll,
+        kIntervalleParDefautMs, ATraceur, FHtmlExplications);
     if (fin.Resultat != mrOk) {
       try {
         Poster(clientPasserelle, FAttente, passerelle.ParamUrl + u"/cancel", passerelle.Https,
@@ -307,8 +301,9 @@ void TRecuperateurJetonsOAuth2ClientGraphique::DemanderJetonsCodeGrant(
   TBytes corps = OctetsUtf8(corpsJeton);
   const TEffacementEnFin effacementCorps(corps);
   TClientHttp clientJeton(FSessionHttp, pointJeton.NomServeur, pointJeton.PortTcp);
-  TypeReponseHttp reponse = Poster(clientJeton, FAttente, pointJeton.ParamUrl + pointJeton.ExtraInfo,
-                                   pointJeton.Https, corps, entetes);
+  TypeReponseHttp reponse =
+      Poster(clientJeton, FAttente, pointJeton.ParamUrl + pointJeton.ExtraInfo, pointJeton.Https,
+             corps, entetes);
   const TEffacementEnFin effacementReponse(reponse.Corps);
   InterpreterReponse(reponse.CodeStatut, reponse.TexteStatut, reponse.TypeContenu, reponse.Corps,
                      true, ARecuperationOk, AAvecJetons, AJetonAcces, AJetonActualisation,
@@ -338,8 +333,8 @@ void TRecuperateurJetonsOAuth2ClientGraphique::DemanderJetonsDeviceGrant(
                                  pointPeripherique.PortTcp);
   TypeReponseHttp reponse = Poster(
       clientPeripherique, FAttente, pointPeripherique.ParamUrl + pointPeripherique.ExtraInfo,
-      pointPeripherique.Https, OctetsUtf8(parametreIdClient + parametreEtendue + parametreLoginHint),
-      kEnteteFormulaire);
+      pointPeripherique.Https,
+      OctetsUtf8(parametreIdClient + parametreEtendue + parametreLoginHint), kEnteteFormulaire);
   TEffacementEnFin effacementReponse(reponse.Corps);
   VerifierStatut(reponse);
   VerifierTypeJson(reponse.TypeContenu);
@@ -350,11 +345,13 @@ void TRecuperateurJetonsOAuth2ClientGraphique::DemanderJetonsDeviceGrant(
       LireValeurJsonObligatoire(json, "user_code", nullptr, reponse.Corps);
   String adresse = LireValeurJson(json, "verification_uri_complete", "verification_url_complete");
   if (adresse.empty())
-    adresse = LireValeurJsonObligatoire(json, "verification_uri", "verification_url", reponse.Corps);
+    adresse =
+        LireValeurJsonObligatoire(json, "verification_uri", "verification_url", reponse.Corps);
   LireValeurJsonObligatoire(json, "expires_in", nullptr, reponse.Corps);
   uint32_t intervalle = kIntervalleParDefautMs;
   if (int32_t secondes = 0; TryTexteEnEntier32(LireValeurJson(json, "interval", nullptr), secondes))
-    intervalle = static_cast<uint32_t>(std::clamp(secondes, kIntervalleMinS, kIntervalleMaxS)) * 1000;
+    intervalle =
+        static_cast<uint32_t>(std::clamp(secondes, kIntervalleMinS, kIntervalleMaxS)) * 1000;
 
   corpsPoll = parametreIdClient + parametreSecret +
               ParametreEncode(u"&device_code=", codeAppareil) +
@@ -388,8 +385,7 @@ void TRecuperateurJetonsOAuth2ClientGraphique::ActualiserJetons(
   String corps;
   const TEffacementEnFin effacement(idClient, secret, jeton, corps);
   corps = u"grant_type=refresh_token" + ParametreEncode(u"&client_id=", idClient) +
-          ParametreEncode(u"&client_secret=", secret) +
-          ParametreEncode(u"&refresh_token=", jeton);
+          ParametreEncode(u"&client_secret=", secret) + ParametreEncode(u"&refresh_token=", jeton);
   TBytes octets = OctetsUtf8(corps);
   const TEffacementEnFin effacementOctets(octets);
   TClientHttp client(FSessionHttp, pointJeton.NomServeur, pointJeton.PortTcp);

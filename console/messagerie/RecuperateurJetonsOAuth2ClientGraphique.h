@@ -45,10 +45,10 @@ class TRecuperateurJetonsOAuth2ClientGraphique {
                         int64_t& AExpirationJetonAcces);
 
  private:
-  void InterpreterReponse(StringView ACodeStatut, StringView ATexteStatut,
-                          StringView ATypeContenu, const TBytes& AReponse,
-                          bool AJetonActualisationObligatoire, bool& ARecuperationOk,
-                          bool& AAvecJetons, TypeMotDePasseOffusque& AJetonAcces,
+  void InterpreterReponse(StringView ACodeStatut, StringView ATexteStatut, StringView ATypeContenu,
+                          const TBytes& AReponse, bool AJetonActualisationObligatoire,
+                          bool& ARecuperationOk, bool& AAvecJetons,
+                          TypeMotDePasseOffusque& AJetonAcces,
                           TypeMotDePasseOffusque& AJetonActualisation,
                           int64_t& AExpirationJetonAcces);
 

@@ -55,6 +55,11 @@ TEST_F(FicheLancementAuthNavigateur, ShowsTheCodeTheAddressAndItsQrCode) {
   for (const int32_t dpi : {96, 144}) {
     auto* fiche = Fiche(url);
     Capturer(*fiche, "lancement-auth-navigateur", dpi);
+    // What a phone reads from the screen.
+    const std::string capture =
+        (DossierCaptures() / ("lancement-auth-navigateur-" + std::to_string(dpi) + ".png"))
+            .string();
+    EXPECT_EQ(SortieCommande("ZXingReader -bytes '" + capture + "'"), EnUtf8(url));
     EXPECT_EQ(fiche->GetCaption(), u"Demande d'autorisation");
     EXPECT_EQ(fiche->edCode->GetText(), u"WXYZ-1234");
     EXPECT_EQ(fiche->edUrl->GetText(), url);
@@ -75,7 +80,7 @@ TEST_F(FicheLancementAuthNavigateur, QrCodesReadBackThroughZxing) {
     while (adresse.size() < longueur) adresse += static_cast<char>('a' + adresse.size() % 26);
     auto* fiche = Fiche(DepuisUtf8(adresse));
     const std::filesystem::path png =
-        DossierCaptures() / ("code-qr-" + std::to_string(longueur) + ".png");
+        DossierCaptures() / ("code-qr-" + std::to_string(longueur) + ".bmp");
     fiche->imgFlashCode->GetPicture()->SaveToFile(String(png.u16string()));
     EXPECT_EQ(SortieCommande("ZXingReader -bytes '" + png.string() + "'"), adresse);
     Detruire(fiche);
@@ -101,7 +106,8 @@ TEST_F(FicheLancementAuthNavigateur, PollsUntilADefinitiveAnswer) {
   EXPECT_EQ(fiche->ShowModal(), mrOk);
   EXPECT_EQ(fiche->GetCodeStatut(), u"200");
   EXPECT_EQ(fiche->GetTypeContenu(), u"application/json; charset=utf-8");
-  EXPECT_EQ(fiche->GetReponse().size(), 35u);
+  EXPECT_EQ(std::string(fiche->GetReponse().begin(), fiche->GetReponse().end()),
+            R"({"access_token":"jeton-secret-essai"})");
   EXPECT_EQ(FServeur.Requetes()[0].Corps, "a=1");
   EXPECT_FALSE(fiche->tmPull->GetEnabled());
   EXPECT_FALSE(TracesContiennent({"jeton-secret-essai"}));

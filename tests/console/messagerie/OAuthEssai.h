@@ -27,8 +27,7 @@ class TOAuthEssai : public TFichesConsoleEssai, public THorlogeBoucleEssai {
  protected:
   TOAuthEssai() {
     std::filesystem::create_directories(Config().parent_path());
-    EcrireConfig(std::string(R"({"SecretControlePasserelle":")") + kSecretPasserelleEssai +
-                 "\"}");
+    EcrireConfig(std::string(R"({"SecretControlePasserelle":")") + kSecretPasserelleEssai + "\"}");
     FTraceur.SetOnTraceChangeEvent(
         [this](TCustomTraceur&, StringView ALigne) { Traces.emplace_back(ALigne); });
   }

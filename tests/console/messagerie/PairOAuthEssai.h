@@ -69,9 +69,9 @@ class TPairOAuthEssai {
   void Ajouter(const std::string& AChemin, int AStatut, const std::string& AType,
                const std::string& ACorps, const std::string& ATexteStatut = "Statut") {
     std::lock_guard verrou(FVerrou);
-    FReponses[AChemin].push_back("HTTP/1.1 " + std::to_string(AStatut) + " " + ATexteStatut +
-                                 "\r\nContent-Type: " + AType + "\r\nContent-Length: " +
-                                 std::to_string(ACorps.size()) + "\r\n\r\n" + ACorps);
+    FReponses[AChemin].push_back(
+        "HTTP/1.1 " + std::to_string(AStatut) + " " + ATexteStatut + "\r\nContent-Type: " + AType +
+        "\r\nContent-Length: " + std::to_string(ACorps.size()) + "\r\n\r\n" + ACorps);
   }
   void AjouterJson(const std::string& AChemin, int AStatut, const std::string& ACorps) {
     Ajouter(AChemin, AStatut, "application/json; charset=utf-8", ACorps);

@@ -103,8 +103,7 @@ class RecuperateurJetonsOAuth2 : public TOAuthEssai {
   }
   void CodeGrant(TRecuperateurJetonsOAuth2ClientGraphique& ARecuperateur, TypeJetons& AJetons) {
     ARecuperateur.DemanderJetonsCodeGrant(nullptr, &FTraceur, AJetons.Ok, AJetons.AvecJetons,
-                                          AJetons.Acces, AJetons.Actualisation,
-                                          AJetons.Expiration);
+                                          AJetons.Acces, AJetons.Actualisation, AJetons.Expiration);
   }
   void DeviceGrant(TRecuperateurJetonsOAuth2ClientGraphique& ARecuperateur, TypeJetons& AJetons) {
     ARecuperateur.DemanderJetonsDeviceGrant(nullptr, &FTraceur, AJetons.Ok, AJetons.AvecJetons,
@@ -130,9 +129,8 @@ class RecuperateurJetonsOAuth2 : public TOAuthEssai {
   }
   void AjouterReponseAppareil(const std::string& AAdresse, const std::string& AIntervalle) {
     FServeur.AjouterJson("/device", 200,
-                         R"({"device_code":")" + kCodeAppareil +
-                             R"(","user_code":"WXYZ-1234",)" + AAdresse +
-                             R"(,"expires_in":900)" + AIntervalle + "}");
+                         R"({"device_code":")" + kCodeAppareil + R"(","user_code":"WXYZ-1234",)" +
+                             AAdresse + R"(,"expires_in":900)" + AIntervalle + "}");
   }
 };
 
@@ -212,7 +210,7 @@ TEST_F(RecuperateurJetonsOAuth2, EmptyValuesSendNoParameterAndCancelStops) {
                          R"(,"interval":1)");
   auto recuperateur = Recuperateur({.Secret = "", .Etendue = "", .LoginHint = ""});
   Plus([] {});
-  Plus([this] { FicheOuverte<TFicheLancementAuthNavigateur>()->btnAnnuler->Click(); });
+  Plus([] { FicheOuverte<TFicheLancementAuthNavigateur>()->btnAnnuler->Click(); });
   TypeJetons jetons;
   DeviceGrant(*recuperateur, jetons);
   EXPECT_FALSE(jetons.Ok);
@@ -266,18 +264,16 @@ TEST_F(RecuperateurJetonsOAuth2, CodeGrantGoesThroughTheGateway) {
     const std::string prefixe = EnUtf8(FServeur.Url("/authorize?tenant=t1&"));
     ASSERT_TRUE(url.starts_with(prefixe)) << url;
     const auto parametres = Elements(url.substr(prefixe.size()));
-    EXPECT_EQ(Noms(parametres),
-              (std::vector<std::string>{"response_type", "client_id", "redirect_uri", "scope",
-                                        "state", "code_challenge_method", "code_challenge",
-                                        "login_hint"}));
+    EXPECT_EQ(Noms(parametres), (std::vector<std::string>{
+                                    "response_type", "client_id", "redirect_uri", "scope", "state",
+                                    "code_challenge_method", "code_challenge", "login_hint"}));
     EXPECT_EQ(Valeur(parametres, "redirect_uri"),
               EnUtf8(EncoderValeurFormulaire(FPasserelle.Url("/passerelle/callback"))));
     EXPECT_EQ("state=" + Valeur(parametres, "state"), etat);
     EXPECT_EQ(Valeur(parametres, "state").size(), 14u);
     EXPECT_EQ(requetes[avant + 1].Chemin, "/passerelle/pull");
     EXPECT_EQ(requetes[avant + 1].Corps,
-              R"({"code":"code-passerelle","control":")" + std::string((*json)["control"]) +
-                  "\"}");
+              R"({"code":"code-passerelle","control":")" + std::string((*json)["control"]) + "\"}");
 
     const auto jeton = RequetesDe(FServeur, "/token");
     ASSERT_EQ(jeton.size() - avantJeton, 1u);
@@ -288,15 +284,14 @@ TEST_F(RecuperateurJetonsOAuth2, CodeGrantGoesThroughTheGateway) {
               Valeur(parametres, "code_challenge"));
     EXPECT_EQ(Valeur(corps, "code"), kCodeAutorisation);
     if (basique) {
-      EXPECT_EQ(Noms(corps), (std::vector<std::string>{"grant_type", "redirect_uri", "code",
-                                                       "code_verifier"}));
+      EXPECT_EQ(Noms(corps),
+                (std::vector<std::string>{"grant_type", "redirect_uri", "code", "code_verifier"}));
       EXPECT_THAT(jeton.back().Entetes,
                   HasSubstr("Authorization: Basic " +
                             EnUtf8(EncoderBase64Ansi(DepuisUtf8("id-client:" + kSecretClient)))));
     } else {
-      EXPECT_EQ(Noms(corps),
-                (std::vector<std::string>{"grant_type", "client_id", "client_secret",
-                                          "redirect_uri", "code", "code_verifier"}));
+      EXPECT_EQ(Noms(corps), (std::vector<std::string>{"grant_type", "client_id", "client_secret",
+                                                       "redirect_uri", "code", "code_verifier"}));
     }
     for (const auto& requete : requetes) EXPECT_THAT(requete.Corps, Not(HasSubstr(kSecretClient)));
     EXPECT_FALSE(TracesContiennent(
@@ -317,8 +312,8 @@ TEST_F(RecuperateurJetonsOAuth2, CodeGrantCancelledOrWithoutCode) {
   TypeJetons jetons;
   CodeGrant(*recuperateur, jetons);
   EXPECT_FALSE(jetons.Ok);
-  EXPECT_EQ(FPasserelle.Chemins(), (std::vector<std::string>{
-                                       "/passerelle/init", "/passerelle/pull", "/passerelle/cancel"}));
+  EXPECT_EQ(FPasserelle.Chemins(), (std::vector<std::string>{"/passerelle/init", "/passerelle/pull",
+                                                             "/passerelle/cancel"}));
   EXPECT_EQ(FPasserelle.Requetes()[2].Corps, FPasserelle.Requetes()[1].Corps);
   EXPECT_TRUE(FServeur.Requetes().empty());
 
@@ -373,19 +368,19 @@ TEST_F(RecuperateurJetonsOAuth2, RefreshAndTheAnswersChecks) {
   } cas[] = {
       {200, "OK", "application/json", R"({"access_token":"a2","expires_in":"60"})", "",
        "ancien-jeton"},
-      {200, "OK", "application/json", R"({"access_token":"a2","expires_in":60,"refresh_token":"r2"})",
-       "", "r2"},
+      {200, "OK", "application/json",
+       R"({"access_token":"a2","expires_in":60,"refresh_token":"r2"})", "", "r2"},
       {401, "Unauthorized", "application/json",
        R"({"error":"invalid_grant","access_token":")" + kJetonAcces + "\"}",
        "Rejet de la demande de jeton (code 401, Unauthorized). Message du serveur :\r\n"
-       R"({"error":"invalid_grant","access_token":"***(17)"})",
+       R"j({"error":"invalid_grant","access_token":"***(17)"})j",
        "ancien-jeton"},
       {200, "OK", "text/html", "<html/>",
        "Le serveur a répondu avec le type média text/html et non application/json.",
        "ancien-jeton"},
       {200, "OK", "application/json", R"({"refresh_token":")" + kJetonActualisation + "\"}",
        "La réponse du serveur ne contient pas le paramètre \"access_token\" :\r\n"
-       R"({"refresh_token":"***(25)"})",
+       R"j({"refresh_token":"***(25)"})j",
        "ancien-jeton"},
       {200, "OK", "application/json", R"({"access_token":"a2","expires_in":"1.5"})",
        "'1.5' n'est pas une valeur entière correcte", "ancien-jeton"},
