@@ -72,9 +72,9 @@ TypeApplicationsOAuthPredefinies ChoisirApplicationsOAuthPredefinies(
       etranger = MemeIdentifiant(AConfig.IdClient, AEnregistrements.IdClientMinistere);
     } else {
       predefinies.CodeGrant = !LoginVide(AEnregistrements.IdClientMinistere);
-      predefinies.ConfigCodeGrant = ConfigPredefinie(
-          AEnregistrements, TypeScenarioOAuth::soaCodeGrant, u"organizations",
-          AEnregistrements.IdClientMinistere, AEnregistrements.SecretMinistere);
+      predefinies.ConfigCodeGrant =
+          ConfigPredefinie(AEnregistrements, TypeScenarioOAuth::soaCodeGrant, u"organizations",
+                           AEnregistrements.IdClientMinistere, AEnregistrements.SecretMinistere);
       predefinies.Libelle = ChargerChaine(ApplicationsOAuthPredefinies_RS_Ministere);
       etranger = MemeIdentifiant(AConfig.IdClient, AEnregistrements.IdClientEditeur);
     }

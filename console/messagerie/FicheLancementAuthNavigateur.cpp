@@ -12,6 +12,7 @@
 #include "CommunProduits/Base/ChainesRessources.h"
 #include "console/messagerie/CodeQR.h"
 #include "console/messagerie/MasquageSecretsOAuth.h"
+#include "console/messagerie/PanneauSansBordure.h"
 
 KZ_CHAINE_RESSOURCE(FicheLancementAuthNavigateur, Titre, u"Demande d'autorisation");
 KZ_CHAINE_RESSOURCE(FicheLancementAuthNavigateur, Patience, u"En attente de l'authentification");
@@ -91,13 +92,6 @@ class TAttenteInterrompueALaFermeture final : public TImplemente<TObjetInterfaca
   IPtr<IAttente> FAttente;
   std::function<void()> FVerifier;
 };
-
-void SansBordure(TKzSkinPanel& APanneau) {
-  APanneau.BorderStyle = bsNone;
-  APanneau.BevelOuter = bvNone;
-  APanneau.BevelInner = bvNone;
-  APanneau.ShowCaption = false;
-}
 
 }  // namespace
 

@@ -91,7 +91,8 @@ TEST_F(ApplicationsOAuthPredefinies, EmptyConfigurationTakesThePredefinedCodeGra
   EXPECT_EQ(config.SecretClient.GetMotDePasseEnClair(), u"secret-ministere");
   EXPECT_EQ(config.PointTermAutorisation,
             u"https://login.identite.invalid/organizations/oauth2/v2.0/authorize");
-  EXPECT_EQ(config.PointTermJeton, u"https://login.identite.invalid/organizations/oauth2/v2.0/token");
+  EXPECT_EQ(config.PointTermJeton,
+            u"https://login.identite.invalid/organizations/oauth2/v2.0/token");
   EXPECT_EQ(config.Etendue, u"https://messagerie.invalid/SMTP.Send offline_access");
   EXPECT_TRUE(config.Pkce);
 
@@ -107,9 +108,9 @@ TEST_F(ApplicationsOAuthPredefinies, EmptyConfigurationTakesThePredefinedCodeGra
   // Without the registrations in the deployment file nothing is predefined.
   Ecrire("{}");
   config = {};
-  predefinies = ChoisirApplicationsOAuthPredefinies(LireConfigServicesEditeur().EnregistrementsOAuth,
-                                                    u"smtp.messagerie.invalid",
-                                                    u"prof@college.invalid", false, config);
+  predefinies = ChoisirApplicationsOAuthPredefinies(
+      LireConfigServicesEditeur().EnregistrementsOAuth, u"smtp.messagerie.invalid",
+      u"prof@college.invalid", false, config);
   EXPECT_FALSE(predefinies.CodeGrant);
   EXPECT_TRUE(config.EstVide());
   EXPECT_TRUE(config.Pkce);
