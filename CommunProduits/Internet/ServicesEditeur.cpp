@@ -32,9 +32,9 @@ bool EstCleApi(StringView ATexte) {
 // The file's text when it may be trusted and others cannot read it.
 std::optional<std::string> LireFichierProtege() {
   uint32_t erreur = 0;
-  const auto fichier =
-      TFichier::Ouvrir(CheminSysteme(kCheminConfigServicesEditeur), TypeOuvertureFichier::Lecture,
-                       TypePartageFichier::Tout, erreur, 0666, false);
+  const auto fichier = TFichier::Ouvrir(CheminSysteme(kCheminConfigServicesEditeur),
+                                        TypeOuvertureFichier::Lecture, TypePartageFichier::Tout,
+                                        erreur, 0666, false);
   if (!fichier) return std::nullopt;
   String raison;
   struct stat etat {};

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "CommunProduits/Base/String.h"
 #include <vector>
 
+#include "CommunProduits/Base/String.h"
 #include "CommunProduits/Objets/Nombres/Octets.h"
 #include "CommunProduits/Securite/Crypto/LoginOffusque.h"
 #include "CommunProduits/Securite/Crypto/MotDePasseOffusque.h"
