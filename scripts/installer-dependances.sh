@@ -17,6 +17,7 @@ paquets=(
   libhunspell-dev hunspell-en-us hunspell zip unzip  # spelling; zip archives checked against zip, unzip
   hunspell-fr-classical  # the French dictionary of the spelling tests (its fr_FR answers "fr-FR")
   python3-aiosmtpd  # the SMTP client's tests run against it
+  libzxing-dev zxing-cpp-tools  # the QR codes of the OAuth launch form; its tests read them back
   libqpdf-dev qpdf poppler-utils  # the PDF export's last pass; its tests read the PDFs with qpdf and poppler
   xdg-utils  # xdg-open, through which the console opens web and mail addresses
   haproxy  # the peer of the blacklist benchmark's refusals at accept (never run by the programs)

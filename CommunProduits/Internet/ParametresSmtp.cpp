@@ -42,15 +42,15 @@ bool MemeSecret(const TSecret& A, const TSecret& B) {
   return Complete(A).MemeValeurQue(Complete(B));
 }
 
-bool LoginVide(const TypeLoginOffusque& ALogin) {
-  return ALogin.ValeurOffusquee.empty() || ALogin.GetLoginEnClair().empty();
-}
-
 bool MotDePasseVide(const TypeMotDePasseOffusque& AMotDePasse) {
   return AMotDePasse.ValeurOffusquee.empty() || AMotDePasse.GetMotDePasseEnClair().empty();
 }
 
 }  // namespace
+
+bool LoginVide(const TypeLoginOffusque& ALogin) {
+  return ALogin.ValeurOffusquee.empty() || ALogin.GetLoginEnClair().empty();
+}
 
 bool TexteVersGenreAuthentificationSmtp(StringView ATexte, TypeGenreAuthentificationSmtp& AValeur) {
   return TexteVersEnum(ATexte, kNomsGenres, AValeur);

@@ -21,6 +21,9 @@ bool TexteVersScenarioOAuth(StringView ATexte, TypeScenarioOAuth& AValeur);
 StringView NomGenreAuthentificationSmtp(TypeGenreAuthentificationSmtp AValeur);
 StringView NomScenarioOAuth(TypeScenarioOAuth AValeur);
 
+// A login never set, or set to the empty text.
+bool LoginVide(const TypeLoginOffusque& ALogin);
+
 struct TypeConfigOAuthSmtp {
   TypeScenarioOAuth Scenario = TypeScenarioOAuth::soaCodeGrant;
   TypeLoginOffusque IdClient;

@@ -46,6 +46,28 @@ std::optional<std::string> LireFichierProtege() {
   return texte;
 }
 
+// Texts only; the identifiers and the secret are held obfuscated from the start.
+void LireEnregistrementsOAuth(TJson& AJson, TypeEnregistrementsOAuth& AEnregistrements) {
+  TJSONUtilitaire::GetStringNative(&AJson, u"OAuthHoteSmtp", AEnregistrements.HoteSmtp);
+  TJSONUtilitaire::GetStringNative(&AJson, u"OAuthHotePlateformeIdentite",
+                                   AEnregistrements.HotePlateformeIdentite);
+  TJSONUtilitaire::GetStringNative(&AJson, u"OAuthUrlEtendue", AEnregistrements.UrlEtendue);
+  if (auto domaines = AJson.find("OAuthDomainesMinistere");
+      domaines != AJson.end() && domaines->is_array())
+    for (const TJson& domaine : *domaines)
+      if (domaine.is_string() && !domaine.get_ref<const std::string&>().empty())
+        AEnregistrements.DomainesMinistere.push_back(
+            DepuisUtf8(domaine.get_ref<const std::string&>()));
+  String valeur;
+  const TEffacementEnFin effacement(valeur);
+  if (TJSONUtilitaire::GetStringNative(&AJson, u"OAuthIdClientEditeur", valeur))
+    AEnregistrements.IdClientEditeur.AffecterEnClair(valeur);
+  if (TJSONUtilitaire::GetStringNative(&AJson, u"OAuthIdClientMinistere", valeur))
+    AEnregistrements.IdClientMinistere.AffecterEnClair(valeur);
+  if (TJSONUtilitaire::GetStringNative(&AJson, u"OAuthSecretMinistere", valeur))
+    AEnregistrements.SecretMinistere.AffecterEnClair(valeur);
+}
+
 }  // namespace
 
 String MessageServiceNonConfigure() { return ChargerChaine(ServicesEditeur_RS_NonConfigure); }
@@ -67,9 +89,13 @@ TypeConfigServicesEditeur LireConfigServicesEditeur() {
     if (TJSONUtilitaire::GetStringNative(&*json, u"SecretJetonAcces", secret) &&
         TryHexaEnOctets(secret, secretOctets) && !secretOctets.empty())
       config.SecretJetonAccesOffusque = Offusquer(secretOctets);
-    if (auto membre = json->find("SecretJetonAcces");
-        membre != json->end() && membre->is_string())
-      Effacer(membre->get_ref<std::string&>());
+    if (TJSONUtilitaire::GetStringNative(&*json, u"SecretControlePasserelle", secret) &&
+        !secret.empty())
+      config.SecretControlePasserelleOffusque = OffusquerChaine(secret);
+    LireEnregistrementsOAuth(*json, config.EnregistrementsOAuth);
+    for (const char* nom : {"SecretJetonAcces", "SecretControlePasserelle", "OAuthSecretMinistere"})
+      if (auto membre = json->find(nom); membre != json->end() && membre->is_string())
+        Effacer(membre->get_ref<std::string&>());
   } catch (const std::exception&) {
     return {};
   }
