@@ -28,7 +28,7 @@
 #include "CommunProduits/ServicesServeur/AuthentificationDeleguee/ParametresDelegationWsFed.h"
 #include "CommunProduits/ServicesServeur/GestionDonneesAnnexesSession.h"
 #include "CommunProduits/Xi/SerialisateurNumeroArticleDeClasse.h"
-#include "console/application/AncienEditeurParametresEmails.h"
+#include "console/application/FabriquesMessagerie.h"
 #include "console/application/FormePrincipaleAdminServeur.h"
 #include "console/application/InstanciateurProtectionEnvoiCasParCas.h"
 #include "console/application/MessagesEvenementsReseau.h"
@@ -148,12 +148,11 @@ void TApplicationAdminServeur::Initialiser() {
   const auto sessions = CreerReference<ISessionsClientsHttp, TSessionsClientsHttpAppGraphique>(
       *information, *dossierSpecial);
   AjouterExtension(ISessionsClientsHttp::IID, sessions);
-  const auto editeur = CreerReference<IEditeurParametresEMails, TAncienEditeurParametresEmails>(
-      sessions, information, nullptr, attente, true, nullptr);
   const auto stockage = CreerReference<IStockageParametresInternet, TStockageParametresInternet>(
       kStockageParametresFichier, uint8_t{0}, information, dossierSpecial, sessions, attente,
       fichiers, nullptr);
-  stockage->SetEditeurParametresEmails(editeur);
+  if (const auto& fabrique = FabriquesMessagerie().Editeur)
+    stockage->SetEditeurParametresEmails(fabrique(sessions, information, attente));
   AjouterExtension(IStockageParametresInternet::IID, stockage);
   const auto listeADistance =
       CreerReference<IListeServeursAdministresADistance, TListeServeursAdministresADistance>(

@@ -88,9 +88,6 @@ class TFrameParametresMessagerie : public TKzSkinFrame {
   void InitialiserFrame() override;
 
  private:
-  // The panel as high as its visible rows.
-  static void AjusterHauteur(TWinControl& APanneau);
-
   IPtr<IInformationApplication> FInformationApplication;
   IPtr<ISessionsClientsHttp> FSessions;
   IPtr<IAttente> FAttente;

@@ -30,9 +30,11 @@
 #include "CommunProduits/Serialisation/ModuleSerialisation.h"
 #include "CommunProduits/Serialisation/Options/ModuleOptions.h"
 #include "console/application/CreationApplicationConsole.h"
+#include "console/application/FabriquesMessagerie.h"
 #include "console/assistance/LancementCourrierAssistance.h"
 #include "console/coquille/ApplicationCommuneGraphique.h"
 #include "console/coquille/InstanciateursServicesGraphiques.h"
+#include "console/messagerie/AncienEditeurParametresEmails.h"
 #include "console/outils/FicheEspionStructureF11.h"
 #include "console/outils/InstanciateursServicesConsole.h"
 
@@ -91,6 +93,13 @@ int main(int argc, char** argv) {
     });
     // Before the application: its pages show the support buttons only when a wizard is there.
     EnregistrerLancementCourrierAssistance();
+    // The console has neither a connected user nor the main server's services.
+    DefinirFabriquesMessagerie({[](const IPtr<ISessionsClientsHttp>& ASessions,
+                                   const IPtr<IInformationApplication>& AInformation,
+                                   const IPtr<IAttente>& AAttente) {
+      return CreerReference<IEditeurParametresEMails, TAncienEditeurParametresEmails>(
+          ASessions, AInformation, nullptr, AAttente, true, nullptr);
+    }});
     std::unique_ptr<TApplicationVesk> application = CreerApplicationConsole();
     if (auto* commune = dynamic_cast<TApplicationCommuneGraphique*>(application.get()))
       commune->DefinirOuvertureEspion(OuvertureEspionStructure());

@@ -14,10 +14,11 @@
 class TMessagesRepondus final : public TImplemente<TObjetInterfacable, IGestionMessageSimple> {
  public:
   TMessagesRepondus() : TImplemente(true) {}
-  int32_t AfficherMessage(bool, StringView AMessage, StringView, uint8_t AGenre, uint16_t, void*,
-                          bool, bool, uint8_t, uint8_t) override {
+  int32_t AfficherMessage(bool, StringView AMessage, StringView ATitre, uint8_t AGenre, uint16_t,
+                          void*, bool, bool, uint8_t, uint8_t) override {
     const bool question = AGenre == kGenreMessageConfirmation;
     Messages.push_back((question ? "?" : "!") + EnUtf8(AMessage));
+    Titres.push_back(EnUtf8(ATitre));
     if (!question) return mrOk;
     if (Reponses.empty()) return mrNo;
     const bool oui = Reponses.front();
@@ -32,6 +33,8 @@ class TMessagesRepondus final : public TImplemente<TObjetInterfacable, IGestionM
   bool GetOption() override { return false; }
 
   std::vector<std::string> Messages;
+  // The title of each message, in the same order.
+  std::vector<std::string> Titres;
   std::deque<bool> Reponses;
   // Run as each answer from the queue is given, when set.
   std::function<void()> ApresReponse;
