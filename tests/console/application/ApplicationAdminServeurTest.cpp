@@ -23,6 +23,7 @@
 #include "CommunProduits/Serialisation/Durees/OutilDuree.h"
 #include "console/application/ApplicationAdminVevezoQov.h"
 #include "console/application/CreationApplicationConsole.h"
+#include "console/application/FabriquesMessagerie.h"
 #include "console/application/FormePrincipaleAdminServeur.h"
 #include "console/application/MessagesEvenementsReseau.h"
 #include "console/coquille/GestionRapportErreurAppGraphique.h"
@@ -82,6 +83,7 @@ struct TypeVu {
   String ImageProduit;
   // The support mail's channel as the running console decides it; nothing without a calculator.
   std::optional<TypeStrategieMethodeEnvoiCA> StrategieCourrier;
+  IPtr<IInterface> EditeurParametresEmails;
 };
 
 // The product's console on the test's loop; once its main window shows, the test looks at it and
@@ -118,6 +120,9 @@ class TApplicationConsoleEssai final : public TApplicationAdminVevezoQov {
     FVu.JeuSkin0 = GetGestionSkin(false)->GetJeuCouleurs(0);
     if (const auto calculateur = CalculateurStrategieMethodeEnvoiCA())
       FVu.StrategieCourrier = calculateur->GetStrategie();
+    FVu.EditeurParametresEmails =
+        TSingletonDictionnaireExtensions::Get<IStockageParametresInternet>()
+            ->GetEditeurParametresEmails();
     if (TFormePrincipaleAdminServeur* forme = GetFormePrincipale()) {
       FVu.Fenetre = true;
       FVu.Titre = Application()->GetTitle();
@@ -265,6 +270,37 @@ TEST_F(ApplicationAdminServeurTest,
     EXPECT_TRUE(EnUtf8(vu.NomInstance).ends_with(drapeau ? "DISTANT" : "LOCAL"))
         << nom << " " << EnUtf8(vu.NomInstance);
   }
+}
+
+// An editor that edits nothing.
+class TEditeurEssai final : public TImplemente<TObjetInterfacable, IEditeurParametresEMails> {
+ public:
+  TEditeurEssai() : TImplemente(true) {}
+  bool EditerParametres(TypeParametresSmtp&, const IPtr<IGestionnaireMethodeEnvoiEMail>&, uint8_t,
+                        const IPtr<IInterface>&) override {
+    return false;
+  }
+  bool EditionPossible() override { return true; }
+};
+
+// The store gets the editor that the program's maker makes from the console's own services, and
+// none without a maker.
+TEST_F(ApplicationAdminServeurTest, StoreHoldsTheEditorOfTheMaker) {
+  EXPECT_EQ(Vie({}, "").EditeurParametresEmails, nullptr);
+  const auto editeur = CreerReference<IEditeurParametresEMails, TEditeurEssai>();
+  bool servicesRecus = false;
+  DefinirFabriquesMessagerie(
+      {[&](const IPtr<ISessionsClientsHttp>& ASessions,
+           const IPtr<IInformationApplication>& AInformation, const IPtr<IAttente>& AAttente) {
+        servicesRecus = ASessions.get() ==
+                            TSingletonDictionnaireExtensions::Get<ISessionsClientsHttp>().get() &&
+                        AInformation && AAttente;
+        return editeur;
+      }});
+  const TypeVu vu = Vie({}, "");
+  DefinirFabriquesMessagerie({});
+  EXPECT_TRUE(servicesRecus);
+  EXPECT_EQ(Supports<IEditeurParametresEMails>(vu.EditeurParametresEmails).get(), editeur.get());
 }
 
 TEST_F(ApplicationAdminServeurTest, PortThatIsNoNumberFailsTheStartAndTheStopStepStillRuns) {
