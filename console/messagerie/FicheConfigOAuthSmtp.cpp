@@ -3,15 +3,23 @@
 #include <exception>
 #include <utility>
 
+#include "CommunProduits/Affichage/Plateforme/Bureau.h"
 #include "CommunProduits/Application/MessageSimple.h"
 #include "CommunProduits/Base/ChainesRessources.h"
 #include "CommunProduits/Base/Exception.h"
 #include "CommunProduits/Base/FormatDateTime.h"
+#include "CommunProduits/Internet/ConvertisseurEMail.h"
+#include "CommunProduits/Internet/GestionnaireMethodeEnvoiEMail.h"
+#include "CommunProduits/Internet/MethodeSmtp.h"
+#include "CommunProduits/Internet/TestParametresSmtp.h"
 #include "CommunProduits/Objets/Options/OptionsCommunProduits.h"
 #include "CommunProduits/Objets/Temps/Horodatage.h"
+#include "CommunProduits/Serialisation/TexteResultats.h"
 #include "console/coquille/CasesSansOnClick.h"
+#include "console/messagerie/EditionConfigOAuthSmtp.h"
 #include "console/messagerie/PanneauSansBordure.h"
 #include "console/messagerie/RecuperateurJetonsOAuth2ClientGraphique.h"
+#include "console/messagerie/TouchesSupport.h"
 
 KZ_CHAINE_RESSOURCE(FicheConfigOAuthSmtp, Titre, u"Configuration OAuth");
 KZ_CHAINE_RESSOURCE(FicheConfigOAuthSmtp, Scenario, u"Scénario OAuth");
@@ -34,6 +42,11 @@ KZ_CHAINE_RESSOURCE(FicheConfigOAuthSmtp, Pkce,
                     u"Utiliser PKCE pour une sécurité renforcée (recommandé)");
 KZ_CHAINE_RESSOURCE(FicheConfigOAuthSmtp, DemanderJetons, u"Demander des jetons OAuth");
 KZ_CHAINE_RESSOURCE(FicheConfigOAuthSmtp, ActualiserJetons, u"Actualiser les jetons OAuth");
+KZ_CHAINE_RESSOURCE(FicheConfigOAuthSmtp, TestEMail, u"Tester l'envoi d'e-mails");
+KZ_CHAINE_RESSOURCE(FicheConfigOAuthSmtp, Succes, u"Succès");
+KZ_CHAINE_RESSOURCE(FicheConfigOAuthSmtp, EnSavoirPlus,
+                    u"En savoir plus sur la configuration OAuth");
+KZ_CHAINE_RESSOURCE(FicheConfigOAuthSmtp, Langue, u"fr");
 KZ_CHAINE_RESSOURCE(FicheConfigOAuthSmtp, Annuler, u"Annuler");
 KZ_CHAINE_RESSOURCE(FicheConfigOAuthSmtp, Valider, u"Valider");
 KZ_CHAINE_RESSOURCE(FicheConfigOAuthSmtp, AvecJetons,
@@ -63,12 +76,14 @@ constexpr int32_t kLargeurLibelleConfigOAuth = 90;
 }  // namespace
 
 TFicheConfigOAuthSmtp::TFicheConfigOAuthSmtp(TCleComposant ACle, TComponent* AOwner,
+                                             IPtr<IInformationApplication> AInformationApplication,
                                              TSessionClientsHttp& ASessionHttp,
                                              IPtr<IAttente> AAttente,
                                              const TypeParametresSmtp& AParametres,
                                              StringView AUrlPasserelle, bool AAvecChoixScenario,
                                              TCustomTraceur* ATraceur, bool AShiftEtCtrl)
     : TKzSkinForm(ACle, AOwner, CreateNew, ChargerChaine(FicheConfigOAuthSmtp_RS_Titre), 1),
+      FInformationApplication(std::move(AInformationApplication)),
       FSessionHttp(ASessionHttp),
       FAttente(std::move(AAttente)),
       FParametres(AParametres),
@@ -187,6 +202,14 @@ void TFicheConfigOAuthSmtp::InitialiserFiche() {
   CreerComposantDans(lbInfoJetons, this);
   lbInfoJetons->SetParent(this);
   placer(*lbInfoJetons, kHauteurLigneConfigOAuth, kMargeConfigOAuth);
+  CreerComposantDans(lbEnSavoirPlus, this);
+  lbEnSavoirPlus->SetParent(this);
+  lbEnSavoirPlus->SetCaption(ChargerChaine(FicheConfigOAuthSmtp_RS_EnSavoirPlus));
+  lbEnSavoirPlus->GetFont()->SetStyle(fsUnderline);
+  lbEnSavoirPlus->GetFont()->SetColor(clBlue);
+  lbEnSavoirPlus->Cursor = crHandPoint;
+  lbEnSavoirPlus->OnClick = TNotifyEvent(this, &TFicheConfigOAuthSmtp::lbEnSavoirPlusClick);
+  placer(*lbEnSavoirPlus, kHauteurLigneConfigOAuth, kMargeConfigOAuth);
 
   CreerComposantDans(PanelBoutons, this);
   PanelBoutons->SetParent(this);
@@ -202,6 +225,8 @@ void TFicheConfigOAuthSmtp::InitialiserFiche() {
     ABouton->SetAlign(AAlign);
   };
   // Each one aligned to the left goes before those already there.
+  boutonBas(btnTestEMail, FicheConfigOAuthSmtp_RS_TestEMail, alLeft,
+            TNotifyEvent(this, &TFicheConfigOAuthSmtp::btnTestEMailClick));
   boutonBas(btnActualiserJetons, FicheConfigOAuthSmtp_RS_ActualiserJetons, alLeft,
             TNotifyEvent(this, &TFicheConfigOAuthSmtp::btnActualiserJetonsClick));
   boutonBas(btnDemanderJetons, FicheConfigOAuthSmtp_RS_DemanderJetons, alLeft,
@@ -212,6 +237,8 @@ void TFicheConfigOAuthSmtp::InitialiserFiche() {
   btnAnnuler->ModalResult = mrCancel;
   btnAnnuler->Cancel = true;
 
+  btnTestEMail->SetVisible(!LoginVide(FParametres.ConfigSmtp.Identifiant) &&
+                           !FParametres.ComptesExpediteur.ParametresIncomplets());
   AfficherConfig(FParametres.ConfigSmtp.ConfigOAuth, true);
   MajVisibilite();
 }
@@ -273,7 +300,7 @@ void TFicheConfigOAuthSmtp::MajVisibilite() {
         static_cast<TControl*>(gbAppVesk), static_cast<TControl*>(pnPointTermAutorisation),
         static_cast<TControl*>(pnPointTermPeripherique), static_cast<TControl*>(pnPointTermJeton),
         static_cast<TControl*>(pnEtendue), static_cast<TControl*>(cbPkce),
-        static_cast<TControl*>(lbInfoJetons)}) {
+        static_cast<TControl*>(lbInfoJetons), static_cast<TControl*>(lbEnSavoirPlus)}) {
     controle->SetTop(haut);
     if (controle->GetVisible())
       haut += controle->GetHeight() + controle->GetMargins().Top + controle->GetMargins().Bottom;
@@ -291,6 +318,7 @@ void TFicheConfigOAuthSmtp::AfficherInfoJetons() {
   else
     lbInfoJetons->SetCaption(ChargerChaine(FicheConfigOAuthSmtp_RS_SansJetons));
   btnActualiserJetons->SetEnabled(config.AvecJetons);
+  btnTestEMail->SetEnabled(config.AvecJetons && !config.JetonsOAuthAMettreAJour());
 }
 
 void TFicheConfigOAuthSmtp::rbScenarioClick(TObject* ASender) {
@@ -349,4 +377,44 @@ void TFicheConfigOAuthSmtp::ObtenirJetons(bool AActualiser) {
   } catch (const Exception& AErreur) {
     InformationSimple(AErreur.Message(), u"");
   }
+}
+
+void TFicheConfigOAuthSmtp::btnTestEMailClick(TObject*) {
+  LireConfig(FParametres.ConfigSmtp.ConfigOAuth);
+  // The case-by-case confirmation does not apply: the only recipient is the sender's own address.
+  const auto gestionnaire =
+      CreerReference<IGestionnaireMethodeEnvoiEMail, TGestionnaireMethodeEnvoiEMail>(
+          CreerReference<IInstanciateurConvertisseurEMail, TInstanciateurConvertisseurStandard>(),
+          nullptr);
+  gestionnaire->AjouterConstructeur(CreerReference<TConstructeurMethodeSmtpAsync>(FAttente).get());
+  TTestParametresSMTP test(FInformationApplication);
+  test.ParametresSmtp = FParametres;
+  test.GestionnaireMethodeEnvoiEMail = gestionnaire;
+  test.Traceur = FTraceur;
+  const IPtr<IResultat> resultat = test.Tester(nullptr);
+  ErreurSimple(resultat ? ResultatEnTexte(*resultat, u"\r\n")
+                        : ChargerChaine(FicheConfigOAuthSmtp_RS_Succes));
+}
+
+void TFicheConfigOAuthSmtp::lbEnSavoirPlusClick(TObject*) {
+  OuvrirDansBureau(ConstruireLienDocumentation(*FInformationApplication, u"configuration_oauth",
+                                               ChargerChaine(FicheConfigOAuthSmtp_RS_Langue),
+                                               u"TFicheConfigOAuthSmtp"));
+}
+
+void EnregistrerFicheConfigOAuthSmtp() {
+  DefinirEditionConfigOAuthSmtp(
+      [](const TypeDemandeConfigOAuthSmtp& ADemande) -> std::optional<TypeConfigOAuthSmtp> {
+        if (!ADemande.Session) return std::nullopt;
+        auto* fiche = CreerComposant<TFicheConfigOAuthSmtp>(
+            ADemande.Proprietaire, ADemande.InformationApplication, *ADemande.Session,
+            ADemande.Attente, ADemande.Parametres, ADemande.UrlPasserelle,
+            ADemande.AvecChoixScenario, nullptr, ExactementMajCtrl());
+        struct TLiberation {
+          TFicheConfigOAuthSmtp* Fiche;
+          ~TLiberation() { Detruire(Fiche); }
+        } liberation{fiche};
+        if (fiche->ShowModal() != mrOk) return std::nullopt;
+        return fiche->GetConfigOAuth();
+      });
 }

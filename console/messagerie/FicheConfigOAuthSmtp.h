@@ -9,6 +9,7 @@
 #include "CommunProduits/Affichage/Widgets/CasesHtml.h"
 #include "CommunProduits/Affichage/Widgets/PanneauSkin.h"
 #include "CommunProduits/Application/Diagnostics/Traceur.h"
+#include "CommunProduits/Application/InformationApplication.h"
 #include "CommunProduits/Http/ClientHttp.h"
 #include "CommunProduits/Internet/ParametresSmtp.h"
 #include "console/messagerie/ApplicationsOAuthPredefinies.h"
@@ -22,10 +23,11 @@ class TFicheConfigOAuthSmtp final : public TKzSkinForm {
   KZ_CLASSE(TFicheConfigOAuthSmtp, TKzSkinForm)
   // ASessionHttp and ATraceur (may be null) outlive the form. AShiftEtCtrl: both keys held as the
   // form opens, which swaps the predefined applications.
-  TFicheConfigOAuthSmtp(TCleComposant ACle, TComponent* AOwner, TSessionClientsHttp& ASessionHttp,
-                        IPtr<IAttente> AAttente, const TypeParametresSmtp& AParametres,
-                        StringView AUrlPasserelle, bool AAvecChoixScenario,
-                        TCustomTraceur* ATraceur, bool AShiftEtCtrl);
+  TFicheConfigOAuthSmtp(TCleComposant ACle, TComponent* AOwner,
+                        IPtr<IInformationApplication> AInformationApplication,
+                        TSessionClientsHttp& ASessionHttp, IPtr<IAttente> AAttente,
+                        const TypeParametresSmtp& AParametres, StringView AUrlPasserelle,
+                        bool AAvecChoixScenario, TCustomTraceur* ATraceur, bool AShiftEtCtrl);
 
   // The form read into the edited configuration, and a copy of it.
   TypeConfigOAuthSmtp GetConfigOAuth();
@@ -37,6 +39,9 @@ class TFicheConfigOAuthSmtp final : public TKzSkinForm {
   void btnVersAppPersoClick(TObject* ASender);
   void btnDemanderJetonsClick(TObject* ASender);
   void btnActualiserJetonsClick(TObject* ASender);
+  // A test mail to the account's own address, signed in with the tokens held.
+  void btnTestEMailClick(TObject* ASender);
+  void lbEnSavoirPlusClick(TObject* ASender);
 
   TKzGroupBox* gbScenario = nullptr;
   TKzRadioButton* rbCodeGrant = nullptr;
@@ -58,9 +63,11 @@ class TFicheConfigOAuthSmtp final : public TKzSkinForm {
   TKzEdit* edEtendue = nullptr;
   TKzCheckBox* cbPkce = nullptr;
   TKzLabel* lbInfoJetons = nullptr;
+  TKzLabel* lbEnSavoirPlus = nullptr;
   TKzSkinPanel* PanelBoutons = nullptr;
   TKzButton* btnDemanderJetons = nullptr;
   TKzButton* btnActualiserJetons = nullptr;
+  TKzButton* btnTestEMail = nullptr;
   TKzButton* btnAnnuler = nullptr;
   TKzButton* btnValider = nullptr;
 
@@ -75,6 +82,7 @@ class TFicheConfigOAuthSmtp final : public TKzSkinForm {
   // The grant of the current scenario, or the refresh; its message on failure.
   void ObtenirJetons(bool AActualiser);
 
+  const IPtr<IInformationApplication> FInformationApplication;
   TSessionClientsHttp& FSessionHttp;
   IPtr<IAttente> FAttente;
   TypeParametresSmtp FParametres;
@@ -86,3 +94,6 @@ class TFicheConfigOAuthSmtp final : public TKzSkinForm {
   String FLoginHint;
   TCustomTraceur* FTraceur;
 };
+
+// Makes the SMTP frame's OAuth button open this form (EditionConfigOAuthSmtp.h). Main thread.
+void EnregistrerFicheConfigOAuthSmtp();

@@ -35,6 +35,7 @@
 #include "console/coquille/ApplicationCommuneGraphique.h"
 #include "console/coquille/InstanciateursServicesGraphiques.h"
 #include "console/messagerie/AncienEditeurParametresEmails.h"
+#include "console/messagerie/FicheConfigOAuthSmtp.h"
 #include "console/outils/FicheEspionStructureF11.h"
 #include "console/outils/InstanciateursServicesConsole.h"
 
@@ -94,12 +95,13 @@ int main(int argc, char** argv) {
     // Before the application: its pages show the support buttons only when a wizard is there.
     EnregistrerLancementCourrierAssistance();
     // The console has neither a connected user nor the main server's services.
-    DefinirFabriquesMessagerie({[](const IPtr<ISessionsClientsHttp>& ASessions,
-                                   const IPtr<IInformationApplication>& AInformation,
-                                   const IPtr<IAttente>& AAttente) {
-      return CreerReference<IEditeurParametresEMails, TAncienEditeurParametresEmails>(
-          ASessions, AInformation, nullptr, AAttente, true, nullptr);
-    }});
+    DefinirFabriquesMessagerie(
+        {[](const IPtr<ISessionsClientsHttp>& ASessions,
+            const IPtr<IInformationApplication>& AInformation, const IPtr<IAttente>& AAttente) {
+          return CreerReference<IEditeurParametresEMails, TAncienEditeurParametresEmails>(
+              ASessions, AInformation, nullptr, AAttente, true, nullptr);
+        }});
+    EnregistrerFicheConfigOAuthSmtp();
     std::unique_ptr<TApplicationVesk> application = CreerApplicationConsole();
     if (auto* commune = dynamic_cast<TApplicationCommuneGraphique*>(application.get()))
       commune->DefinirOuvertureEspion(OuvertureEspionStructure());
