@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <span>
 #include <unordered_map>
 
 #include "CommunProduits/Base/Format.h"
@@ -162,7 +163,7 @@ std::vector<TRoutageInterlocuteur::TypeDestinataire> TRoutageInterlocuteur::Dest
   const auto adresse = [](const std::pair<TGUID, TypeInfoRoutageInterlocuteur>* AEnleve) {
     return static_cast<const IIntermediaire*>(AEnleve->second.Intermediaire.get());
   };
-  std::ranges::stable_sort(parEtape, std::less<const IIntermediaire*>(), adresse);
+  std::ranges::sort(parEtape, std::less<const IIntermediaire*>(), adresse);
   std::vector<TypeEnleves> enleves;
   for (const auto* enleve : parEtape) {
     const auto& [id, route] = *enleve;
@@ -809,8 +810,12 @@ TypeImagesArretees TRoutageInterlocuteur::DetacherImagesFinissantes(
   using TypePositionEnlevee = std::pair<const IInterlocuteur*, size_t>;
   std::vector<TypePositionEnlevee> enlevesParCible;
   const auto positionsVers = [&](const IInterlocuteur* ACible) {
-    return std::ranges::equal_range(enlevesParCible, ACible, std::less<const IInterlocuteur*>(),
-                                    &TypePositionEnlevee::first);
+    const auto [debut, fin] =
+        std::equal_range(enlevesParCible.begin(), enlevesParCible.end(),
+                         TypePositionEnlevee{ACible, 0}, [](const auto& A, const auto& B) {
+                           return std::less<const IInterlocuteur*>()(A.first, B.first);
+                         });
+    return std::span<const TypePositionEnlevee>(debut, fin);
   };
   std::vector<const IInterlocuteur*> enlevesAbonnes;
   std::vector<const IInterlocuteur*> routesAbonnees;
