@@ -183,9 +183,12 @@ void TFicheEspionStructureF11::CreerPanneauFiltres() {
   PanelTitreInfosDebug->SetAlign(alTop);
   PanelTitreInfosDebug->SetHeight(22);
   PanelTitreInfosDebug->SetColor(GetCouleurCadre());
+  PanelTitreInfosDebug->BevelOuter = bvNone;
+  PanelTitreInfosDebug->ShowCaption = false;
+  PanelTitreInfosDebug->SetAutoWrap(false);
   const TNotifyEvent clic(this, &TFicheEspionStructureF11::CBInfosDebugClick);
-  CBImages = CreerCase(PanelTitreInfosDebug, u"Images", alLeft, TNotifyEvent());
-  CBEfficience = CreerCase(PanelTitreInfosDebug, u"Efficience", alLeft, TNotifyEvent());
+  CBImages = CreerCase(PanelTitreInfosDebug, u"Images", alNone, TNotifyEvent());
+  CBEfficience = CreerCase(PanelTitreInfosDebug, u"Efficience", alNone, TNotifyEvent());
   CocherSansEvenement(*CBImages, FOptions.Images);
   CocherSansEvenement(*CBEfficience, FOptions.Efficience);
   CBImages->OnClick = clic;
@@ -193,9 +196,7 @@ void TFicheEspionStructureF11::CreerPanneauFiltres() {
   for (size_t i = 0; i < CBInfosDebug.size(); ++i) {
     CBInfosDebug[i] =
         CreerCase(PanelTitreInfosDebug, LibelleCategorieDebug(static_cast<TypeDebugGenerique>(i)),
-                  alLeft, TNotifyEvent());
-    CBInfosDebug[i]->SetAlignWithMargins(true);
-    CBInfosDebug[i]->SetMargins({0, 0, 0, 0});
+                  alNone, TNotifyEvent());
     CocherSansEvenement(*CBInfosDebug[i], FOptions.InfosDebug[i]);
     CBInfosDebug[i]->OnClick = clic;
   }

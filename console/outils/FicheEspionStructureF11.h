@@ -150,7 +150,8 @@ class TFicheEspionStructureF11 : public TImplemente<TKzSkinForm, IFicheEspionStr
   // Left of PanelRight, which takes the bottom panel's whole height.
   TGridPanel* GridNames = nullptr;
   TKzSkinPanel* PanelFiltres = nullptr;
-  TKzSkinPanel* PanelTitreInfosDebug = nullptr;
+  // Its boxes in their creation order.
+  TFlowPanel* PanelTitreInfosDebug = nullptr;
   TKzEdit* EdName = nullptr;
   TKzEdit* EdClassName = nullptr;
   TKzEdit* EdOwner = nullptr;

@@ -186,8 +186,9 @@ void TFicheEspionStructureF11::CreerPanneauDroit() {
   int32_t haut = 0;
   const auto empiler = [&](TControl* APartie, int32_t AHauteur) {
     APartie->SetParent(PanelRight);
+    APartie->SetAlign(alNone);
     APartie->SetBounds(0, haut, PanelRight->GetClientWidth(), AHauteur);
-    APartie->SetAlign(alTop);
+    APartie->SetAnchors(akLeft | akTop | akRight);
     haut += AHauteur;
   };
   const auto titre = [&](StringView ATexte) {
@@ -195,9 +196,13 @@ void TFicheEspionStructureF11::CreerPanneauDroit() {
     libelle->GetFont()->SetStyle(fsBold);
     empiler(libelle, 16);
   };
+  // A row of parts in their creation order.
   const auto bandeau = [&]() {
-    TKzSkinPanel* panneau = nullptr;
+    TFlowPanel* panneau = nullptr;
     CreerComposantDans(panneau, this);
+    panneau->BevelOuter = bvNone;
+    panneau->ShowCaption = false;
+    panneau->SetAutoWrap(false);
     empiler(panneau, 22);
     return panneau;
   };
@@ -206,13 +211,12 @@ void TFicheEspionStructureF11::CreerPanneauDroit() {
   const TNotifyEvent styles(this, &TFicheEspionStructureF11::StyleElementsClick);
 
   titre(u" Options");
-  TKzSkinPanel* options = bandeau();
-  CBEnabled = CreerCase(options, u"Enabled", alLeft, propriete);
-  CBVisible = CreerCase(options, u"Visible", alLeft, propriete);
-  CBShowHint = CreerCase(options, u"ShowHint", alLeft, propriete);
+  TFlowPanel* options = bandeau();
+  CBEnabled = CreerCase(options, u"Enabled", alNone, propriete);
+  CBVisible = CreerCase(options, u"Visible", alNone, propriete);
+  CBShowHint = CreerCase(options, u"ShowHint", alNone, propriete);
   CreerComposantDans(EdFontSize, this);
   EdFontSize->SetParent(options);
-  EdFontSize->SetAlign(alLeft);
   EdFontSize->SetWidth(74);
   EdFontSize->SetMinValue(5);
   EdFontSize->SetMaxValue(72);
@@ -220,21 +224,21 @@ void TFicheEspionStructureF11::CreerPanneauDroit() {
   EdFontSize->SetHint(u"FontSize");
   EdFontSize->SetShowHint(true);
   EdFontSize->OnChange = TNotifyEvent(this, &TFicheEspionStructureF11::EdFontSizeChange);
-  TKzSkinPanel* options2 = bandeau();
-  CBAutosize = CreerCase(options2, u"Autosize", alLeft,
+  TFlowPanel* options2 = bandeau();
+  CBAutosize = CreerCase(options2, u"Autosize", alNone,
                          TNotifyEvent(this, &TFicheEspionStructureF11::CaseAutosizeClick));
-  CBDoubleBuffered = CreerCase(options2, u"DoubleBuffered", alLeft, TNotifyEvent());
+  CBDoubleBuffered = CreerCase(options2, u"DoubleBuffered", alNone, TNotifyEvent());
   // The layer draws every window through a buffer: there is nothing to switch.
   CBDoubleBuffered->SetEnabled(false);
-  CBHScroll = CreerCase(options2, u"HScroll", alLeft, defilement);
-  CBVScroll = CreerCase(options2, u"VScroll", alLeft, defilement);
-  TKzSkinPanel* styleElements = bandeau();
+  CBHScroll = CreerCase(options2, u"HScroll", alNone, defilement);
+  CBVScroll = CreerCase(options2, u"VScroll", alNone, defilement);
+  TFlowPanel* styleElements = bandeau();
   TKzLabel* libelleStyles = CreerLibelle(styleElements, u"StyleElements");
-  libelleStyles->SetAlign(alLeft);
-  libelleStyles->SetWidth(100);
-  CBseBorder = CreerCase(styleElements, u"seBorder", alLeft, styles);
-  CBseClient = CreerCase(styleElements, u"seClient", alLeft, styles);
-  CBseFont = CreerCase(styleElements, u"seFont", alLeft, styles);
+  libelleStyles->SetAlign(alNone);
+  libelleStyles->SetBounds(0, 0, 100, kHauteurLigne);
+  CBseBorder = CreerCase(styleElements, u"seBorder", alNone, styles);
+  CBseClient = CreerCase(styleElements, u"seClient", alNone, styles);
+  CBseFont = CreerCase(styleElements, u"seFont", alNone, styles);
 
   GridColor = CreerGrille(PanelRight,
                           {{ssAbsolute, 40},
@@ -258,7 +262,8 @@ void TFicheEspionStructureF11::CreerPanneauDroit() {
     APastille->SetParentBackground(false);
     APastille->OnDblClick = ADoubleClic;
   };
-  couleur(u"Color", EdColor, PColor, TNotifyEvent(this, &TFicheEspionStructureF11::CouleurDblClick));
+  couleur(u"Color", EdColor, PColor,
+          TNotifyEvent(this, &TFicheEspionStructureF11::CouleurDblClick));
   couleur(u"Font", EdFtClr, PFtClr,
           TNotifyEvent(this, &TFicheEspionStructureF11::CouleurPoliceDblClick));
 
@@ -274,7 +279,8 @@ void TFicheEspionStructureF11::CreerPanneauDroit() {
   for (const StringView nom : kNomsAlignements) CBAlign->GetItems()->Add(nom);
   CBAlign->OnChange = TNotifyEvent(this, &TFicheEspionStructureF11::CBAlignChange);
   for (size_t i = 0; i < EdBoxModel.size(); ++i) {
-    if (i == 4) CBAlignWithMargins = CreerCase(GridMargins, u"AlignWithMargins", alClient, propriete);
+    if (i == 4)
+      CBAlignWithMargins = CreerCase(GridMargins, u"AlignWithMargins", alClient, propriete);
     if (i == 8) CreerLibelle(GridMargins, u"Padding");
     TKzSpinEdit*& edition = EdBoxModel[i];
     CreerComposantDans(edition, this);

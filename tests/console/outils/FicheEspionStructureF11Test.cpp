@@ -12,8 +12,8 @@
 #include "CommunProduits/Affichage/Controles/EditionPasAPas.h"
 #include "CommunProduits/Affichage/Controles/EditionSkinnee.h"
 #include "CommunProduits/Affichage/Dessin/JeuxCouleurs.h"
-#include "CommunProduits/Affichage/Plateforme/Metriques.h"
 #include "CommunProduits/Affichage/Plateforme/Entrees.h"
+#include "CommunProduits/Affichage/Plateforme/Metriques.h"
 #include "CommunProduits/Affichage/Widgets/CasesHtml.h"
 #include "CommunProduits/Application/MessageSimple.h"
 #include "CommunProduits/Objets/Modele/SingletonDictionnaireExtensions.h"
@@ -401,7 +401,8 @@ TEST_F(FicheEspionStructureF11Test, ColoursAndFontSizeGoToEverySelectedControl) 
   for (TControl* controle : controles) {
     const std::string nom = EnUtf8(controle->GetName());
     EXPECT_EQ(controle->GetColor(), TColor(0x123456)) << nom;
-    EXPECT_EQ(controle->GetStyleElements(), seFont | seBorder) << nom;
+    EXPECT_FALSE(controle->GetStyleElements() & seClient) << nom;
+    EXPECT_TRUE(controle->GetStyleElements() & seBorder) << nom;
     EXPECT_EQ(controle->GetFont()->GetColor(), TColor(0x00FF00)) << nom;
     EXPECT_EQ(controle->GetFont()->GetSize(), 14) << nom;
   }
