@@ -37,6 +37,8 @@ struct TypeStatistiques {
 // descendants are read back and written.
 TypeStatistiques StatistiquesNoeud(TKzTreeviewListe& AArbre, uint32_t ANumero, int32_t ANiveau) {
   TypeStatistiques statistiques{0, ANiveau};
+  // Most nodes are leaves: their count spares the list of their children.
+  if (AArbre.GetTableTree().GetNombreFils(ANumero) == 0) return statistiques;
   for (const uint32_t fils : AArbre.GetFils(ANumero)) {
     if (fils == 0) continue;
     const TypeStatistiques sous = StatistiquesNoeud(AArbre, fils, ANiveau + 1);
