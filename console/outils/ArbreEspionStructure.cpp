@@ -163,8 +163,13 @@ TypeTreeNode NoeudControle(TControl& AControle) {
 }
 
 TypeTreeNode NoeudControle(TControl& AControle, const TypeEtatNoeudControle& AEtat) {
-  TypeTreeNode noeud = TypeTreeNode::DefaultTreeNode(
-      NomOuSansNom(&AControle) + u": " + AControle.ClassName(), &AControle);
+  // The caption written in place: no intermediate texts on every node of a large tree.
+  TypeTreeNode noeud = TypeTreeNode::DefaultTreeNode(u"", &AControle);
+  const StringView nom = AControle.GetName().empty() ? kSansNom : StringView(AControle.GetName());
+  const TClasse& classe = AControle.ClasseType();
+  const StringView nomClasse = classe.Nom;
+  noeud.Caption.reserve(nom.size() + 2 + nomClasse.size());
+  noeud.Caption.append(nom).append(u": ").append(nomClasse);
   const bool visible = AEtat.ReellementVisible;
   bool signale = false;
   auto prefixer = [&](StringView APrefixe) { noeud.Caption = String(APrefixe) + noeud.Caption; };
@@ -181,7 +186,6 @@ TypeTreeNode NoeudControle(TControl& AControle, const TypeEtatNoeudControle& AEt
   }
   // Forms and frames known by their class descriptors too.
   TWinControl* fenetre = CommeFenetre(AControle);
-  const TClasse& classe = AControle.ClasseType();
   if (visible && fenetre &&
       (classe.HeriteDe(TCustomForm::Classe()) || classe.HeriteDe(TKzCustomFrame::Classe()))) {
     noeud.FontStyles = fsBold | fsUnderline;
