@@ -35,6 +35,17 @@ class TEtapesModalesEssai : public TBoucleFichesEssai {
     if (FEtapes.size() == 1) PostMessage(FFenetre, WM_USER, 0, 0);
   }
   bool EtapesFinies() const { return FEtapes.empty(); }
+  // AAction in a step once AFait holds, as PlusJusqua waits.
+  void PlusQuand(std::function<bool()> AFait, std::function<void()> AAction,
+                 std::function<void()> AAbandon) {
+    PlusJusqua(
+        [=] {
+          if (!AFait()) return false;
+          AAction();
+          return true;
+        },
+        std::move(AAbandon));
+  }
   // The messages posted so far handled: a step posted now runs after them.
   void TraiterMessagesPostes() {
     Plus([] {});

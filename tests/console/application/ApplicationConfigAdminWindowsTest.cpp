@@ -26,6 +26,7 @@ constexpr int kDelaiMs = 60000;
 TEST(ApplicationConfigAdminWindowsProcessus, MakesItselfKnownToTheUpdateService) {
   if (geteuid() != 0)
     GTEST_SKIP() << "another user's window first shows the read-only notice, modal";
+  std::filesystem::create_directories(RacineTests());
   const std::filesystem::path scenario = RacineTests() / "scenario-config-admin.json";
   std::ofstream(scenario) << nlohmann::json{{"tube", EnUtf8(String(kTubeServiceMiseAJour))}}.dump();
   TProgrammeEnfantEssai service(KZ_SERVICE_MAJ_FACTICE, {scenario.string()});

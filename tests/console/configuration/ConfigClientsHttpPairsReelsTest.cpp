@@ -55,13 +55,7 @@ class ConfigClientsHttpPairsReels : public TConfigClientsHttpEssai {
   // AAction in a step once AFait holds: the tests run on the form's wait, and the next form opens
   // only after them.
   void PlusQuand(std::function<bool()> AFait, std::function<void()> AAction) {
-    PlusJusqua(
-        [=] {
-          if (!AFait()) return false;
-          AAction();
-          return true;
-        },
-        FermerDialogues);
+    TConfigClientsHttpEssai::PlusQuand(std::move(AFait), std::move(AAction), FermerDialogues);
   }
   static bool ResultatsOuverts() {
     auto* fiche = FicheOuverte<TKzSelecAvecMeilleureConfiguration>();
