@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "CommunProduits/Affichage/Controles/GestionSaisies.h"
+#include "CommunProduits/Affichage/Dessin/EchelleDPI.h"
 #include "CommunProduits/Affichage/Plateforme/Application.h"
 #include "CommunProduits/Affichage/Plateforme/Curseurs.h"
 #include "CommunProduits/Affichage/Plateforme/DialoguesFichiers.h"
@@ -142,15 +143,12 @@ void TFicheEnvoiCourrierAssistance_Etape2::InitialiserFiche() {
     AControle->SetTop(10000);
     AControle->SetAlign(alTop);
   };
-  const auto libelle = [](TKzLabel& ALibelle, const TChaineRessource& ATexte) {
-    ALibelle.SetCaption(ChargerChaine(ATexte));
-    ALibelle.Layout = tlCenter;
-  };
 
   // Bottom line first, so that the blocks above keep their places.
   panneau(PanelBas, this, alBottom, kHauteurLigneEtape2 + 2 * kMargeEtape2);
   aGauche(LabelObligatoire, PanelBas);
-  libelle(*LabelObligatoire, FicheCourrierAssistance_Etape2_RS_Obligatoire);
+  LabelObligatoire->SetCaption(ChargerChaine(FicheCourrierAssistance_Etape2_RS_Obligatoire));
+  LabelObligatoire->Layout = tlCenter;
   const auto aDroite = [this](auto*& AControle, int32_t ALargeur) {
     CreerComposantDans(AControle, this);
     AControle->SetParent(PanelBas);
@@ -200,7 +198,6 @@ void TFicheEnvoiCourrierAssistance_Etape2::InitialiserFiche() {
   panneau(PanelParcourir, PanelEnvoiBase, alTop, kHauteurLigneEtape2);
   aGauche(CBAvecBase, PanelParcourir);
   CBAvecBase->SetCaption(ChargerChaine(FicheCourrierAssistance_Etape2_RS_AvecBase));
-  CBAvecBase->SetWidth(150);
   CBAvecBase->OnClick = TNotifyEvent(this, &TFicheEnvoiCourrierAssistance_Etape2::CBAvecBaseClick);
   CreerComposantDans(BtnParcourir, this);
   BtnParcourir->SetParent(PanelParcourir);
@@ -220,12 +217,17 @@ void TFicheEnvoiCourrierAssistance_Etape2::InitialiserFiche() {
   EditNomFichier->OnExit =
       TNotifyEvent(this, &TFicheEnvoiCourrierAssistance_Etape2::EditNomFichierExit);
 
-  // How long the consultation lasts.
+  // How long the consultation lasts: placed by DisposerBlocs, the spin edit keeping its height.
+  const auto dans = [this](auto*& AControle, TWinControl* AParent) {
+    CreerComposantDans(AControle, this);
+    AControle->SetParent(AParent);
+  };
   panneau(PanelAutorisation, PanelAccesSAV, alTop, kHauteurLigneEtape2 + kMargeEtape2);
-  aGauche(LabelAutoriserAccesSAV, PanelAutorisation);
-  libelle(*LabelAutoriserAccesSAV, FicheCourrierAssistance_Etape2_RS_AutoriserAccesSAV);
+  dans(LabelAutoriserAccesSAV, PanelAutorisation);
+  LabelAutoriserAccesSAV->SetCaption(
+      ChargerChaine(FicheCourrierAssistance_Etape2_RS_AutoriserAccesSAV));
   LabelAutoriserAccesSAV->SetAutoSize(true);
-  aGauche(EditNbJours, PanelAutorisation);
+  dans(EditNbJours, PanelAutorisation);
   EditNbJours->SetWidth(kLargeurJours);
   EditNbJours->SetValueType(vtInteger);
   EditNbJours->SetMinValue(kJoursMin);
@@ -236,8 +238,9 @@ void TFicheEnvoiCourrierAssistance_Etape2::InitialiserFiche() {
   EditNbJours->SetValue(kJoursDefaut);
   EditNbJours->OnChange =
       TNotifyEvent(this, &TFicheEnvoiCourrierAssistance_Etape2::EditNbJoursChange);
-  aGauche(LabelNbJours, PanelAutorisation);
-  libelle(*LabelNbJours, FicheCourrierAssistance_Etape2_RS_Jours);
+  dans(LabelNbJours, PanelAutorisation);
+  LabelNbJours->SetCaption(ChargerChaine(FicheCourrierAssistance_Etape2_RS_Jours));
+  LabelNbJours->SetAutoSize(true);
 
   // The access to the database in service, as the user and as other persons.
   panneau(PanelAccesReseau, PanelAccesSAV, alTop, 0);
@@ -256,7 +259,6 @@ void TFicheEnvoiCourrierAssistance_Etape2::InitialiserFiche() {
   aGauche(CBAutoriserAccesAutresPersonnes, PanelChoixAutresPersonnes);
   CBAutoriserAccesAutresPersonnes->SetCaption(
       ChargerChaine(FicheCourrierAssistance_Etape2_RS_AutresPersonnes));
-  CBAutoriserAccesAutresPersonnes->SetWidth(220);
   CBAutoriserAccesAutresPersonnes->OnClick = TNotifyEvent(
       this, &TFicheEnvoiCourrierAssistance_Etape2::CBAutoriserAccesAutresPersonnesClick);
   aGauche(BtnChoixUtilisateur, PanelChoixAutresPersonnes);
@@ -282,7 +284,6 @@ void TFicheEnvoiCourrierAssistance_Etape2::InitialiserFiche() {
   aGauche(CBAttestationAutorisationsTiers, PanelAttestationAutorisationsTiers);
   CBAttestationAutorisationsTiers->SetCaption(
       ChargerChaine(FicheCourrierAssistance_Etape2_RS_Attestation));
-  CBAttestationAutorisationsTiers->SetWidth(340);
   CBAttestationAutorisationsTiers->SetEnabled(false);
   CreerComposantDans(BtnListeToken, this);
   BtnListeToken->SetParent(PanelAttestationAutorisationsTiers);
@@ -374,6 +375,17 @@ void TFicheEnvoiCourrierAssistance_Etape2::ChangeScale(int32_t AM, int32_t AD) {
 // blocks, so that a hidden block takes no room.
 void TFicheEnvoiCourrierAssistance_Etape2::DisposerBlocs() {
   if (!PanelAccesSAV) return;
+  const int32_t marge = ValeurSelonDPI(kMargeEtape2, GetCurrentPPI());
+  const int32_t hauteurJours = EditNbJours->GetHeight();
+  int32_t gauche = marge;
+  for (TControl* controle :
+       std::initializer_list<TControl*>{LabelAutoriserAccesSAV, EditNbJours, LabelNbJours}) {
+    const int32_t decalage =
+        controle == EditNbJours ? 0 : (hauteurJours - controle->GetHeight()) / 2;
+    controle->SetBounds(gauche, marge + decalage, controle->GetWidth(), controle->GetHeight());
+    gauche += controle->GetWidth() + marge;
+  }
+  PanelAutorisation->SetHeight(marge + hauteurJours);
   Panel1->SetHeight(HauteurContenu(*Panel1));
   for (TKzSkinPanel* bloc : {PanelAccesAutresPersonnes, PanelAccesReseau, PanelEnvoiBase})
     bloc->SetHeight(HauteurContenu(*bloc));
