@@ -472,7 +472,8 @@ void TFicheEnvoiCourrierAssistance_Etape2::BtnParcourirClick(TObject*) {
 
 void TFicheEnvoiCourrierAssistance_Etape2::EditNomFichierExit(TObject*) {
   if (!FCourrier) return;
-  if (TSingletonGestionSaisies::EtatSaisie == esValidationParSortirSiEnSaisie) return;
+  // An inline edit being closed moves the focus; the name is checked again on sending.
+  if (TSingletonGestionSaisies::EstEnSaisie()) return;
   const String texte(Rogner(EditNomFichier->GetText()));
   if (texte.empty() || TCourrierAssistance::VerificationExistenceBase(texte)) {
     FCourrier->SetNomBase(texte);
