@@ -24,6 +24,8 @@
 #include "tests/CommunProduits/Internet/ClientSmtpEssai.h"
 #include "tests/CommunProduits/Internet/JetonsOAuthEssai.h"
 #include "tests/Support/AttenteEssai.h"
+#include "tests/Support/RacineTests.h"
+#include "tests/Support/ServeursHttpEssai.h"
 #include "tests/console/coquille/MessagesRepondusEssai.h"
 
 namespace courrier_essai {
@@ -161,6 +163,54 @@ class TInfoBaseEssai final : public TImplemente<TObjetInterfacable, IInfoBasePou
   bool Copie = true;
   int32_t NbJours = -1;
 };
+
+// A data-access attachment: the grants it is handed, the last days and requester's name. It joins
+// no file of its own to the message.
+class TPieceAccesBaseEssai final
+    : public TImplemente<TObjetInterfacable, IPieceJointeInfosAccesBaseClient> {
+ public:
+  TPieceAccesBaseEssai() : TImplemente(true) {}
+  bool GetSelectionnee() override { return false; }
+  void SetSelectionnee(bool) override {}
+  bool EstActivee() override { return true; }
+  bool AvecCaseACocher() override { return false; }
+  String GetLibelle() override { return u"Accès aux données"; }
+  String GetNomFichier() override { return u"AccesDonnees.txt"; }
+  bool EcrireContenu(TFlux&) override { return false; }
+  void SetNom(StringView ANom) override { Nom = String(ANom); }
+  void SetDescription(StringView) override {}
+  void SetNumTicket(StringView) override {}
+  void SetNbJours(int32_t ANbJours) override { NbJours = ANbJours; }
+  void AutoriserEnTantQueMoiMeme() override { MoiMeme = true; }
+  void RetirerEnTantQueMoiMeme() override { MoiMeme = false; }
+  void AutoriserAutresPersonnes() override { AutresPersonnes = true; }
+  void RetirerAutresPersonnes() override { AutresPersonnes = false; }
+  bool AttestationRequise() override { return Attestation; }
+
+  String Nom;
+  int32_t NbJours = 0;
+  bool MoiMeme = false;
+  bool AutresPersonnes = false;
+  bool Attestation = true;
+};
+
+// nginx on loopback for the whole program, started at first use.
+inline TServeurNginxEssai& NginxCourrierEssai() {
+  static TServeurNginxEssai serveur(RacineTests() / "nginx-courrier-assistance",
+                                    RacineTests() / "etc/ssl/certs/ca-certificates.crt", 1024);
+  return serveur;
+}
+
+// Sessions whose Internet check asks only nginx over https, trusted through the test CA.
+inline IPtr<ISessionsClientsHttp> SessionsInternetEssai() {
+  const fs::path dossier = RacineTests() / "courrier-assistance-internet";
+  fs::create_directories(dossier);
+  const std::vector<String> urls = {
+      DepuisUtf8("https://localhost:" + std::to_string(NginxCourrierEssai().Https) + "/petit")};
+  return CreerReference<ISessionsClientsHttp, TSessionsClientsHttp>(
+      DepuisUtf8(dossier.string() + "/"), u"UA/1", std::span<const String>(urls),
+      SourceProxyParDefautSysteme());
+}
 
 // The special folders and the stored parameters registered, the user's hive fresh, the messages
 // recorded. The SMTP sessions run on the real clock, as they do in the console.
