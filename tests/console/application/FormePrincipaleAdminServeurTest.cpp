@@ -21,6 +21,7 @@
 #include "CommunProduits/Affichage/Plateforme/Images.h"
 #include "CommunProduits/Affichage/Plateforme/Menus.h"
 #include "CommunProduits/Affichage/Widgets/CacheImages.h"
+#include "CommunProduits/Affichage/Widgets/VisionneuseHtml.h"
 #include "CommunProduits/GestionServices/GestionnaireSystemdMemoire.h"
 #include "CommunProduits/Objets/Options/OptionsCommunProduits.h"
 #include "CommunProduits/Serialisation/Descriptions/RegistreServicesInvocables.h"
