@@ -136,6 +136,8 @@ void TFicheGestionProfilsMessagerie::InitialiserFiche() {
   CreerComposantDans(ListeProfils, this);
   TKzSkinListe& liste = *ListeProfils;
   liste.SetParent(PanelListe);
+  // Sized to its panel first: aligned, it only follows the panel's later changes.
+  liste.SetBounds(0, 0, PanelListe->GetClientWidth(), PanelListe->GetClientHeight());
   liste.SetMargins({kMargeGestionProfils, kMargeGestionProfils, 0, kMargeGestionProfils});
   liste.SetAlignWithMargins(true);
   liste.SetAlign(alClient);
@@ -171,6 +173,7 @@ void TFicheGestionProfilsMessagerie::InitialiserFiche() {
   Frame->SetAlign(alClient);
   Frame->SetVisible(false);
   SetModifiable(false);
+  ListeProfilsResize(ListeProfils);
 }
 
 void TFicheGestionProfilsMessagerie::Preparer(
@@ -243,6 +246,7 @@ TypeAffProfilMessagerie* TFicheGestionProfilsMessagerie::ProfilSelectionne() con
 void TFicheGestionProfilsMessagerie::SelectionnerProfil(const TypeAffProfilMessagerie& AProfil) {
   const int32_t rang = FAffichage.RangDe(AProfil);
   if (rang < 0) return;
+  EnregistrerProfilCourant();
   ListeProfils->ViderSelection();
   ListeProfils->SelectionnerLigne(static_cast<uint32_t>(rang + 1));
   ListeProfilsSurSelection(ListeProfils);

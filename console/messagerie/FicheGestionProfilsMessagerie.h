@@ -62,7 +62,7 @@ class TFicheGestionProfilsMessagerie : public TKzSkinForm {
   // The profile of grid row ARow, or null.
   TypeAffProfilMessagerie* GetProfilDeLigne(int32_t ARow) const;
   TypeAffProfilMessagerie* ProfilSelectionne() const;
-  // Selects the grid row of AProfil and shows it.
+  // The current profile kept, then the grid row of AProfil selected and shown.
   void SelectionnerProfil(const TypeAffProfilMessagerie& AProfil);
   // The frame's configuration kept in the selected profile when it changed.
   void EnregistrerProfilCourant();

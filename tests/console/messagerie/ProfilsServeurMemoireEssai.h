@@ -84,6 +84,7 @@ class TServeurMessagerieMemoire {
     profil.Nom = ANom;
     profil.ConfigSmtp.NomServeur = AServeurSmtp;
     profil.ConfigSmtp.PortTcpServeur = 587;
+    profil.ConfigSmtp.TimeOut = 10000;
     profil.ConfigSmtp.CompleterValeursParDefaut();
     Messagerie.Profils.push_back(profil);
   }
