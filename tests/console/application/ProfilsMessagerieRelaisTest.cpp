@@ -27,7 +27,8 @@ TEST_F(ProfilsMessagerieRelais, CreatedRenamedAndDeletedThroughTheRelay) {
   TRelaisAdministreEssai relais("profils-messagerie");
   ASSERT_TRUE(ConnecterEtLoguer(relais));
   IPtr<IServiceProfilsMessagerie> service;
-  ASSERT_TRUE(AttendreQue([&] { return (service = FServeur->GetServiceProfilsMessagerie()); }));
+  ASSERT_TRUE(
+      AttendreQue([&] { return (service = FServeur->GetServiceProfilsMessagerie()) != nullptr; }));
   EXPECT_TRUE(Noms(*service).empty());
 
   TypeProfilMessagerie profil;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "CommunProduits/Affichage/Dialogues/BoiteDeDialogue.h"
 #include "CommunProduits/Communication/Interlocuteurs/GestionnaireInterlocuteurs.h"
 #include "CommunProduits/Internet/CourrierHtml.h"
 #include "CommunProduits/Internet/EnvoiCourriersHtml.h"
@@ -201,6 +202,22 @@ TEST_F(JournalEnvoiCourrier, TheServersJournalAskedForItsCategoriesOrNoneWithShi
   EXPECT_THROW(FSource->GetJournal(u"", 0), EDOMError);
   EXPECT_RAISES_MESSAGE(FSource->ExtraireJournal(u""), Exception,
                         u"Extraction sur ce journal non implémentée");
+}
+
+TEST_F(JournalEnvoiCourrier, TheViewerOpensOnTheServersJournal) {
+  Publier();
+  FServeur.Messagerie.Journal = u"<ROOT><EVENTS/></ROOT>";
+  Plus([&] {
+    auto* boite = FicheOuverte<TKzBoiteDeDialogueGenerale>();
+    ASSERT_NE(boite, nullptr);
+    EXPECT_EQ(boite->GetCaption(),
+              u"Journal d'envoi d'emails par le serveur " + FInformation->GetLibelleProduit());
+    boite->ModalResult = mrCancel;
+  });
+  AfficherJournalEnvoiCourrier(FInformation, FSessions, FAttente);
+  EXPECT_TRUE(EtapesFinies());
+  ASSERT_FALSE(FServeur.Journal.Appels.empty());
+  EXPECT_EQ(FServeur.Journal.Appels[0], "GetJournal HIST,SECURITE 0");
 }
 
 }  // namespace VerificationsEnvoiCourrierEssai
