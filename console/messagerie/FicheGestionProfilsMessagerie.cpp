@@ -50,7 +50,8 @@ TInfoColProfilMessagerie::TInfoColProfilMessagerie(TFicheGestionProfilsMessageri
 
 void TInfoColProfilMessagerie::DessinerCellule(int32_t, int32_t ARow, TRect& ARect,
                                                TListQovDrawState AState) {
-  const TypeAffProfilMessagerie* profil = FFiche.GetProfilDeLigne(ARow);
+  const TypeAffProfilMessagerie* profil =
+      FAffichageProfils.GetProfilDeLigne(ARow - FFiche.ListeProfils->GetFixedRows());
   if (!profil) return;
   TVeskListe& grille = *FFiche.ListeProfils->GetListe();
   grille.GetProceduresPeinture().DrawStdCell(grille, ARect, profil->Profil.Nom, AState,
