@@ -29,8 +29,8 @@
 #include "CommunProduits/ServicesServeur/GestionDonneesAnnexesSession.h"
 #include "CommunProduits/Xi/SerialisateurNumeroArticleDeClasse.h"
 #include "console/application/AncienEditeurParametresEmails.h"
+#include "console/application/FabriqueProtectionEnvoi.h"
 #include "console/application/FormePrincipaleAdminServeur.h"
-#include "console/application/InstanciateurProtectionEnvoiCasParCas.h"
 #include "console/application/MessagesEvenementsReseau.h"
 #include "console/application/SortieEssaiConsole.h"
 #include "console/configuration/OutilConfigAdminWindows.h"
@@ -266,7 +266,7 @@ void TApplicationAdminServeur::Demarrer() {
   const auto gestionnaire =
       CreerReference<IGestionnaireMethodeEnvoiEMail, TGestionnaireMethodeEnvoiEMail>(
           CreerReference<IInstanciateurConvertisseurEMail, TInstanciateurConvertisseurStandard>(),
-          CreerReference<IInstanciateurProtectionEnvoi, TInstanciateurProtectionEnvoiCasParCas>());
+          CreerInstanciateurProtectionEnvoi());
   gestionnaire->AjouterConstructeur(CreerReference<TConstructeurMethodeSmtpAsync>(attente).get());
   stockage->SetGestionnaireMethodeEnvoiEMail(gestionnaire);
   SuivreFicheActiveEssai();

@@ -5,7 +5,6 @@
 
 #include "CommunProduits/Affichage/Dialogues/FichePatience.h"
 #include "CommunProduits/Affichage/Plateforme/Descriptions.h"
-#include "CommunProduits/Affichage/Plateforme/Raccourcis.h"
 #include "CommunProduits/Application/MessageSimple.h"
 #include "CommunProduits/Base/ChainesRessources.h"
 #include "CommunProduits/Base/Exception.h"
@@ -15,6 +14,7 @@
 #include "CommunProduits/Objets/Texte/Decoupage.h"
 #include "console/messagerie/CallBackClientSmtpInterrogateurServeur.h"
 #include "console/messagerie/EditionConfigOAuthSmtp.h"
+#include "console/coquille/VariantesSupport.h"
 
 KZ_CHAINE_RESSOURCE(FrameParametresMessagerie, ServeurSmtp, u"Serveur SMTP");
 KZ_CHAINE_RESSOURCE(FrameParametresMessagerie, ExemplesServeurs,
@@ -79,10 +79,6 @@ constexpr int32_t kTimeoutMaxSecondes = 60;
 constexpr int32_t kPortSmtpParDefaut = 587;
 constexpr char16_t kExemplesServeursSmtp[] =
     u"smtp.gmail.com, smtp.office365.com, smtp.orange.fr, smtp.free.fr";
-
-bool ExactementMajCtrl() {
-  return (EtatModificateurs() & (ssShift | ssCtrl | ssAlt)) == (ssShift | ssCtrl);
-}
 
 [[maybe_unused]] const bool kDescriptionFrameParametresMessagerie = [] {
   EnregistrerDescription<TFrameParametresMessagerie>([](TFrameParametresMessagerie& ACadre) {

@@ -30,9 +30,11 @@
 #include "CommunProduits/Serialisation/ModuleSerialisation.h"
 #include "CommunProduits/Serialisation/Options/ModuleOptions.h"
 #include "console/application/CreationApplicationConsole.h"
+#include "console/application/FabriqueProtectionEnvoi.h"
 #include "console/assistance/LancementCourrierAssistance.h"
 #include "console/coquille/ApplicationCommuneGraphique.h"
 #include "console/coquille/InstanciateursServicesGraphiques.h"
+#include "console/messagerie/ProtectionEnvoiCasParCas.h"
 #include "console/outils/FicheEspionStructureF11.h"
 #include "console/outils/InstanciateursServicesConsole.h"
 
@@ -88,6 +90,10 @@ int main(int argc, char** argv) {
       return TypeInstanciateursServicesGraphiques{
           CreerReference<IInstanciateursServicesComposants, TInstanciateursServicesComposants>(),
           CreerReference<IInstanciateursServicesListe, TInstanciateursServicesListe>()};
+    });
+    DefinirFabriqueInstanciateurProtectionEnvoi([] {
+      return CreerReference<IInstanciateurProtectionEnvoi,
+                            TInstanciateurProtectionEnvoiCasParCas>();
     });
     // Before the application: its pages show the support buttons only when a wizard is there.
     EnregistrerLancementCourrierAssistance();

@@ -13,19 +13,16 @@
 #include "CommunProduits/Affichage/Plateforme/Application.h"
 #include "CommunProduits/Application/DossierSpecial.h"
 #include "CommunProduits/Execution/ServicesApplication.h"
-#include "CommunProduits/Internet/ConvertisseurEMail.h"
-#include "CommunProduits/Internet/GestionnaireMethodeEnvoiEMail.h"
-#include "CommunProduits/Internet/MethodeSmtp.h"
 #include "CommunProduits/Objets/Modele/SingletonDictionnaireExtensions.h"
 #include "CommunProduits/Objets/Options/OptionsCommunProduits.h"
 #include "CommunProduits/Plateforme/MagasinCles.h"
 #include "console/assistance/CourrierAssistance.h"
-#include "console/configuration/EditeurParametresEMails.h"
 #include "tests/CommunProduits/Internet/ClientSmtpEssai.h"
 #include "tests/CommunProduits/Internet/JetonsOAuthEssai.h"
 #include "tests/Support/AttenteEssai.h"
 #include "tests/Support/RacineTests.h"
 #include "tests/Support/ServeursHttpEssai.h"
+#include "tests/console/configuration/StockageParametresEssai.h"
 #include "tests/console/coquille/MessagesRepondusEssai.h"
 
 namespace courrier_essai {
@@ -41,82 +38,9 @@ inline IPtr<IInformationApplication> InformationEssai() {
       kSourceEnvironnementAucune);
 }
 
-// The parameters' editor of the test: each call runs the next step of the script, which changes
-// the parameters and answers whether the user validated; no step left is a cancel.
-class TEditeurEssai final : public TImplemente<TObjetInterfacable, IEditeurParametresEMails> {
- public:
-  TEditeurEssai() : TImplemente(true) {}
-  bool EditerParametres(TypeParametresSmtp& AParametres,
-                        const IPtr<IGestionnaireMethodeEnvoiEMail>&, uint8_t,
-                        const IPtr<IInterface>&) override {
-    ++Appels;
-    if (Etapes.empty()) return false;
-    const auto etape = Etapes.front();
-    Etapes.erase(Etapes.begin());
-    return etape(AParametres);
-  }
-  bool EditionPossible() override { return true; }
-
-  std::vector<std::function<bool(TypeParametresSmtp&)>> Etapes;
-  int Appels = 0;
-};
-
-// The stored sending parameters: held in memory, sent through the real SMTP method.
-class TStockageEssai final : public TImplemente<TObjetInterfacable, IStockageParametresInternet> {
- public:
-  TStockageEssai() : TImplemente(true) {
-    Gestionnaire->AjouterConstructeur(
-        CreerReference<TConstructeurMethodeSmtpAsync>(CreerReference<TAttenteEssai>()).get());
-  }
-  TypeParametresEmail GetParametresEmail() override {
-    return {Gestionnaire->ConstruireMethodeEnvoi(Parametres),
-            Gestionnaire->ConstruireConvertisseur(Parametres),
-            Gestionnaire->ConstruireProtection(Parametres)};
-  }
-  TypeParametresSmtp GetParametresSmtp() override { return Parametres; }
-  void SetParametresSmtp(const TypeParametresSmtp& A) override { Parametres = A; }
-  TypeInfoExpediteurSmtp GetInfoExpediteur() override { return Parametres.GetInfoExpediteur(); }
-  TypeComptesExpediteur GetComptesExpediteur() override { return Parametres.ComptesExpediteur; }
-  void EnregistrerComptesExpediteur(const TypeComptesExpediteur&) override {}
-  TypeConfigSmtp GetConfigSmtp() override { return Parametres.ConfigSmtp; }
-  void SetConfigSmtp(const TypeConfigSmtp&) override {}
-  int32_t GetNumeroVersionConfigSmtp() override { return 0; }
-  uint8_t GetEtatMajJetons() override { return emjSansOAuth; }
-  void SetStrategieComptesExpediteur(const IPtr<IStrategieComptesExpediteur>&) override {}
-  void SetStrategieConfigSmtp(const IPtr<IStrategieConfigSmtp>&) override {}
-  uint8_t GetOptions() override { return 0; }
-  void SetCrochetModificationComptes(const IPtr<ICrochetModificationComptes>&) override {}
-  IPtr<IGestionnaireMethodeEnvoiEMail> GetGestionnaireMethodeEnvoiEMail() override {
-    return Gestionnaire;
-  }
-  void SetGestionnaireMethodeEnvoiEMail(const IPtr<IGestionnaireMethodeEnvoiEMail>&) override {}
-  IPtr<IInterface> GetEditeurParametresEmails() override {
-    return ReferenceVers<IEditeurParametresEMails>(Editeur.get());
-  }
-  void SetEditeurParametresEmails(const IPtr<IInterface>&) override {}
-  IPtr<IInterface> GetObjetAnnexe() override { return {}; }
-  void SetObjetAnnexe(const IPtr<IInterface>&) override {}
-  uint8_t MettreAJourJetonsOAuth(bool) override { return emjSansOAuth; }
-
-  TypeParametresSmtp Parametres;
-  IPtr<IGestionnaireMethodeEnvoiEMail> Gestionnaire =
-      CreerReference<IGestionnaireMethodeEnvoiEMail, TGestionnaireMethodeEnvoiEMail>(
-          CreerReference<IInstanciateurConvertisseurEMail, TInstanciateurConvertisseurStandard>(),
-          nullptr);
-  IPtr<TEditeurEssai> Editeur = CreerReference<TEditeurEssai>();
-};
-
-// Complete parameters for the SMTP peer of APort, sent by the account "Vie scolaire".
-inline TypeParametresSmtp ParametresVers(uint16_t APort) {
-  TypeParametresSmtp parametres;
-  parametres.ConfigSmtp = Config(APort, false);
-  TypeInfoExpediteurSmtp compte;
-  compte.Confirmes = true;
-  compte.NomEtAdresse = {u"Vie scolaire", u"vie.scolaire@lycee.test"};
-  parametres.ComptesExpediteur.AjouterInfoExpediteur(compte);
-  parametres.ComptesExpediteur.CompteUtilise = u"vie.scolaire@lycee.test";
-  return parametres;
-}
+using stockage_parametres_essai::ParametresVers;
+using stockage_parametres_essai::TEditeurEssai;
+using stockage_parametres_essai::TStockageEssai;
 
 // The request with functions and attachments of the test's choosing.
 class TCourrierFonctionsEssai final : public TCourrierAssistance {
