@@ -63,7 +63,7 @@ namespace {
 constexpr int32_t kLargeurParametresMessagerie = 500;
 constexpr int32_t kHauteurParametresMessagerie = 500;
 constexpr int32_t kHauteurServeurSmtp = 122;
-constexpr int32_t kHauteurSaisie = 21;
+constexpr int32_t kHauteurChampSmtp = 21;
 constexpr int32_t kHauteurCase = 20;
 constexpr int32_t kMarge = 8;
 constexpr int32_t kRetrait = 18;
@@ -144,12 +144,12 @@ void TFrameParametresMessagerie::InitialiserFrame() {
   lbServeurSmtp->SetBounds(kMarge, 18, kLargeurParametresMessagerie - 3 * kMarge, 30);
   CreerComposantDans(EditSmtp, this);
   EditSmtp->SetParent(gbServeurSmtp);
-  EditSmtp->SetBounds(kMarge, 50, kLargeurEditionSmtp, kHauteurSaisie);
+  EditSmtp->SetBounds(kMarge, 50, kLargeurEditionSmtp, kHauteurChampSmtp);
   libelle(lbPortTcp, gbServeurSmtp, FrameParametresMessagerie_RS_PortTcp);
   lbPortTcp->SetBounds(kMarge, 80, kLargeurEditionSmtp, 16);
   CreerComposantDans(EditPortSmtp, this);
   EditPortSmtp->SetParent(gbServeurSmtp);
-  EditPortSmtp->SetBounds(kMarge, 96, kLargeurPort, kHauteurSaisie);
+  EditPortSmtp->SetBounds(kMarge, 96, kLargeurPort, kHauteurChampSmtp);
   EditPortSmtp->SetValueType(vtInteger);
   EditPortSmtp->SetMinValue(1);
   EditPortSmtp->SetMaxValue(65535);
@@ -172,7 +172,7 @@ void TFrameParametresMessagerie::InitialiserFrame() {
   libelle(lbNomClient, gbConfig, FrameParametresMessagerie_RS_NomClient);
   rangee(lbNomClient, gbConfig, 16);
   CreerComposantDans(EditNomClient, this);
-  rangee(EditNomClient, gbConfig, kHauteurSaisie);
+  rangee(EditNomClient, gbConfig, kHauteurChampSmtp);
   EditNomClient->SetMargins({kMarge, 2, kLargeurParametresMessagerie - kLargeurEditionSmtp, 4});
 
   panneau(pnTimeout, gbConfig, 28, kMarge);
@@ -205,11 +205,11 @@ void TFrameParametresMessagerie::InitialiserFrame() {
   // A label and its edit on one row.
   const auto champ = [&](TKzSkinPanel*& APanneau, TWinControl* AParent, TKzLabel*& ALibelle,
                          const TChaineRessource& ATexte, TKzEdit* AEdition) {
-    panneau(APanneau, AParent, kHauteurSaisie + 4, 0);
+    panneau(APanneau, AParent, kHauteurChampSmtp + 4, 0);
     libelle(ALibelle, APanneau, ATexte);
     ALibelle->SetBounds(kMarge, 3, kLargeurLibelleChamp, 16);
     AEdition->SetParent(APanneau);
-    AEdition->SetBounds(kMarge + kLargeurLibelleChamp, 0, kLargeurChamp, kHauteurSaisie);
+    AEdition->SetBounds(kMarge + kLargeurLibelleChamp, 0, kLargeurChamp, kHauteurChampSmtp);
   };
   CreerComposantDans(EditNomCompteSMTP, this);
   champ(pnIdentifiant, pnAuthentification, lbIdentifiant, FrameParametresMessagerie_RS_Identifiant,
