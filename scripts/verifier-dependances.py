@@ -91,7 +91,8 @@ BIBLIOTHEQUES = [
      ["kz_relais_journaux", "kz_relais_connexions", "kz_relais_service", "kz_servicesserveur",
       "kz_gestionservices", "kz_relais_lien", "kz_relais_administration"]),
     ("programmes/vevezoqov", "VevezoQov", ["kz_relais_application", "kz_relais_base"]),
-    ("programmes/adminvevezoqov", "AdminVevezoQov", ["kz_console_application", "kz_console_messagerie"]),
+    ("programmes/adminvevezoqov", "AdminVevezoQov",
+     ["kz_console_application", "kz_console_messagerie"]),
     ("programmes/vevezoqov-pac", "kz_evaluateur_pac", []),
 ]
 

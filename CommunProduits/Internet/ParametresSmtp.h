@@ -51,6 +51,12 @@ struct TypeConfigOAuthSmtp {
   bool MemeValeurQue(const TypeConfigOAuthSmtp& AConfig) const;
   bool EstVide() const;
 };
+// In remote calls (the mail-sending profiles), field by field in this order.
+KZ_ENREGISTREMENT_INVOCABLE(TypeConfigOAuthSmtp, 120, (Scenario, 0), (IdClient, 8),
+                            (SecretClient, 24), (PointTermAutorisation, 40), (PointTermJeton, 48),
+                            (PointTermPeripherique, 56), (Etendue, 64), (Pkce, 72),
+                            (AvecJetons, 73), (JetonAcces, 80), (JetonActualisation, 96),
+                            (ExpirationJetonAcces, 112))
 
 struct TypeConfigSmtp {
   String NomServeur;
@@ -81,6 +87,11 @@ struct TypeConfigSmtp {
   // "server:port".
   String Adresse() const;
 };
+KZ_ENREGISTREMENT_INVOCABLE(TypeConfigSmtp, 216, (NomServeur, 0), (PortTcpServeur, 8),
+                            (NomClient, 16), (AvecAuthentification, 24), (Identifiant, 32),
+                            (GenreAuthentification, 48), (MotDePasse, 56), (ConfigOAuth, 72),
+                            (TLSImplicite, 192), (SansChiffrement, 193),
+                            (AccepterAnciennesVersionsTLS, 194), (TimeOut, 200), (Confirmes, 208))
 
 struct TypeInfoExpediteurSmtp {
   TypeNomEtAdresseEMail NomEtAdresse;
@@ -130,6 +141,8 @@ struct TypeProfilMessagerie {
   String Nom;
   TypeConfigSmtp ConfigSmtp;
 };
+KZ_ENREGISTREMENT_INVOCABLE(TypeProfilMessagerie, 232, (Identifiant, 0), (Nom, 8),
+                            (ConfigSmtp, 16))
 using TArrayProfilMessagerie = std::vector<TypeProfilMessagerie>;
 
 // How a server may send mail, as its mail service answers.

@@ -30,7 +30,6 @@
 #include "CommunProduits/Xi/SerialisateurNumeroArticleDeClasse.h"
 #include "console/application/FabriquesMessagerie.h"
 #include "console/application/FormePrincipaleAdminServeur.h"
-#include "console/application/InstanciateurProtectionEnvoiCasParCas.h"
 #include "console/application/MessagesEvenementsReseau.h"
 #include "console/application/SortieEssaiConsole.h"
 #include "console/configuration/OutilConfigAdminWindows.h"
@@ -265,7 +264,7 @@ void TApplicationAdminServeur::Demarrer() {
   const auto gestionnaire =
       CreerReference<IGestionnaireMethodeEnvoiEMail, TGestionnaireMethodeEnvoiEMail>(
           CreerReference<IInstanciateurConvertisseurEMail, TInstanciateurConvertisseurStandard>(),
-          CreerReference<IInstanciateurProtectionEnvoi, TInstanciateurProtectionEnvoiCasParCas>());
+          InstanciateurProtectionEnvoi());
   gestionnaire->AjouterConstructeur(CreerReference<TConstructeurMethodeSmtpAsync>(attente).get());
   stockage->SetGestionnaireMethodeEnvoiEMail(gestionnaire);
   SuivreFicheActiveEssai();

@@ -4,10 +4,13 @@
 #include "CommunProduits/Affichage/Plateforme/Application.h"
 #include "CommunProduits/Affichage/Widgets/CacheImages.h"
 #include "CommunProduits/Application/MessageSimple.h"
+#include "CommunProduits/Application/PersistanceParametresApplicatif.h"
 #include "CommunProduits/Objets/Modele/SingletonDictionnaireExtensions.h"
 #include "CommunProduits/Plateforme/Executable.h"
 #include "console/configuration/FicheConfigAdminWindows.h"
 #include "console/configuration/SessionsClientsHttpAppGraphique.h"
+#include "console/coquille/ClientBasNiveauSvcMajGraphique.h"
+#include "console/coquille/ClientSvcMajGraphique.h"
 #include "console/coquille/GestionMessageSimpleSkin.h"
 #include "console/coquille/GestionSkin.h"
 
@@ -38,12 +41,28 @@ void TApplicationConfigAdminWindows::Initialiser() {
           IPtr<IGestionMessageSimple>(CreerReference<TGestionMessageSimpleSkin>(true))));
   AjouterExtension(IGestionCacheImages::IID,
                    CreerReference<IGestionCacheImages, TGestionCacheImages>(uint8_t{0}, false));
-  AjouterExtension(ISessionsClientsHttp::IID,
-                   CreerReference<ISessionsClientsHttp, TSessionsClientsHttpAppGraphique>(
-                       *information, *dossierSpecial));
+  const auto sessions = CreerReference<ISessionsClientsHttp, TSessionsClientsHttpAppGraphique>(
+      *information, *dossierSpecial);
+  AjouterExtension(ISessionsClientsHttp::IID, sessions);
+  if (FParametres.SignalementSvcMiseAJour) {
+    IPtr<IAttente> attente;
+    TSingletonDictionnaireExtensions::TryGet(attente);
+    TypeCreationClientSvcMaj creation;
+    creation.InformationApplication = information;
+    creation.Attente = attente;
+    creation.Persistance = TPersistanceParametresApplicatif::Create(
+        *information, *dossierSpecial, TypeNiveauDossierSpecial::NDS_AppliVersionnee, u"", nullptr);
+    creation.ConfigClientsHttp = sessions;
+    creation.TerminerApplication = [this] { Terminer(); };
+    FClientSvcMaj = CreerReference<IClientSvcMaj, TClientSvcMajGraphique>(
+        CreerReference<IClientBasNiveauSvcMaj, TClientBasNiveauSvcMajGraphique>(
+            std::move(creation)));
+    AjouterExtension(IClientSvcMaj::IID, FClientSvcMaj);
+  }
 }
 
 void TApplicationConfigAdminWindows::Demarrer() {
+  if (FClientSvcMaj) FClientSvcMaj->Demarrer();
   IPtr<IAttente> attente;
   TSingletonDictionnaireExtensions::TryGet(attente);
   IPtr<ISessionsClientsHttp> sessions;
@@ -59,12 +78,15 @@ void TApplicationConfigAdminWindows::Demarrer() {
 }
 
 void TApplicationConfigAdminWindows::Arreter() {
+  if (FClientSvcMaj) FClientSvcMaj->Arreter();
   if (FFiche) Detruire(FFiche);
   FFiche = nullptr;
   TApplicationVeskVcl::Arreter();
 }
 
 void TApplicationConfigAdminWindows::Finaliser() {
+  if (FClientSvcMaj) SupprimerExtension(IClientSvcMaj::IID);
+  FClientSvcMaj.Vider();
   SupprimerExtension(ISessionsClientsHttp::IID);
   SupprimerExtension(IGestionCacheImages::IID);
   SupprimerExtension(IPileGestionMessageSimple::IID);

@@ -3,6 +3,7 @@
 #include "CommunProduits/Affichage/Plateforme/Fiches.h"
 #include "CommunProduits/Application/ApplicationVeskVcl.h"
 #include "CommunProduits/Http/ParamConfigAdminWindows.h"
+#include "CommunProduits/ServicesServeur/MiseAJour/ClientSvcMaj.h"
 
 class TFicheConfigAdminWindows;
 
@@ -10,7 +11,8 @@ class TFicheConfigAdminWindows;
 // text), for root at a desktop: its plain form does what the record asks and shows its pages; the
 // program ends when the form closes or another instance asks all to stop, or at once when there
 // is nothing to show. An empty record shows every page under the executable's name; a malformed
-// one fails the start ("Paramètre incorrect", exit code 1). Main thread.
+// one fails the start ("Paramètre incorrect", exit code 1). When the record asks it, the program
+// makes itself known to the machine's update service while it runs. Main thread.
 class TApplicationConfigAdminWindows final : public TApplicationVeskVcl {
  public:
   TApplicationConfigAdminWindows(const IPtr<IInformationApplication>& AInformation,
@@ -34,4 +36,5 @@ class TApplicationConfigAdminWindows final : public TApplicationVeskVcl {
   const String FParametresSerialises;
   TypeParamConfigAdminWindows FParametres;
   TFicheConfigAdminWindows* FFiche = nullptr;
+  IPtr<IClientSvcMaj> FClientSvcMaj;
 };

@@ -1,5 +1,7 @@
 #include "console/application/FabriquesMessagerie.h"
 
+#include "CommunProduits/Internet/ProtectionEnvoi.h"
+
 namespace {
 
 TypeFabriquesMessagerie& Fabriques() {
@@ -14,3 +16,8 @@ void DefinirFabriquesMessagerie(TypeFabriquesMessagerie AFabriques) {
 }
 
 const TypeFabriquesMessagerie& FabriquesMessagerie() { return Fabriques(); }
+
+IPtr<IInstanciateurProtectionEnvoi> InstanciateurProtectionEnvoi() {
+  if (const auto& fabrique = Fabriques().InstanciateurProtection) return fabrique();
+  return CreerReference<IInstanciateurProtectionEnvoi, TInstanciateurProtectionEnvoi>();
+}

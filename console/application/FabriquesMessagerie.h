@@ -4,6 +4,7 @@
 
 #include "CommunProduits/Application/InformationApplication.h"
 #include "CommunProduits/Execution/Attente.h"
+#include "CommunProduits/Internet/InterfacesEMail.h"
 #include "CommunProduits/Internet/SessionsClientsHttp.h"
 #include "console/configuration/EditeurParametresEMails.h"
 
@@ -16,7 +17,11 @@ struct TypeFabriquesMessagerie {
                                                const IPtr<IInformationApplication>&,
                                                const IPtr<IAttente>&)>
       Editeur;
+  // The safeguard of mail sent from the maker's own accounts; unset, the one that refuses a batch
+  // at its first recipient outside.
+  std::function<IPtr<IInstanciateurProtectionEnvoi>()> InstanciateurProtection;
 };
 
 void DefinirFabriquesMessagerie(TypeFabriquesMessagerie AFabriques);
 const TypeFabriquesMessagerie& FabriquesMessagerie();
+IPtr<IInstanciateurProtectionEnvoi> InstanciateurProtectionEnvoi();

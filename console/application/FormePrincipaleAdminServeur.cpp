@@ -737,7 +737,15 @@ void TFormePrincipaleAdminServeur::AfficherPage(TObjetAffichage* AAffichage) {
       onglet ? onglet->GetInstanciateur() : IPtr<IInstanciateurFrameAS>();
   if (!instanciateur || FEntiteActive->EstVerrouille()) return;
   String erreur;
-  FFramePage = ConstruireFramePage(*instanciateur, this, SkinPanelArrondi, erreur);
+  const uint32_t demande = FDemandesPage;
+  TControl* page = ConstruireFramePage(*instanciateur, this, SkinPanelArrondi, erreur);
+  // Building may wait on the server, the loop running meanwhile: a page or a lock come then
+  // supersede this one, which must not stay behind them, over the lock picture.
+  if (demande != FDemandesPage) {
+    if (page) Detruire(page);
+    return;
+  }
+  FFramePage = page;
   if (!FFramePage) AfficherMessage(TextToHtmlLines(erreur));
   if (SortieEssaiActive() && FFramePage) {
     LigneEssai("page ", onglet->ID);
@@ -746,6 +754,7 @@ void TFormePrincipaleAdminServeur::AfficherPage(TObjetAffichage* AAffichage) {
 }
 
 void TFormePrincipaleAdminServeur::LibererPage() {
+  ++FDemandesPage;
   if (FFramePage) Detruire(std::exchange(FFramePage, nullptr));
 }
 

@@ -268,6 +268,8 @@ class TFormePrincipaleAdminServeur : public TKzFenetrePrincipaleCommune {
   TControl* FFramePage = nullptr;
   String FMessageAffiche;
   bool FEnChangementPage = false;
+  // Counts the page area's changes: a page whose building saw another one is dropped.
+  uint32_t FDemandesPage = 0;
   IPtr<IInstanciateurFrameAdminServeur> FInstanciateurBandeauServeurs;
   IPtr<IInstanciateurFrameAdminServeur> FInstanciateurBandeauEntite;
   int32_t FNumeroImageBouclier = -1;

@@ -1,7 +1,6 @@
 #include "console/application/FrameJournalEvenementsAS.h"
 
 #include "CommunProduits/Affichage/Plateforme/Descriptions.h"
-#include "CommunProduits/Affichage/Plateforme/Raccourcis.h"
 #include "CommunProduits/Application/MessageSimple.h"
 #include "CommunProduits/Base/ChainesRessources.h"
 #include "CommunProduits/Base/Exception.h"
@@ -11,16 +10,13 @@
 #include "CommunProduits/ServicesServeur/Administration/InterfaceServiceAdministrationApplicatifServeur.h"
 #include "CommunProduits/ServicesServeur/Administration/InterfaceServiceFournisseurJournalEvenements.h"
 #include "console/pages/EntiteAvecInterlocuteur.h"
+#include "console/coquille/VariantesSupport.h"
 
 KZ_CHAINE_RESSOURCE(FrameJournalEvenementsAS, RapportsErreurs,
                     u"Envoyer automatiquement les rapports d'erreurs du service à MORVANE");
 KZ_CHAINE_RESSOURCE(FrameJournalEvenementsAS, ConnexionInterrompue, u"Connexion interrompue");
 
 namespace {
-
-bool ExactementMajCtrlJournal() {
-  return (EtatModificateurs() & (ssShift | ssCtrl | ssAlt)) == (ssShift | ssCtrl);
-}
 
 std::vector<String> CodesCategories(const String& ACategories) {
   return ACategories.empty() ? std::vector<String>{} : std::vector<String>{ACategories};
@@ -132,7 +128,7 @@ IDocumentXml TFrameJournalDesEvenementsAS::ExtraireJournal(const String& ACatego
 }
 
 TControl* TInstanciateurJournalDesEvenements::CreerFrame(TComponent* AOwner) {
-  const String categories = ExactementMajCtrlJournal() ? String() : GetCategories();
+  const String categories = ExactementMajCtrl() ? String() : GetCategories();
   return CreerComposant<TFrameJournalDesEvenementsAS>(AOwner, FEntite, FSessions, FAttente,
                                                       FMasqueRoles, categories);
 }

@@ -383,6 +383,14 @@ bool TGestionServeurAdministreSignale::GetInterlocuteur(int32_t AMasqueRoles,
   return AInterlocuteur != nullptr;
 }
 
+IPtr<IServiceProfilsMessagerie> TGestionServeurAdministreSignale::GetServiceProfilsMessagerie() {
+  IPtr<IInterlocuteur> serveurPrincipal;
+  if (!GetInterlocuteur(kRoleServeurPrincipal, serveurPrincipal)) return nullptr;
+  // The main server's services are learnt at the first call that needs them.
+  if (!serveurPrincipal->ProxiesCharges()) serveurPrincipal->ChargerProxies(nullptr);
+  return serveurPrincipal->GetListeProxies().TryGetService<IServiceProfilsMessagerie>();
+}
+
 TypeEtatServeurAdministre TGestionServeurAdministreSignale::GetEtat() {
   TypeEtatServeurAdministre etat;
   etat.Connecte = FInterlocuteurServeur != nullptr;

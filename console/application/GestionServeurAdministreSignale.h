@@ -9,6 +9,7 @@
 #include "CommunProduits/Communication/Interlocuteurs/InterfacesInterlocuteur.h"
 #include "CommunProduits/Execution/ServiceVesk.h"
 #include "CommunProduits/Http/ParamConfigAdminWindows.h"
+#include "CommunProduits/Internet/ServicesMessagerieServeur.h"
 #include "CommunProduits/Securite/Droits/ServiceASAuthentification.h"
 #include "CommunProduits/Serialisation/Json/RefJsonObject.h"
 #include "CommunProduits/ServicesServeur/MiseAJour/ClientSvcMaj.h"
@@ -63,6 +64,9 @@ class TGestionServeurAdministreSignale
   // The relay's interlocutor when its roles meet the mask, else the first one reachable through
   // it that meets it.
   bool GetInterlocuteur(int32_t AMasqueRoles, IPtr<IInterlocuteur>& AInterlocuteur) override;
+  // The mail-sending profiles of the product's main server behind the relay; null when it is not
+  // reached or does not offer them.
+  IPtr<IServiceProfilsMessagerie> GetServiceProfilsMessagerie();
   TypeEtatServeurAdministre GetEtat() override;
   // Locking while connected also removes the session's secret from the channel to the relay.
   void SetVerrouille(bool AValeur) override;

@@ -1,5 +1,6 @@
 #include "console/application/GestionsParametresRelais.h"
 
+#include "CommunProduits/Internet/ServicesMessagerieServeur.h"
 #include "CommunProduits/Serialisation/Descriptions/RegistreServicesInvocables.h"
 #include "CommunProduits/ServicesServeur/Administration/InterfaceServiceASConfigMaj.h"
 #include "CommunProduits/ServicesServeur/Administration/InterfaceServiceASOptionsDynamiquesServeur.h"
@@ -47,4 +48,5 @@ void EnregistrerServicesParametresRelais() {
   TRegistreServicesInvocables::Enregistrer<IServiceInfosServeur>();
   TRegistreServicesInvocables::Enregistrer<INotifInfosClients>();
   TRegistreServicesInvocables::Enregistrer<IServiceFournisseurJournalEvenements>();
+  EnregistrerServicesMessagerieServeur();
 }

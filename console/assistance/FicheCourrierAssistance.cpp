@@ -14,10 +14,13 @@
 #include "CommunProduits/Base/Format.h"
 #include "CommunProduits/Internet/AdressesEMail.h"
 #include "CommunProduits/Objets/Declarations/TicketAssistance.h"
+#include "CommunProduits/Objets/Options/OptionsCommunProduits.h"
 #include "CommunProduits/Objets/Texte/Decoupage.h"
 #include "CommunProduits/Objets/Texte/ListeChaines.h"
 #include "console/assistance/FicheCourrierParamAvances.h"
+#include "console/configuration/ChoixConfigClientsHttp.h"
 #include "console/coquille/CasesSansOnClick.h"
+#include "console/pages/FicheChangementAdresseContact.h"
 
 KZ_CHAINE_RESSOURCE(FicheCourrierAssistance, Titre, u"Poser une question au service d'assistance");
 KZ_CHAINE_RESSOURCE(FicheCourrierAssistance, Description, u"Description du problème :");
@@ -103,6 +106,21 @@ class TCibleDepotCourrier final : public TImplemente<TObjetInterfacable, IDropTa
  private:
   TFicheEnvoiCourrierAssistance& FFiche;
   bool FAccepte = false;
+};
+
+// A label that tells its double clicks.
+class TLibelleDoubleClic final : public TKzLabel {
+ public:
+  KZ_CLASSE(TLibelleDoubleClic, TKzLabel)
+  using TKzLabel::TKzLabel;
+
+  TNotifyEvent OnDblClick;
+
+ protected:
+  void WndProc(TMessage& AMessage) override {
+    TKzLabel::WndProc(AMessage);
+    if (AMessage.Msg == WM_LBUTTONDBLCLK && OnDblClick) OnDblClick(this);
+  }
 };
 
 }  // namespace
@@ -242,14 +260,17 @@ void TFicheEnvoiCourrierAssistance::InitialiserFiche() {
         nullptr, EditNumTicket);
   EditNumTicket->OnExit = TNotifyEvent(this, &TFicheEnvoiCourrierAssistance::EditNumTicketExit);
   panneau(PanelAdresseDestinataire, PanelDestinataire, alTop, kHauteurLigneCourrierAssistance);
-  libelle(LabelAdresseDestinataire, PanelAdresseDestinataire, u"");
+  TLibelleDoubleClic* adresse = nullptr;
+  CreerComposantDans(adresse, this);
+  adresse->OnDblClick =
+      TNotifyEvent(this, &TFicheEnvoiCourrierAssistance::LabelAdresseDestinataireDblClick);
+  LabelAdresseDestinataire = adresse;
+  LabelAdresseDestinataire->SetParent(PanelAdresseDestinataire);
   LabelAdresseDestinataire->GetFont()->SetStyle(fsBold);
   LabelAdresseDestinataire->SetAlign(alLeft);
   CreerComposantDans(EditAdresseDestinataire, this);
   EditAdresseDestinataire->SetParent(PanelAdresseDestinataire);
   EditAdresseDestinataire->SetVisible(false);
-  // The support address is shown only to whoever debugs the console.
-  PanelAdresseDestinataire->SetVisible(false);
   TKzSkinPanel* ligneObjet = nullptr;
   panneau(PanelObjet, this, alTop, 0);
   CreerComposantDans(EditObjet, this);
@@ -406,6 +427,8 @@ void TFicheEnvoiCourrierAssistance::DestroyWnd() {
 
 void TFicheEnvoiCourrierAssistance::SurAffichage() {
   TKzSkinForm::SurAffichage();
+  // The support address is shown only to whoever debugs the console.
+  PanelAdresseDestinataire->SetVisible(OptionsCommunProduits().debug);
   DisposerBlocs();
   if (!FCourrier) return;
   TCourrierAssistance& courrier = *FCourrier;
@@ -540,6 +563,15 @@ void TFicheEnvoiCourrierAssistance::BtnParametresAvancesClick(TObject*) {
   int32_t methode = static_cast<int32_t>(FCourrier->GetMethodeEnvoi());
   if (TFicheCourrierParamAvances::Choisir(methode))
     FCourrier->SetMethodeEnvoi(static_cast<TCourrierAssistanceSimple::TypeMethodeEnvoi>(methode));
+}
+
+void TFicheEnvoiCourrierAssistance::LabelAdresseDestinataireDblClick(TObject*) {
+  if (!FCourrier || !ShiftEtCtrlEnfonces()) return;
+  String adresse = FCourrier->EmailContact();
+  if (!TFicheChangementAdresseContact::Saisir(adresse)) return;
+  FCourrier->SetEmailContact(adresse);
+  LabelAdresseDestinataire->SetCaption(Format(
+      ChargerChaine(FicheCourrierAssistance_RS_AdresseDestinataire), {FCourrier->EmailContact()}));
 }
 
 void TFicheEnvoiCourrierAssistance::BtnPieceJointeClick(TObject*) {

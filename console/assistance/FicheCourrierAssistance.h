@@ -46,6 +46,8 @@ class TFicheEnvoiCourrierAssistance final : public TKzSkinForm {
   void CheckBoxPieceJointeClick(TObject* ASender);
   void ComboFonctionChange(TObject* ASender);
   void BtnParametresAvancesClick(TObject* ASender);
+  // Only with Ctrl and Shift held: the support address edited.
+  void LabelAdresseDestinataireDblClick(TObject* ASender);
   void BtnPieceJointeClick(TObject* ASender);
   void KzEditPiecesJointesDblClick(TObject* ASender);
   void KzEditPiecesJointesKeyDown(TObject* ASender, uint16_t& AKey, TShiftState AShift);

@@ -3,20 +3,24 @@
 #include "CommunProduits/Affichage/Plateforme/Application.h"
 #include "console/assistance/CourrierAssistance.h"
 #include "console/assistance/FicheCourrierAssistance.h"
+#include "console/assistance/FicheCourrierAssistance_Etape2.h"
 #include "console/pages/EntreeCourrierAssistance.h"
 
 namespace {
 
-// Shown modally over the main form, freed whatever happens: whether it ended with OK.
-template <class TFiche, class TPreparation>
-bool EtapeValidee(TPreparation APreparer) {
+// Shown modally over the main form, read after OK, freed whatever happens: whether it ended with
+// OK.
+template <class TFiche, class TPreparation, class TLecture>
+bool EtapeValidee(TPreparation APreparer, TLecture ALire) {
   auto* fiche = CreerComposant<TFiche>(Application()->GetMainForm());
   struct TLiberation {
     TFiche* Fiche;
     ~TLiberation() { Detruire(Fiche); }
   } liberation{fiche};
   APreparer(*fiche);
-  return fiche->ShowModal() == mrOk;
+  if (fiche->ShowModal() != mrOk) return false;
+  ALire(*fiche);
+  return true;
 }
 
 }  // namespace
@@ -25,18 +29,29 @@ bool TCourrierAssistanceUtile::Lancer(IPtr<IInformationApplication> AInformation
                                       IPtr<ISessionsClientsHttp> ASessionsHttp,
                                       IPtr<IAttente> AAttente,
                                       IPtr<IInfoBasePourEnvoiAssistance> AInfoBase,
-                                      const IPtr<IGestionnaireListeTokenSAV>&,
+                                      const IPtr<IGestionnaireListeTokenSAV>& AGestionnaire,
                                       const TypePiecesJointesCourrierAssistance& APiecesJointes,
                                       TypeOptionBaseJointe AOption) {
+  IInformationApplication& information = *AInformationApplication;
   TCourrierAssistanceUtile courrier(std::move(AInformationApplication), std::move(ASessionsHttp),
                                     std::move(AAttente), std::move(AInfoBase), APiecesJointes);
   courrier.SetEnvoiBaseMemoire(AOption == TypeOptionBaseJointe::objBaseJointeEnMemoire);
-  // The data-access consent step is not there yet: without it no database copy leaves, and the
-  // first step is the last.
-  courrier.SetAvecBase(false);
+  const bool etapeSuivante = courrier.EtapeSuivante(AOption);
+  // Only the consent step lets a database copy leave.
+  if (!etapeSuivante) courrier.SetAvecBase(false);
   if (!EtapeValidee<TFicheEnvoiCourrierAssistance>(
-          [&](TFicheEnvoiCourrierAssistance& AFiche) { AFiche.Preparer(courrier, false); }))
+          [&](TFicheEnvoiCourrierAssistance& AFiche) { AFiche.Preparer(courrier, etapeSuivante); },
+          [](TFicheEnvoiCourrierAssistance&) {}))
     return false;
+  int32_t nbJours = 0;
+  if (etapeSuivante &&
+      !EtapeValidee<TFicheEnvoiCourrierAssistance_Etape2>(
+          [&](TFicheEnvoiCourrierAssistance_Etape2& AFiche) {
+            AFiche.Preparer(courrier, AOption, AGestionnaire, information);
+          },
+          [&](TFicheEnvoiCourrierAssistance_Etape2& AFiche) { nbJours = AFiche.NbJours(); }))
+    return false;
+  if (courrier.AvecBase()) courrier.CopierBase(nbJours);
   return courrier.EnvoyerMailAssistance(false, u"");
 }
 

@@ -1,6 +1,5 @@
 #include "console/configuration/OutilConfigAdminWindows.h"
 
-#include "CommunProduits/Affichage/Plateforme/Raccourcis.h"
 #include "CommunProduits/Application/MessageSimple.h"
 #include "CommunProduits/Base/ChainesRessources.h"
 #include "CommunProduits/Base/Format.h"
@@ -9,6 +8,7 @@
 #include "console/configuration/ConfigAdminSysteme.h"
 #include "console/configuration/FrameConfigAdminWindows.h"
 #include "console/coquille/ConfigAdminWindows.h"
+#include "console/coquille/VariantesSupport.h"
 
 KZ_CHAINE_RESSOURCE(OutilConfigAdminWindows, OperationImpossible,
                     u"L'opération sur le service %s n'a pas pu être effectuée !");
@@ -23,10 +23,6 @@ TypeAffichagePagesConfigAdmin& AffichagePages() {
 TypeLancementAideConfigAdmin& LancementAide() {
   static TypeLancementAideConfigAdmin lancement;
   return lancement;
-}
-
-bool ExactementMajCtrl() {
-  return (EtatModificateurs() & (ssShift | ssCtrl | ssAlt)) == (ssShift | ssCtrl);
 }
 
 void AfficherMessagesAide(const std::vector<TypeMessageAideConfigAdmin>& AMessages) {

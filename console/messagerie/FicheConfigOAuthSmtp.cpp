@@ -16,10 +16,10 @@
 #include "CommunProduits/Objets/Temps/Horodatage.h"
 #include "CommunProduits/Serialisation/TexteResultats.h"
 #include "console/coquille/CasesSansOnClick.h"
+#include "console/coquille/VariantesSupport.h"
 #include "console/messagerie/EditionConfigOAuthSmtp.h"
 #include "console/messagerie/PanneauSansBordure.h"
 #include "console/messagerie/RecuperateurJetonsOAuth2ClientGraphique.h"
-#include "console/messagerie/TouchesSupport.h"
 
 KZ_CHAINE_RESSOURCE(FicheConfigOAuthSmtp, Titre, u"Configuration OAuth");
 KZ_CHAINE_RESSOURCE(FicheConfigOAuthSmtp, Scenario, u"Scénario OAuth");

@@ -4,8 +4,8 @@
 #include "CommunProduits/Affichage/Controles/FicheSkin.h"
 #include "CommunProduits/Affichage/Controles/MenuSurgissantDessine.h"
 #include "CommunProduits/Affichage/Widgets/PanneauSkin.h"
+#include "CommunProduits/Internet/ServicesMessagerieServeur.h"
 #include "console/messagerie/FrameParametresMessagerie.h"
-#include "console/messagerie/ServiceProfilsMessagerie.h"
 
 // "Paramètres du serveur SMTP": the SMTP frame in a modal form, with a button that fills it from
 // one of the mail-sending profiles the server keeps. Main thread.

@@ -12,9 +12,9 @@
 #include "CommunProduits/Objets/Texte/Decoupage.h"
 #include "CommunProduits/Serialisation/Resultats.h"
 #include "console/coquille/GestionMessageSimpleSkin.h"
+#include "console/coquille/VariantesSupport.h"
 #include "console/messagerie/FicheConfigurationSmtp.h"
 #include "console/messagerie/HauteurRangees.h"
-#include "console/messagerie/TouchesSupport.h"
 #include "console/messagerie/TraceTemporaire.h"
 
 KZ_CHAINE_RESSOURCE(FicheParametresInternet, Titre, u"Paramétrer l'envoi d'e-mails pour ce poste");

@@ -12,10 +12,10 @@
 #include "CommunProduits/Objets/Comparaisons/TypesCommuns.h"
 #include "CommunProduits/Objets/Options/OptionsCommunProduits.h"
 #include "CommunProduits/Objets/Texte/Decoupage.h"
+#include "console/coquille/VariantesSupport.h"
 #include "console/messagerie/CallBackClientSmtpInterrogateurServeur.h"
 #include "console/messagerie/EditionConfigOAuthSmtp.h"
 #include "console/messagerie/HauteurRangees.h"
-#include "console/messagerie/TouchesSupport.h"
 
 KZ_CHAINE_RESSOURCE(FrameParametresMessagerie, ServeurSmtp, u"Serveur SMTP");
 KZ_CHAINE_RESSOURCE(FrameParametresMessagerie, ExemplesServeurs,
@@ -64,7 +64,7 @@ namespace {
 constexpr int32_t kLargeurParametresMessagerie = 500;
 constexpr int32_t kHauteurParametresMessagerie = 500;
 constexpr int32_t kHauteurServeurSmtp = 122;
-constexpr int32_t kHauteurLigne = 21;
+constexpr int32_t kHauteurChampSmtp = 21;
 constexpr int32_t kHauteurCase = 20;
 constexpr int32_t kMarge = 8;
 constexpr int32_t kRetrait = 18;
@@ -145,12 +145,12 @@ void TFrameParametresMessagerie::InitialiserFrame() {
   lbServeurSmtp->SetBounds(kMarge, 18, kLargeurParametresMessagerie - 3 * kMarge, 30);
   CreerComposantDans(EditSmtp, this);
   EditSmtp->SetParent(gbServeurSmtp);
-  EditSmtp->SetBounds(kMarge, 50, kLargeurEditionSmtp, kHauteurLigne);
+  EditSmtp->SetBounds(kMarge, 50, kLargeurEditionSmtp, kHauteurChampSmtp);
   libelle(lbPortTcp, gbServeurSmtp, FrameParametresMessagerie_RS_PortTcp);
   lbPortTcp->SetBounds(kMarge, 80, kLargeurEditionSmtp, 16);
   CreerComposantDans(EditPortSmtp, this);
   EditPortSmtp->SetParent(gbServeurSmtp);
-  EditPortSmtp->SetBounds(kMarge, 96, kLargeurPort, kHauteurLigne);
+  EditPortSmtp->SetBounds(kMarge, 96, kLargeurPort, kHauteurChampSmtp);
   EditPortSmtp->SetValueType(vtInteger);
   EditPortSmtp->SetMinValue(1);
   EditPortSmtp->SetMaxValue(65535);
@@ -173,7 +173,7 @@ void TFrameParametresMessagerie::InitialiserFrame() {
   libelle(lbNomClient, gbConfig, FrameParametresMessagerie_RS_NomClient);
   rangee(lbNomClient, gbConfig, 16);
   CreerComposantDans(EditNomClient, this);
-  rangee(EditNomClient, gbConfig, kHauteurLigne);
+  rangee(EditNomClient, gbConfig, kHauteurChampSmtp);
   EditNomClient->SetMargins({kMarge, 2, kLargeurParametresMessagerie - kLargeurEditionSmtp, 4});
 
   panneau(pnTimeout, gbConfig, 28, kMarge);
@@ -206,11 +206,11 @@ void TFrameParametresMessagerie::InitialiserFrame() {
   // A label and its edit on one row.
   const auto champ = [&](TKzSkinPanel*& APanneau, TWinControl* AParent, TKzLabel*& ALibelle,
                          const TChaineRessource& ATexte, TKzEdit* AEdition) {
-    panneau(APanneau, AParent, kHauteurLigne + 4, 0);
+    panneau(APanneau, AParent, kHauteurChampSmtp + 4, 0);
     libelle(ALibelle, APanneau, ATexte);
     ALibelle->SetBounds(kMarge, 3, kLargeurLibelleChamp, 16);
     AEdition->SetParent(APanneau);
-    AEdition->SetBounds(kMarge + kLargeurLibelleChamp, 0, kLargeurChamp, kHauteurLigne);
+    AEdition->SetBounds(kMarge + kLargeurLibelleChamp, 0, kLargeurChamp, kHauteurChampSmtp);
   };
   CreerComposantDans(EditNomCompteSMTP, this);
   champ(pnIdentifiant, pnAuthentification, lbIdentifiant, FrameParametresMessagerie_RS_Identifiant,

@@ -7,6 +7,7 @@
 #include "CommunProduits/Affichage/Dessin/JeuxCouleurs.h"
 #include "CommunProduits/Affichage/Noyau/CompteFenetres.h"
 #include "CommunProduits/Affichage/Plateforme/CompteursRessources.h"
+#include "CommunProduits/Affichage/Plateforme/FenetresAuxiliaires.h"
 #include "CommunProduits/Affichage/Plateforme/Fiches.h"
 #include "CommunProduits/Affichage/Selection/KzTreeviewListe.h"
 #include "CommunProduits/Affichage/Widgets/PanneauTitre.h"
@@ -36,6 +37,8 @@ struct TypeStatistiques {
 // descendants are read back and written.
 TypeStatistiques StatistiquesNoeud(TKzTreeviewListe& AArbre, uint32_t ANumero, int32_t ANiveau) {
   TypeStatistiques statistiques{0, ANiveau};
+  // Most nodes are leaves: their count spares the list of their children.
+  if (AArbre.GetTableTree().GetNombreFils(ANumero) == 0) return statistiques;
   for (const uint32_t fils : AArbre.GetFils(ANumero)) {
     if (fils == 0) continue;
     const TypeStatistiques sous = StatistiquesNoeud(AArbre, fils, ANiveau + 1);
@@ -63,23 +66,69 @@ void ExporterNoeud(const TKzTreeviewListe& AArbre, uint32_t ANumero, int32_t ANi
     if (fils != 0) ExporterNoeud(AArbre, fils, ANiveauBase, ATexte);
 }
 
-// ARectParent: the parent's visible rectangle, null when it has none. Each control's rectangle
-// is taken once for all its children.
+// What the walk knows of a parent, read once for all its children.
+struct TypeParentParcouru {
+  bool FenetreVisible = false;
+  const TRect* Rect = nullptr;  // its visible rectangle, null when it has none
+  TPoint OrigineClient;         // on the screen, where its windowless children are placed from
+  const TKzCustomPanelTitre* PanneauTitre = nullptr;
+};
+
+// The class descriptor answers as a cast would, cheaper on every node of a large tree.
+TWinControl* CommeFenetre(TControl& AControle) {
+  return AControle.ClasseType().HeriteDe(TWinControl::Classe())
+             ? static_cast<TWinControl*>(&AControle)
+             : nullptr;
+}
+
+bool SeulEnfantAlClient(const TWinControl& AFenetre) {
+  return AFenetre.GetControlCount() == 1 && AFenetre.GetControls(0)->GetAlign() == alClient;
+}
+
+bool DelegueSansPlacement(const TKzCustomPanelTitre* APanneau, const TControl* AControle) {
+  // The panel's own icon and expansion button are placed by it too.
+  return APanneau && !APanneau->ContientControle(AControle) && APanneau->GetIcone() != AControle &&
+         APanneau->GetBoutonExpansion() != AControle;
+}
+
 uint32_t AjouterNoeudSousParent(TKzTreeviewListe& AArbre, uint32_t APere, TControl& AControle,
-                                const TRect* ARectParent, bool AInvisibles,
+                                const TypeParentParcouru& AParent, bool AInvisibles,
                                 const TypeNoterNoeud& ANoter) {
-  const bool visible = EstReellementVisible(&AControle);
-  if (!AInvisibles && !visible) return 0;
-  const bool horsParent = visible && ARectParent && EstHorsRectParent(AControle, *ARectParent);
-  const uint32_t numero = AArbre.AjouterNoeud(APere, NoeudControle(AControle, visible, horsParent));
+  TWinControl* fenetre = CommeFenetre(AControle);
+  // A windowless control shows as its parent's window does.
+  const bool fenetreVisible =
+      fenetre ? fenetre->HandleAllocated() && IsWindowVisible(fenetre->GetHandle())
+              : AParent.FenetreVisible;
+  if (!AInvisibles && !fenetreVisible) return 0;
+  TypeEtatNoeudControle etat;
+  etat.ReellementVisible = fenetreVisible;
+  if (fenetreVisible && AParent.Rect) {
+    // A windowless control's rectangle from its parent's origin: no question to the window.
+    const TRect rect =
+        fenetre ? RectEcranClient(AControle)
+                : TRect{AParent.OrigineClient.X + AControle.GetLeft(),
+                        AParent.OrigineClient.Y + AControle.GetTop(),
+                        AParent.OrigineClient.X + AControle.GetLeft() + AControle.GetWidth(),
+                        AParent.OrigineClient.Y + AControle.GetTop() + AControle.GetHeight()};
+    etat.HorsParent = EstHorsRectParent(AControle, *AParent.Rect, rect);
+  }
+  etat.Delegue = DelegueSansPlacement(AParent.PanneauTitre, &AControle);
+  etat.Desynchronise =
+      fenetre && fenetre->HandleAllocated() && fenetreVisible != fenetre->GetVisible();
+  const uint32_t numero = AArbre.AjouterNoeud(APere, NoeudControle(AControle, etat));
   if (ANoter) ANoter(AControle, numero);
-  auto* fenetre = dynamic_cast<TWinControl*>(&AControle);
   if (!fenetre || fenetre->GetControlCount() == 0) return numero;
   TRect rect;
-  const TRect* rectFenetre = GetRectEcranVisible(fenetre, rect) ? &rect : nullptr;
+  TypeParentParcouru parent;
+  parent.FenetreVisible = fenetreVisible;
+  if (fenetreVisible) {
+    rect = RectEcranVisible(*fenetre);
+    parent.Rect = &rect;
+    parent.OrigineClient = fenetre->GetClientOrigin();
+  }
+  parent.PanneauTitre = dynamic_cast<const TKzCustomPanelTitre*>(fenetre);
   for (int32_t i = 0; i < fenetre->GetControlCount(); ++i)
-    AjouterNoeudSousParent(AArbre, numero, *fenetre->GetControls(i), rectFenetre, AInvisibles,
-                           ANoter);
+    AjouterNoeudSousParent(AArbre, numero, *fenetre->GetControls(i), parent, AInvisibles, ANoter);
   return numero;
 }
 
@@ -87,48 +136,58 @@ uint32_t AjouterNoeudSousParent(TKzTreeviewListe& AArbre, uint32_t APere, TContr
 
 bool EstSeulEnfantAlClient(const TControl* AControle) {
   const auto* fenetre = dynamic_cast<const TWinControl*>(AControle);
-  return fenetre && fenetre->GetControlCount() == 1 &&
-         fenetre->GetControls(0)->GetAlign() == alClient;
+  return fenetre && SeulEnfantAlClient(*fenetre);
 }
 
 bool EstDelegueSansPlacement(const TControl* AControle) {
-  const auto* panneau =
-      AControle ? dynamic_cast<const TKzCustomPanelTitre*>(AControle->GetParent()) : nullptr;
-  // The panel's own icon and expansion button are placed by it too.
-  return panneau && !panneau->ContientControle(AControle) && panneau->GetIcone() != AControle &&
-         panneau->GetBoutonExpansion() != AControle;
+  return AControle &&
+         DelegueSansPlacement(dynamic_cast<const TKzCustomPanelTitre*>(AControle->GetParent()),
+                              AControle);
 }
 
 String NomOuSansNom(const TControl* AControle) {
   return AControle && !AControle->GetName().empty() ? AControle->GetName() : String(kSansNom);
 }
 
-TypeTreeNode NoeudControle(TControl& AControle) {
-  const bool visible = EstReellementVisible(&AControle);
-  return NoeudControle(AControle, visible, visible && EstHorsParent(&AControle));
+TypeEtatNoeudControle EtatControle(TControl& AControle) {
+  TypeEtatNoeudControle etat;
+  etat.ReellementVisible = EstReellementVisible(&AControle);
+  etat.HorsParent = etat.ReellementVisible && EstHorsParent(&AControle);
+  etat.Delegue = EstDelegueSansPlacement(&AControle);
+  etat.Desynchronise = EstDesynchroniseVcl(&AControle);
+  return etat;
 }
 
-TypeTreeNode NoeudControle(TControl& AControle, bool AReellementVisible, bool AHorsParent) {
-  TypeTreeNode noeud = TypeTreeNode::DefaultTreeNode(
-      NomOuSansNom(&AControle) + u": " + AControle.ClassName(), &AControle);
-  const bool visible = AReellementVisible;
+TypeTreeNode NoeudControle(TControl& AControle) {
+  return NoeudControle(AControle, EtatControle(AControle));
+}
+
+TypeTreeNode NoeudControle(TControl& AControle, const TypeEtatNoeudControle& AEtat) {
+  // The caption written in place: no intermediate texts on every node of a large tree.
+  TypeTreeNode noeud = TypeTreeNode::DefaultTreeNode(u"", &AControle);
+  const StringView nom = AControle.GetName().empty() ? kSansNom : StringView(AControle.GetName());
+  const TClasse& classe = AControle.ClasseType();
+  const StringView nomClasse = classe.Nom;
+  noeud.Caption.reserve(nom.size() + 2 + nomClasse.size());
+  noeud.Caption.append(nom).append(u": ").append(nomClasse);
+  const bool visible = AEtat.ReellementVisible;
   bool signale = false;
   auto prefixer = [&](StringView APrefixe) { noeud.Caption = String(APrefixe) + noeud.Caption; };
-  if (visible && AHorsParent) {
+  if (visible && AEtat.HorsParent) {
     prefixer(u"MASQUE - ");
     noeud.LeftImageIndex.Ajouter(kImageMasque);
     noeud.FontColor = GetCouleurRouge(false);
     signale = true;
-  } else if (visible && EstDelegueSansPlacement(&AControle)) {
+  } else if (visible && AEtat.Delegue) {
     prefixer(u"DELEGATE - ");
     noeud.LeftImageIndex.Ajouter(kImageDelegue);
     noeud.FontColor = GetCouleurRouge(false);
     signale = true;
   }
-  // Forms and frames are windowed: the other controls are spared the casts.
-  auto* fenetre = dynamic_cast<TWinControl*>(&AControle);
+  // Forms and frames known by their class descriptors too.
+  TWinControl* fenetre = CommeFenetre(AControle);
   if (visible && fenetre &&
-      (dynamic_cast<TCustomForm*>(fenetre) || dynamic_cast<TKzCustomFrame*>(fenetre))) {
+      (classe.HeriteDe(TCustomForm::Classe()) || classe.HeriteDe(TKzCustomFrame::Classe()))) {
     noeud.FontStyles = fsBold | fsUnderline;
     noeud.FontColor = GetCouleurVerte(false);
     noeud.LeftImageIndex.Ajouter(kImageFicheOuCadre);
@@ -140,18 +199,22 @@ TypeTreeNode NoeudControle(TControl& AControle, bool AReellementVisible, bool AH
     noeud.FontColor = GetCouleurRouge(false);
   }
   if (!fenetre) return noeud;
-  if (EstDesynchroniseVcl(fenetre)) noeud.FontColor = GetCouleurRouge(false);
-  if (EstSeulEnfantAlClient(fenetre)) noeud.LeftImageIndex.Ajouter(kImageSeulEnfantAlClient);
+  if (AEtat.Desynchronise) noeud.FontColor = GetCouleurRouge(false);
+  if (SeulEnfantAlClient(*fenetre)) noeud.LeftImageIndex.Ajouter(kImageSeulEnfantAlClient);
   noeud.ActionDrop = TypeActionDrop{adDropIn};
   return noeud;
 }
 
 uint32_t AjouterNoeudControle(TKzTreeviewListe& AArbre, uint32_t APere, TControl& AControle,
                               bool AInvisibles, const TypeNoterNoeud& ANoter) {
+  TWinControl* pere = AControle.GetParent();
   TRect rectParent;
-  const bool parentVisible = GetRectEcranVisible(AControle.GetParent(), rectParent);
-  return AjouterNoeudSousParent(AArbre, APere, AControle, parentVisible ? &rectParent : nullptr,
-                                AInvisibles, ANoter);
+  TypeParentParcouru parent;
+  parent.FenetreVisible = GetRectEcranVisible(pere, rectParent);
+  parent.Rect = parent.FenetreVisible ? &rectParent : nullptr;
+  if (pere) parent.OrigineClient = pere->GetClientOrigin();
+  parent.PanneauTitre = dynamic_cast<const TKzCustomPanelTitre*>(pere);
+  return AjouterNoeudSousParent(AArbre, APere, AControle, parent, AInvisibles, ANoter);
 }
 
 void AjouterStatistiquesSousArbre(TKzTreeviewListe& AArbre, uint32_t ANumero) {

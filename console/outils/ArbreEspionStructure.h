@@ -28,12 +28,21 @@ bool EstDelegueSansPlacement(const TControl* AControle);
 // The control's Name, or "[PAS DE NOM]".
 String NomOuSansNom(const TControl* AControle);
 
+// What a control's node needs to know of its window and its parent.
+struct TypeEtatNoeudControle {
+  bool ReellementVisible = false;
+  bool HorsParent = false;
+  bool Delegue = false;
+  bool Desynchronise = false;
+};
+TypeEtatNoeudControle EtatControle(TControl& AControle);
+
 // The node of one control: "Name: TClasse" with its marks, tested in this order: masked,
 // delegated, form or frame, disabled, invisible, out of step with its window, lone alClient
 // child; windowed controls accept drops.
 TypeTreeNode NoeudControle(TControl& AControle);
-// The same with its real visibility and its place in its parent already known.
-TypeTreeNode NoeudControle(TControl& AControle, bool AReellementVisible, bool AHorsParent);
+// The same with its state already known, as the tree's walk knows it.
+TypeTreeNode NoeudControle(TControl& AControle, const TypeEtatNoeudControle& AEtat);
 
 // Adds AControle and its descendants under APere, in each one's Controls order; the controls not
 // really visible are skipped with their subtree unless AInvisibles. ANoter sees each node added.

@@ -31,19 +31,6 @@ constexpr StringView kTitreEspion = u"Emplacement contrôle sous le curseur";
 constexpr int32_t kLargeurClient = 1280;
 constexpr int32_t kHauteurClient = 800;
 
-constexpr StringView kLibellesModes[kNombreModesSurimpression] = {
-    u"Ctrl + (Fils directs avec leur TabOrder)",
-    u"Ctrl + Margins/Padding",
-    u"Zone cliente et non cliente du Ctrl",
-    u"Voir tous les ctrl identiques de la fiche/frame/scrollbox",
-    u"Voir tous les ctrl identiques de la treeview",
-    u"Sans surimpression"};
-constexpr StringView kNomsAlignements[] = {u"alNone",  u"alTop",    u"alBottom", u"alLeft",
-                                           u"alRight", u"alClient", u"alCustom"};
-constexpr StringView kLibellesBoxModel[] = {u"Left",   u"Top",   u"Width",   u"Height",
-                                            u"MgLeft", u"MgTop", u"MgRight", u"MgBottom",
-                                            u"PdLeft", u"PdTop", u"PdRight", u"PdBottom"};
-
 constexpr StringView kConseilSeulAlClient =
     u"<div style=\"font-weight: bold;\">%s%s ne contient que %s aligné alClient</div><ul><li>"
     u"Vérifier si un autre contrôle est parfois parenté en plus de <b>%s</b> dans <b>%s</b></li>"
@@ -187,126 +174,6 @@ void TFicheEspionStructureF11::InitialiserFiche() {
   Surimpression->SetArbre(TVControls);
 }
 
-void TFicheEspionStructureF11::CreerPanneauBas() {
-  CreerComposantDans(PanelBottom, this);
-  PanelBottom->SetParent(this);
-  PanelBottom->SetAlign(alBottom);
-  PanelBottom->SetHeight(220);
-  PanelBottom->SetPadding({2, 2, 2, 2});
-  CreerPanneauDroit();
-  CreerComposantDans(GridNames, this);
-  GridNames->SetParent(PanelBottom);
-  GridNames->SetAlign(alClient);
-  GridNames->SetAlignWithMargins(true);
-  GridNames->SetMargins({0, 0, 5, 0});
-
-  const auto edition = [this](TKzEdit*& AEdition, bool ALectureSeule) {
-    CreerComposantDans(AEdition, this);
-    AEdition->SetParent(GridNames);
-    AEdition->SetAlign(alTop);
-    AEdition->SetReadOnly(ALectureSeule);
-  };
-  // Top to bottom: each placed below the one before.
-  edition(EdName, true);
-  edition(EdClassName, true);
-  EdClassName->SetTop(EdName->GetTop() + EdName->GetHeight());
-  edition(EdOwner, true);
-  EdOwner->SetTop(EdClassName->GetTop() + EdClassName->GetHeight());
-  TKzSkinPanel* texte = nullptr;
-  CreerComposantDans(texte, this);
-  texte->SetParent(GridNames);
-  texte->SetAlign(alTop);
-  texte->SetHeight(22);
-  texte->SetTop(EdOwner->GetTop() + EdOwner->GetHeight());
-  CreerComposantDans(CBChangeString, this);
-  CBChangeString->SetParent(texte);
-  CBChangeString->SetAlign(alLeft);
-  CBChangeString->SetWidth(70);
-  for (const StringView propriete : {u"Caption", u"Hint", u"Name"})
-    CBChangeString->GetItems()->Add(propriete);
-  CBChangeString->SetItemIndex(0);
-  CBChangeString->OnChange = TNotifyEvent(this, &TFicheEspionStructureF11::CBChangeStringChange);
-  CreerComposantDans(BtnAppliquerTexte, this);
-  BtnAppliquerTexte->SetParent(texte);
-  BtnAppliquerTexte->SetAlign(alRight);
-  BtnAppliquerTexte->SetWidth(96);
-  BtnAppliquerTexte->SetCaption(u"▶ Appliquer Texte");
-  BtnAppliquerTexte->OnClick =
-      TNotifyEvent(this, &TFicheEspionStructureF11::BtnAppliquerTexteClick);
-  CreerComposantDans(EdCaption, this);
-  EdCaption->SetParent(texte);
-  EdCaption->SetAlign(alClient);
-
-  CreerComposantDans(LblInfos, this);
-  LblInfos->SetParent(GridNames);
-  LblInfos->SetAlign(alBottom);
-  LblInfos->Transparent = false;
-  LblInfos->SetColor(0xE2E2E2);
-  LblInfos->GetFont()->SetColor(clBlack);
-  CreerComposantDans(HVLog, this);
-  HVLog->SetParent(GridNames);
-  HVLog->SetAlign(alClient);
-  HVLog->GetFont()->SetName(u"Courier New");
-  HVLog->GetFont()->SetStyle(0);
-}
-
-void TFicheEspionStructureF11::CreerPanneauDroit() {
-  CreerComposantDans(PanelRight, this);
-  PanelRight->SetParent(PanelBottom);
-  PanelRight->SetAlign(alRight);
-  PanelRight->SetWidth(406);
-
-  const TNotifyEvent propriete(this, &TFicheEspionStructureF11::CaseProprieteClick);
-  const TNotifyEvent styles(this, &TFicheEspionStructureF11::StyleElementsClick);
-  TKzSkinPanel* options = nullptr;
-  CreerComposantDans(options, this);
-  options->SetParent(PanelRight);
-  options->SetAlign(alTop);
-  options->SetHeight(22);
-  CBEnabled = CreerCase(options, u"Enabled", alLeft, propriete);
-  CBVisible = CreerCase(options, u"Visible", alLeft, propriete);
-  CBShowHint = CreerCase(options, u"ShowHint", alLeft, propriete);
-  CBAlignWithMargins = CreerCase(options, u"AlignWithMargins", alLeft, propriete);
-  TKzSkinPanel* styleElements = nullptr;
-  CreerComposantDans(styleElements, this);
-  styleElements->SetParent(PanelRight);
-  styleElements->SetAlign(alTop);
-  styleElements->SetHeight(22);
-  styleElements->SetTop(options->GetHeight());
-  CBseBorder = CreerCase(styleElements, u"seBorder", alLeft, styles);
-  CBseClient = CreerCase(styleElements, u"seClient", alLeft, styles);
-  CBseFont = CreerCase(styleElements, u"seFont", alLeft, styles);
-
-  TKzSkinPanel* boxModel = nullptr;
-  CreerComposantDans(boxModel, this);
-  boxModel->SetParent(PanelRight);
-  boxModel->SetAlign(alClient);
-  CreerComposantDans(CBAlign, this);
-  CBAlign->SetParent(boxModel);
-  CBAlign->SetBounds(0, 0, 108, 20);
-  for (const StringView nom : kNomsAlignements) CBAlign->GetItems()->Add(nom);
-  CBAlign->OnChange = TNotifyEvent(this, &TFicheEspionStructureF11::CBAlignChange);
-  for (size_t i = 0; i < EdBoxModel.size(); ++i) {
-    TKzSpinEdit*& edition = EdBoxModel[i];
-    CreerComposantDans(edition, this);
-    edition->SetParent(boxModel);
-    edition->SetName(u"Ed" + String(kLibellesBoxModel[i]));
-    const int32_t rang = static_cast<int32_t>(i / 4), colonne = static_cast<int32_t>(i % 4);
-    edition->SetBounds(108 + 74 * colonne, 22 * rang + (rang == 0 ? 0 : 0), 74, 20);
-    edition->SetMinValue(i < 2 ? -10000 : 0);
-    edition->SetMaxValue(10000);
-    edition->OnChange = TNotifyEvent(this, &TFicheEspionStructureF11::BoxModelChange);
-  }
-  CBAlignWithMargins->SetParent(boxModel);
-  CBAlignWithMargins->SetAlign(alNone);
-  CBAlignWithMargins->SetBounds(0, 22, 108, 20);
-  CreerComposantDans(CBCtrlInfos, this);
-  CBCtrlInfos->SetParent(boxModel);
-  CBCtrlInfos->SetBounds(0, 70, 404, 20);
-  for (const StringView libelle : kLibellesModes) CBCtrlInfos->GetItems()->Add(libelle);
-  CBCtrlInfos->OnChange = TNotifyEvent(this, &TFicheEspionStructureF11::CBCtrlInfosChange);
-}
-
 void TFicheEspionStructureF11::CreerPanneauFiltres() {
   CreerComposantDans(PanelFiltres, this);
   PanelFiltres->SetParent(this);
@@ -316,9 +183,12 @@ void TFicheEspionStructureF11::CreerPanneauFiltres() {
   PanelTitreInfosDebug->SetAlign(alTop);
   PanelTitreInfosDebug->SetHeight(22);
   PanelTitreInfosDebug->SetColor(GetCouleurCadre());
+  PanelTitreInfosDebug->BevelOuter = bvNone;
+  PanelTitreInfosDebug->ShowCaption = false;
+  PanelTitreInfosDebug->SetAutoWrap(false);
   const TNotifyEvent clic(this, &TFicheEspionStructureF11::CBInfosDebugClick);
-  CBImages = CreerCase(PanelTitreInfosDebug, u"Images", alLeft, TNotifyEvent());
-  CBEfficience = CreerCase(PanelTitreInfosDebug, u"Efficience", alLeft, TNotifyEvent());
+  CBImages = CreerCase(PanelTitreInfosDebug, u"Images", alNone, TNotifyEvent());
+  CBEfficience = CreerCase(PanelTitreInfosDebug, u"Efficience", alNone, TNotifyEvent());
   CocherSansEvenement(*CBImages, FOptions.Images);
   CocherSansEvenement(*CBEfficience, FOptions.Efficience);
   CBImages->OnClick = clic;
@@ -326,9 +196,7 @@ void TFicheEspionStructureF11::CreerPanneauFiltres() {
   for (size_t i = 0; i < CBInfosDebug.size(); ++i) {
     CBInfosDebug[i] =
         CreerCase(PanelTitreInfosDebug, LibelleCategorieDebug(static_cast<TypeDebugGenerique>(i)),
-                  alLeft, TNotifyEvent());
-    CBInfosDebug[i]->SetAlignWithMargins(true);
-    CBInfosDebug[i]->SetMargins({0, 0, 0, 0});
+                  alNone, TNotifyEvent());
     CocherSansEvenement(*CBInfosDebug[i], FOptions.InfosDebug[i]);
     CBInfosDebug[i]->OnClick = clic;
   }
@@ -607,9 +475,7 @@ void TFicheEspionStructureF11::RefreshDetails() {
   }
   CBAlignWithMargins->SetEnabled(controle->GetAlign() != alNone);
   CocherSansEvenement(*CBAlignWithMargins, controle->GetAlignWithMargins());
-  CocherSansEvenement(*CBEnabled, controle->GetEnabled());
-  CocherSansEvenement(*CBVisible, controle->GetVisible());
-  CocherSansEvenement(*CBShowHint, controle->GetShowHint());
+  RemplirOptions(*controle);
   const TStyleElements styles = controle->GetStyleElements();
   CocherSansEvenement(*CBseBorder, styles & seBorder);
   CocherSansEvenement(*CBseClient, styles & seClient);

@@ -3,18 +3,21 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 #include "CommunProduits/Affichage/Controles/ControlesStd.h"
 #include "CommunProduits/Affichage/Controles/FicheSkin.h"
 #include "CommunProduits/Affichage/Controles/Libelle.h"
 #include "CommunProduits/Affichage/Controles/MenuSurgissantDessine.h"
+#include "CommunProduits/Affichage/Plateforme/PanneauxDisposition.h"
 #include "CommunProduits/Affichage/Selection/KzTreeviewListe.h"
 #include "CommunProduits/Objets/Modele/ObjetInterfacable.h"
 #include "console/outils/JournalProprietesEspion.h"
 #include "console/outils/SurimpressionEspion.h"
 
 class TKzCheckBox;
+class TKzColorDialog;
 class TKzComboBox;
 class TKzEdit;
 class TKzFlatBoutonImage;
@@ -54,6 +57,18 @@ class IFicheEspionStructureF11 : public IInterface {
 
   virtual TypeF11Params GetOptions() = 0;
   virtual TModalResult ShowModal() = 0;
+};
+
+// A colour swatch of the property panel; a double click asks for another colour.
+class TPastilleCouleur : public TPanel {
+ public:
+  KZ_CLASSE(TPastilleCouleur, TPanel)
+  using TPanel::TPanel;
+
+  TNotifyEvent OnDblClick;
+
+ protected:
+  void WndProc(TMessage& AMessage) override;
 };
 
 // Private messages of the spy's window.
@@ -103,6 +118,16 @@ class TFicheEspionStructureF11 : public TImplemente<TKzSkinForm, IFicheEspionStr
 
   void BoxModelChange(TObject* ASender);
   void CaseProprieteClick(TObject* ASender);
+  void CaseAutosizeClick(TObject* ASender);
+  void CaseDefilementClick(TObject* ASender);
+  void EdFontSizeChange(TObject* ASender);
+  // Double clicks on a colour or its swatch: the colour dialog, then the colour applied.
+  void CouleurDblClick(TObject* ASender);
+  void CouleurPoliceDblClick(TObject* ASender);
+  // On every selected control: its colour, its client area no longer themed and a label made
+  // opaque; its font colour.
+  void AppliquerCouleur(TColor ACouleur);
+  void AppliquerCouleurPolice(TColor ACouleur);
   void StyleElementsClick(TObject* ASender);
   void CBAlignChange(TObject* ASender);
   void CBCtrlInfosChange(TObject* ASender);
@@ -123,9 +148,10 @@ class TFicheEspionStructureF11 : public TImplemente<TKzSkinForm, IFicheEspionStr
   TKzSkinPanel* PanelBottom = nullptr;
   TKzSkinPanel* PanelRight = nullptr;
   // Left of PanelRight, which takes the bottom panel's whole height.
-  TKzSkinPanel* GridNames = nullptr;
+  TGridPanel* GridNames = nullptr;
   TKzSkinPanel* PanelFiltres = nullptr;
-  TKzSkinPanel* PanelTitreInfosDebug = nullptr;
+  // Its boxes in their creation order.
+  TFlowPanel* PanelTitreInfosDebug = nullptr;
   TKzEdit* EdName = nullptr;
   TKzEdit* EdClassName = nullptr;
   TKzEdit* EdOwner = nullptr;
@@ -137,10 +163,21 @@ class TFicheEspionStructureF11 : public TImplemente<TKzSkinForm, IFicheEspionStr
   TKzCheckBox* CBEnabled = nullptr;
   TKzCheckBox* CBVisible = nullptr;
   TKzCheckBox* CBShowHint = nullptr;
+  TKzSpinEdit* EdFontSize = nullptr;
+  TKzCheckBox* CBAutosize = nullptr;
+  TKzCheckBox* CBDoubleBuffered = nullptr;
+  TKzCheckBox* CBHScroll = nullptr;
+  TKzCheckBox* CBVScroll = nullptr;
   TKzCheckBox* CBAlignWithMargins = nullptr;
   TKzCheckBox* CBseBorder = nullptr;
   TKzCheckBox* CBseClient = nullptr;
   TKzCheckBox* CBseFont = nullptr;
+  TGridPanel* GridColor = nullptr;
+  TKzEdit* EdColor = nullptr;
+  TPastilleCouleur* PColor = nullptr;
+  TKzEdit* EdFtClr = nullptr;
+  TPastilleCouleur* PFtClr = nullptr;
+  TGridPanel* GridMargins = nullptr;
   TKzComboBox* CBAlign = nullptr;
   // Left, Top, Width, Height, the four margins, then the four paddings.
   std::array<TKzSpinEdit*, 12> EdBoxModel{};
@@ -153,6 +190,7 @@ class TFicheEspionStructureF11 : public TImplemente<TKzSkinForm, IFicheEspionStr
   TKzPopupMenu* PopupMenu = nullptr;
   TMenuItem* MnuCommandesDebug = nullptr;
   TWCtrlFrameRect* Surimpression = nullptr;
+  TKzColorDialog* KzColorDialog = nullptr;
 
  protected:
   ~TFicheEspionStructureF11() override = default;
@@ -168,6 +206,14 @@ class TFicheEspionStructureF11 : public TImplemente<TKzSkinForm, IFicheEspionStr
   void CreerMenu();
   TKzCheckBox* CreerCase(TWinControl* AParent, StringView ACaption, TAlign AAlign,
                          TNotifyEvent AOnClick);
+  // Client-aligned, for the cell they are placed in.
+  TKzLabel* CreerLibelle(TWinControl* AParent, StringView ACaption);
+  TKzEdit* CreerEdition(TWinControl* AParent, bool ALectureSeule);
+  // The fixed sizes at 96 dpi, scaled to the form's.
+  TGridPanel* CreerGrille(TWinControl* AParent, std::initializer_list<TCellItem> AColonnes,
+                          std::initializer_list<TCellItem> ALignes);
+  // The boxes, font size, scroll bars and colours of the control.
+  void RemplirOptions(TControl& AControle);
   void SurRafraichissement();
   void SurStyleElements();
   void AfficherTexteModifiable();

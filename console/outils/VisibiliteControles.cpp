@@ -6,18 +6,18 @@
 
 namespace {
 
-TRect RectEcranClient(const TControl& AControle) {
-  const TPoint origine = AControle.GetClientOrigin();
-  const TRect client = AControle.GetClientRect();
-  return {origine.X, origine.Y, origine.X + client.Width(), origine.Y + client.Height()};
-}
-
 bool Contient(const TRect& AExterieur, const TRect& AInterieur) {
   return AInterieur.Left >= AExterieur.Left && AInterieur.Top >= AExterieur.Top &&
          AInterieur.Right <= AExterieur.Right && AInterieur.Bottom <= AExterieur.Bottom;
 }
 
 }  // namespace
+
+TRect RectEcranClient(const TControl& AControle) {
+  const TPoint origine = AControle.GetClientOrigin();
+  const TRect client = AControle.GetClientRect();
+  return {origine.X, origine.Y, origine.X + client.Width(), origine.Y + client.Height()};
+}
 
 bool EstReellementVisible(const TControl* AControle) {
   if (!AControle) return false;
@@ -40,15 +40,19 @@ bool GetRectEcranVisible(const TWinControl* AControle, TRect& ARect) {
   if (!AControle || !AControle->HandleAllocated() ||
       !IsWindowVisible(const_cast<TWinControl*>(AControle)->GetHandle()))
     return false;
-  ARect = RectEcranClient(*AControle);
-  if (auto* defilant =
-          const_cast<TScrollingWinControl*>(dynamic_cast<const TScrollingWinControl*>(AControle))) {
-    if (const TControlScrollBar* barre = defilant->GetVertScrollBar(); barre->IsScrollBarVisible())
-      ARect.Bottom = ARect.Top + std::max(ARect.Height(), barre->GetRange());
-    if (const TControlScrollBar* barre = defilant->GetHorzScrollBar(); barre->IsScrollBarVisible())
-      ARect.Right = ARect.Left + std::max(ARect.Width(), barre->GetRange());
-  }
+  ARect = RectEcranVisible(*const_cast<TWinControl*>(AControle));
   return true;
+}
+
+TRect RectEcranVisible(TWinControl& AControle) {
+  TRect rect = RectEcranClient(AControle);
+  if (auto* defilant = dynamic_cast<TScrollingWinControl*>(&AControle)) {
+    if (const TControlScrollBar* barre = defilant->GetVertScrollBar(); barre->IsScrollBarVisible())
+      rect.Bottom = rect.Top + std::max(rect.Height(), barre->GetRange());
+    if (const TControlScrollBar* barre = defilant->GetHorzScrollBar(); barre->IsScrollBarVisible())
+      rect.Right = rect.Left + std::max(rect.Width(), barre->GetRange());
+  }
+  return rect;
 }
 
 bool EstHorsParent(const TControl* AControle) {
@@ -60,6 +64,10 @@ bool EstHorsParent(const TControl* AControle) {
 
 bool EstHorsRectParent(const TControl& AControle, const TRect& ARectParent) {
   return AControle.GetVisible() && !Contient(ARectParent, RectEcranClient(AControle));
+}
+
+bool EstHorsRectParent(const TControl& AControle, const TRect& ARectParent, const TRect& ARect) {
+  return AControle.GetVisible() && !Contient(ARectParent, ARect);
 }
 
 String TexteAscendanceClasse(const TObject& AObjet, StringView AClasseArret) {

@@ -5,7 +5,6 @@
 #include "CommunProduits/Affichage/Controles/SaisieDuree.h"
 #include "CommunProduits/Affichage/Dessin/EchelleDPI.h"
 #include "CommunProduits/Affichage/Plateforme/Descriptions.h"
-#include "CommunProduits/Affichage/Plateforme/Raccourcis.h"
 #include "CommunProduits/Application/MessageSimple.h"
 #include "CommunProduits/Base/ChainesRessources.h"
 #include "CommunProduits/Base/Format.h"
@@ -15,6 +14,7 @@
 #include "CommunProduits/Objets/Modele/SingletonDictionnaireExtensions.h"
 #include "console/coquille/ConfigAdminWindows.h"
 #include "console/pages/FicheModaleJournalEvenements.h"
+#include "console/coquille/VariantesSupport.h"
 
 KZ_CHAINE_RESSOURCE(FrameConfigMaj, DemarrerService, u"Démarrer le service de mise à jour");
 KZ_CHAINE_RESSOURCE(FrameConfigMaj, MajAutomatique, u"Activer la mise à jour automatique");
@@ -47,10 +47,6 @@ constexpr int32_t kEcartHeureMaj = 5;
 constexpr int32_t kLargeurHeureMaj = 60;
 // The categories of the service's journal shown unless Shift and Ctrl are held.
 constexpr char16_t kCategorieHistoriqueMaj[] = u"HIST";
-
-bool ExactementMajCtrl() {
-  return (EtatModificateurs() & (ssShift | ssCtrl | ssAlt)) == (ssShift | ssCtrl);
-}
 
 String HeureMajEnTexte(int32_t AMinutes) {
   return FormatDateTime(u"hh:nn", static_cast<double>(AMinutes) / kMinutesParJourMaj);

@@ -36,6 +36,7 @@
 #include "console/coquille/InstanciateursServicesGraphiques.h"
 #include "console/messagerie/AncienEditeurParametresEmails.h"
 #include "console/messagerie/FicheConfigOAuthSmtp.h"
+#include "console/messagerie/ProtectionEnvoiCasParCas.h"
 #include "console/outils/FicheEspionStructureF11.h"
 #include "console/outils/InstanciateursServicesConsole.h"
 
@@ -98,9 +99,13 @@ int main(int argc, char** argv) {
     DefinirFabriquesMessagerie(
         {[](const IPtr<ISessionsClientsHttp>& ASessions,
             const IPtr<IInformationApplication>& AInformation, const IPtr<IAttente>& AAttente) {
-          return CreerReference<IEditeurParametresEMails, TAncienEditeurParametresEmails>(
-              ASessions, AInformation, nullptr, AAttente, true, nullptr);
-        }});
+           return CreerReference<IEditeurParametresEMails, TAncienEditeurParametresEmails>(
+               ASessions, AInformation, nullptr, AAttente, true, nullptr);
+         },
+         [] {
+           return CreerReference<IInstanciateurProtectionEnvoi,
+                                 TInstanciateurProtectionEnvoiCasParCas>();
+         }});
     EnregistrerFicheConfigOAuthSmtp();
     std::unique_ptr<TApplicationVesk> application = CreerApplicationConsole();
     if (auto* commune = dynamic_cast<TApplicationCommuneGraphique*>(application.get()))

@@ -233,6 +233,8 @@ void TGestionAdministrationADistanceVevezo::DeclarerServices(
     parametres.Fournisseur =
         CreerReference<IFournisseurInterlocuteur, TFournisseurInterlocuteurPublic>(kRoleRelais);
     parametres.ModeDroits = mdaSuperAdministrateur;
+    if (const IPtr<IParametresConnexionServiceNTClient> serveur = c.ConnexionServeur.Parametres)
+      parametres.CompteServeurPrincipal = [serveur] { return !serveur->LoginAbsent(); };
     CreerServiceInvocable<TServiceASAuthentification>(AListe, std::move(parametres));
     CreerServiceInvocable<TServiceASAuthentificationAsync>(AListe, appelant, c.Sessions);
   }

@@ -18,7 +18,7 @@ void TServiceASAdministrationDistance::DeclarerProxy() {
 }
 
 IGestionAdministrationADistance& TServiceASAdministrationDistance::Gestion() {
-  VerifierDroitAdministration(&IDroitAdministrationServeur::PeutConfigurerCommunication);
+  VerifierDroitAdministration(&IDroitAdministrationServeur::PeutAdministrerApplicatif);
   return FGestion;
 }
 

@@ -2,7 +2,8 @@
 
 // The remotely callable service through which a console reads and changes the TCP part of the
 // relay's remote administration. Reading is open (the console reads it before it logs in); every
-// change needs the session's permission to configure communication. Main thread.
+// change needs the session's right to administer the relay, which the local administrator of a
+// relay without users holds too. Main thread.
 
 #include "CommunProduits/ServicesServeur/Administration/InterfaceServiceASAdministrationDistance.h"
 #include "CommunProduits/ServicesServeur/ServiceInvocableAvecSession.h"
@@ -27,7 +28,7 @@ class TServiceASAdministrationDistance final
   void DeclarerProxy() override;
 
  private:
-  // The session's permission to configure communication, then the endpoint.
+  // The session's right to administer the relay, then the endpoint.
   IGestionAdministrationADistance& Gestion();
 
   IGestionAdministrationADistance& FGestion;

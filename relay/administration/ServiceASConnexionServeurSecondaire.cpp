@@ -49,12 +49,12 @@ TypeInfosEtatConnexionServeur TServiceASConnexionServeurSecondaire::GetInfosEtat
 void TServiceASConnexionServeurSecondaire::InitialiserParametres() { VerifierSession(); }
 
 void TServiceASConnexionServeurSecondaire::SetAdresseIpServeur(const String& AAdresseIp) {
-  VerifierDroitAdministration(&IDroitAdministrationServeur::PeutConfigurerCommunication);
+  VerifierDroitAdministration(&IDroitAdministrationServeur::PeutAdministrerApplicatif);
   FCollaborateurs.Parametres->SetAdresseIPServeur(Rogner(AAdresseIp));
 }
 
 void TServiceASConnexionServeurSecondaire::SetPortTcpServeur(uint16_t APortTcp) {
-  VerifierDroitAdministration(&IDroitAdministrationServeur::PeutConfigurerCommunication);
+  VerifierDroitAdministration(&IDroitAdministrationServeur::PeutAdministrerApplicatif);
   FCollaborateurs.Parametres->SetPortTCPServeur(APortTcp);
 }
 
@@ -89,7 +89,7 @@ void TServiceASConnexionServeurSecondaireAsync::DeclarerProxy() {
 }
 
 void TServiceASConnexionServeurSecondaireAsync::SeDeconnecterDuServeur() {
-  VerifierDroitAdministration(&IDroitAdministrationServeur::PeutConfigurerCommunication);
+  VerifierDroitAdministration(&IDroitAdministrationServeur::PeutAdministrerApplicatif);
   FInformations->SetReconnexionAutomatique(false);
   FModuleClient->Deconnecter();
 }

@@ -3,8 +3,9 @@
 // The remotely callable services through which a console sees and sets how the relay reaches the
 // product's main server, and makes it connect or disconnect. The address, the port and the state
 // can be read and the connection asked for before any login (a first run: the main server checks
-// the credentials); setting the address or the port and disconnecting need the session's
-// permission to configure communication. Main thread.
+// the credentials); setting the address or the port and disconnecting need the session's right
+// to administer the relay, which the local administrator of a relay without users holds too.
+// Main thread.
 
 #include "CommunProduits/Securite/Crypto/LoginOffusque.h"
 #include "CommunProduits/Securite/Crypto/MotDePasseOffusque.h"

@@ -106,6 +106,11 @@ TXiUtilisateur* TServiceASAuthentification::Utilisateurs() {
   return base && base->EtatChargement() != 0 ? base->Utilisateur : nullptr;
 }
 
+bool TServiceASAuthentification::UtilisateursAttendus() {
+  return F.CompteServeurPrincipal && F.CompteServeurPrincipal() &&
+         !(F.Fournisseur && F.Fournisseur->TrouverInterlocuteur(kRoleServeurPrincipal));
+}
+
 TBytes TServiceASAuthentification::AuthentificationNecessaire(bool ACasHeberge,
                                                               TBytes& ADonneesOpaques) {
   ADonneesOpaques.clear();
@@ -123,7 +128,7 @@ TBytes TServiceASAuthentification::AuthentificationNecessaire(bool ACasHeberge,
     reponse.IdentUtilisateur = article->Ident;
   } else {
     // Anonymous administration sets up a fresh relay, from its own machine only.
-    if (utilisateurs->ExisteSuperAdministrateurUtilisable(true) ||
+    if (utilisateurs->ExisteSuperAdministrateurUtilisable(true) || UtilisateursAttendus() ||
         !EstAppelantSocketLocale(F.Appelant->GetIdentifiant(), F.Appelant->GetItineraire()))
       return {};
     utilisateur = F.SuperAdministrateurACreer ? kUtilisateurSuperAdministrateurACreer

@@ -11,12 +11,14 @@
 // - a hosted request (ACasHeberge) needs hosting information saying hosted and the hosting unlock
 //   answering MDSH_Vesk, else "Client non hébergé : Renseignement mot de passe obligatoire";
 // - the anonymous administrator (no super administrator with a password yet) is given only to a
-//   caller on the endpoint's own local socket;
+//   caller on the endpoint's own local socket, and never while the users are still to come from
+//   the main server the relay holds an account with;
 // - SeLoguer opens a session for a user article only once the caller proved its password in this
 //   login (AuthentifierUtilisateur), and never for user 0.
 // Thread: the application's, which serves remote calls.
 
 #include <cstdint>
+#include <functional>
 
 #include "CommunProduits/Application/InformationApplication.h"
 #include "CommunProduits/Communication/Interlocuteurs/FournisseurInterlocuteurPublic.h"
@@ -65,6 +67,8 @@ struct TypeParametresServiceASAuthentification {
   IPtr<IInformationsHebergement> InformationsHebergement;
   TypeModeDroitsAuthentification ModeDroits = mdaSuperAdministrateur;
   bool SuperAdministrateurACreer = false;
+  // Optional: whether the relay holds an account with its main server, whose users it replicates.
+  std::function<bool()> CompteServeurPrincipal;
 };
 
 class TServiceASAuthentification final
@@ -102,6 +106,9 @@ class TServiceASAuthentification final
   // A context for the caller, or no bytes (the caller refused, or cut without an identifier).
   TBytes EmettreContexte(uint32_t AUtilisateur, bool AHeberge, bool AAuthentifie);
   TXiUtilisateur* Utilisateurs();
+  // Its users still to come from the main server it holds an account with: after a restart its
+  // base is empty until it is linked again.
+  bool UtilisateursAttendus();
   bool EstSuperAdministrateurNecessaire(TXiUtilisateur& AUtilisateurs);
   String RefusSeLoguer(uint32_t AUtilisateur, bool AHeberge);
   TypeJetonLogin OuvrirSession(uint32_t AIdent);

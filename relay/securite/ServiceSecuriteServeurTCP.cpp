@@ -34,41 +34,41 @@ bool TServiceSecuriteServeurTCP::GetModeBlackListageMachine() {
 }
 
 void TServiceSecuriteServeurTCP::SetModePasDeBlackListage(bool AValeur) {
-  VerifierDroitConfiguration();
+  VerifierDroitAdministrer();
   FBlackListage->SetModePasDeBlackListage(AValeur);
 }
 
 void TServiceSecuriteServeurTCP::SetModeBlackListageMachine(bool AValeur) {
-  VerifierDroitConfiguration();
+  VerifierDroitAdministrer();
   FBlackListage->SetModeBlackListageMachine(AValeur);
 }
 
 void TServiceSecuriteServeurTCP::SetNiveauSecurite(int32_t ANiveauSecurite) {
-  VerifierDroitConfiguration();
+  VerifierDroitAdministrer();
   FBlackListage->SetNiveauSecurite(ANiveauSecurite);
 }
 
 void TServiceSecuriteServeurTCP::SetOptionsSecurite(bool AFiltrageDesApplications,
                                                     bool AGererParInterdiction) {
-  VerifierDroitConfiguration();
+  VerifierDroitAdministrer();
   FBlackListage->SetOptionsSecurite(AFiltrageDesApplications, AGererParInterdiction);
 }
 
 void TServiceSecuriteServeurTCP::SetInterdictionApplication(
     const TypeParametreInterdictionApplication& AInterdictionApplication) {
-  VerifierDroitConfiguration();
+  VerifierDroitAdministrer();
   FBlackListage->SetInterdictionApplication(AInterdictionApplication);
 }
 
 void TServiceSecuriteServeurTCP::SetBlocsIpBlacklistage(
     const TypeBlocsIpBlacklistage& ABlocsIpBlacklistage) {
-  VerifierDroitConfiguration();
+  VerifierDroitAdministrer();
   FBlackListage->SetBlocsIpBlacklistage(ABlocsIpBlacklistage);
 }
 
 void TServiceSecuriteServeurTCP::EffacerBlackList() {
   // Checked outside the rewrapping: a refused right reaches the console as it is.
-  VerifierDroitConfiguration();
+  VerifierDroitAdministrer();
   try {
     FBlackListage->EffacerBlackList();
     FJournalEvenements->AjouterEvenement(
@@ -80,6 +80,6 @@ void TServiceSecuriteServeurTCP::EffacerBlackList() {
   }
 }
 
-void TServiceSecuriteServeurTCP::VerifierDroitConfiguration() {
-  VerifierDroitAdministration(&IDroitAdministrationServeur::PeutConfigurerCommunication);
+void TServiceSecuriteServeurTCP::VerifierDroitAdministrer() {
+  VerifierDroitAdministration(&IDroitAdministrationServeur::PeutAdministrerApplicatif);
 }

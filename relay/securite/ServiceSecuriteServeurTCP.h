@@ -1,8 +1,9 @@
 #pragma once
 
 // The connection security as consoles reach it: each operation forwards to the relay's
-// IBlackListageServeurTCP. Every change needs the session's right to configure communication;
-// clearing the blacklist is also entered in the operations journal.
+// IBlackListageServeurTCP. Every change needs the session's right to administer the relay, which
+// the local administrator of a relay without users holds too; clearing the blacklist is also
+// entered in the operations journal.
 // Thread: the application thread that serves remote calls.
 
 #include "CommunProduits/Application/AdminJournalEvenement.h"
@@ -53,7 +54,7 @@ class TServiceSecuriteServeurTCP final
   void DeclarerProxy() override;
 
  private:
-  void VerifierDroitConfiguration();
+  void VerifierDroitAdministrer();
 
   const IPtr<IBlackListageServeurTCP> FBlackListage;
   const IPtr<IAdminJournalEvenement> FJournalEvenements;

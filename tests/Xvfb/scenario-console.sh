@@ -119,6 +119,20 @@ if [ "${1:-}" = "--dans-xvfb" ]; then
     done
     echec "pas de menu après quatre clics en ($1, $2)"
   }
+  # Waits at most 10 s for the lock picture's blue at (600, 200) of the main window's client area,
+  # in the page area above the padlock.
+  attendre_image_verrouillage() {
+    local X Y WIDTH HEIGHT SCREEN pixel limite=$((SECONDS + 10))
+    eval "$(xdotool getwindowgeometry --shell "$fenetre")"
+    while [ $SECONDS -le $limite ]; do
+      pixel=$(import -window root -crop "1x1+$((X + 600))+$((Y + 200))" -depth 8 txt:- |
+        sed -n 's/^0,0: *(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \3/p')
+      set -- $pixel
+      [ $# -eq 2 ] && [ "$2" -ge 180 ] && [ "$1" -le 150 ] && return 0
+      sleep 0.2
+    done
+    echec "pas d'image de verrouillage à l'écran 10 s après « verrouillage oui » (pixel $pixel)"
+  }
   # Asks the console to stop and expects status 0.
   arreter_console() {
     "$demande" "$console"
@@ -235,7 +249,7 @@ print(*(x.getsockname()[1] for x in s))')
   attendre_ligne "^serveur connecte " 30
   attendre_ligne "^bandeau Vevezo déconnecté : " 10
   n=$(lignes)
-  cliquer_jusqua "^verrouillage non$" 100 389
+  cliquer_jusqua "^verrouillage non$" 100 453
   attendre_ligne "^page CHOIXSERVEUR$" 20 "$n"
   xdotool search --onlyvisible --name "^Connexion" >/dev/null 2>&1 && echec "dialogue de connexion ouvert"
   import -window root "$dossier/xvfb-relais-a.png"
@@ -246,7 +260,7 @@ print(*(x.getsockname()[1] for x in s))')
   # The "Choix du serveur" tab first: the sixth tab's page, when its change came last, could not be
   # built for a session the relay does not know yet, and left the page area empty.
   n=$(lignes)
-  cliquer_jusqua "^fiche Rechercher un serveur sur le réseau$" 100 165 783 228
+  cliquer_jusqua "^fiche Rechercher un serveur sur le réseau$" 100 229 783 228
   recherche=$(xdotool search --onlyvisible --name "^Rechercher un serveur sur le réseau" | head -n 1)
   [ -n "$recherche" ] || echec "fenêtre de recherche introuvable"
   attendre_ligne "^recherche 1 serveurs$" 15 "$n"
@@ -295,8 +309,11 @@ print(*(x.getsockname()[1] for x in s))')
   attendre_ligne "^bandeau Vevezo en service : " 20 "$n"
   import -window root "$dossier/xvfb-relais-d.png"
 
-  # Left untouched since the About box, the console locks: its lock picture shows.
+  # Left untouched since the About box, the console locks: its lock picture shows. The line is
+  # told before the window is painted again: the screen is read until the page area, above the
+  # padlock, shows the picture's blue.
   attendre_ligne "^verrouillage oui$" 40 "$avant_arret"
+  attendre_image_verrouillage
   import -window root "$dossier/xvfb-relais-e.png"
 
   arreter_console

@@ -32,6 +32,8 @@
 //   initialisation-vide      InitialiserLogin answers nothing
 //   reponse-indechiffrable   the challenge's answer does not decipher
 //   mode-exclusif oui|non    the server's exclusive-use mode, as the consoles read it
+//   echec-profils N MESSAGE  the next N calls of the mail-sending profiles fail with MESSAGE
+//   envoi-mail oui|non       whether the server's mail service allows sending
 // and those of disconnections (DeconnexionServeurPrincipal.h), of the notifications to the
 // replicas (NotificationsServeurPrincipal.h) and of the exchanger's held answer
 // (RetenueEchangeurServeurPrincipal.h).
@@ -62,6 +64,7 @@
 #include "tools/serveur-principal/DecouverteServeurPrincipal.h"
 #include "tools/serveur-principal/InfosServeurPrincipal.h"
 #include "tools/serveur-principal/LoginsClientsRelais.h"
+#include "tools/serveur-principal/MessagerieServeurPrincipal.h"
 #include "tools/serveur-principal/NotificationsServeurPrincipal.h"
 #include "tools/serveur-principal/PasserelleServeurPrincipal.h"
 #include "tools/serveur-principal/RetenueEchangeurServeurPrincipal.h"
@@ -71,6 +74,15 @@
 #include "tools/serveur-principal/ServicesServeurPrincipal.h"
 
 namespace {
+
+// The server's sending journal: one sent mail, one refused.
+constexpr const char16_t* kJournalEnvoiMail =
+    u"<ROOT><EVENTS>"
+    u"<EVENT><CATEGORIE>HIST</CATEGORIE><STATUT>0</STATUT><MESSAGE>E-mail envoyé à "
+    u"a@x.fr</MESSAGE><DATE>2026-01-05T08:30:00.000Z</DATE></EVENT>"
+    u"<EVENT><CATEGORIE>SECURITE</CATEGORIE><STATUT>2</STATUT><MESSAGE>Envoi refusé à "
+    u"b@y.fr</MESSAGE><DATE>2026-01-05T09:00:00.000Z</DATE></EVENT>"
+    u"</EVENTS></ROOT>";
 
 std::vector<TUtilisateurLoginPrincipal> LireComptes(const char* AFichier) {
   std::vector<TUtilisateurLoginPrincipal> comptes;
@@ -149,6 +161,7 @@ int main(int argc, char** argv) {
     ExecuterInitialisationDifferee();
     EnregistrerInterfacesServeurPrincipal();
     EnregistrerServiceChiffrementAsymServeurPrincipal();
+    EnregistrerServicesMessagerieServeur();
     TBaseServeurPrincipal base(utilisateurs, monoServeur);
     if (administrateur) {
       const std::string texte = administrateur;
@@ -173,6 +186,9 @@ int main(int argc, char** argv) {
     std::vector<IPtr<TServiceInfosServeurPrincipal>> infos;
     std::vector<std::unique_ptr<TLoginsClientsRelais>> loginsRelais;
     TSessionsClientsServeurPrincipal sessionsClients;
+    TMessagerieServeurPrincipal messagerie;
+    messagerie.Journal = kJournalEnvoiMail;
+    std::vector<IPtr<TServiceInvocable>> servicesMessagerie;
     TRetenueEchangeurServeurPrincipal retenue;
     TExtensionServeurAppels extension;
     // The main server's role beside those of the call programs' server.
@@ -209,6 +225,10 @@ int main(int argc, char** argv) {
           AInterlocuteur.GetListeProxies(), journal, sessionsClients));
       infos.push_back(CreerServiceInvocable<TServiceInfosServeurPrincipal>(
           AInterlocuteur.GetListeProxies(), journal, sessionsClients));
+      servicesMessagerie.push_back(CreerServiceInvocable<TServiceProfilsMessageriePrincipal>(
+          AInterlocuteur.GetListeProxies(), messagerie, journal));
+      servicesMessagerie.push_back(CreerServiceInvocable<TServiceEnvoiMailServeurPrincipal>(
+          AInterlocuteur.GetListeProxies(), messagerie, journal));
       loginsRelais.push_back(std::make_unique<TLoginsClientsRelais>(
           AInterlocuteur, *passerelles.back(), sessionsClients));
       // A session may have been opened through any relay.
@@ -238,7 +258,7 @@ int main(int argc, char** argv) {
       else if (ALigne == "mode-exclusif oui" || ALigne == "mode-exclusif non")
         sessionsClients.ModeExclusif = ALigne.ends_with("oui");
       else {
-        bool appliquee = retenue.Appliquer(ALigne);
+        bool appliquee = messagerie.Appliquer(ALigne) || retenue.Appliquer(ALigne);
         for (TNotificationsServeurPrincipal& point : notifications)
           appliquee = point.Appliquer(ALigne) || appliquee;
         for (const TDeconnexions& point : deconnexions)
@@ -258,6 +278,7 @@ int main(int argc, char** argv) {
       services.clear();
       deconnexions.clear();
       infos.clear();
+      servicesMessagerie.clear();
     };
     // Its TCP port is known before it listens, for the description answered.
     const uint16_t port = APort != 0 || portDecouverte == 0 ? APort : PortLibreEssai();

@@ -8,6 +8,7 @@
 #include "CommunProduits/Affichage/Controles/Libelle.h"
 #include "CommunProduits/Affichage/Dessin/CodesGlyphes.h"
 #include "CommunProduits/Affichage/Dessin/Html/TexteHtml.h"
+#include "CommunProduits/Affichage/Dessin/JeuxCouleurs.h"
 #include "CommunProduits/Affichage/Listes/HoteSkinListe.h"
 
 TKzAscenseurListe::TKzAscenseurListe(TCleComposant ACle, TComponent* AOwner,
@@ -44,13 +45,21 @@ TKzAscenseurHListe::TKzAscenseurHListe(TCleComposant ACle, TComponent* AOwner,
     : TKzAscenseurListe(ACle, AOwner, ASkinListe, sbHorizontal) {
   SetName(u"AscenseurH");
   FAscenseur->SetName(u"ScrollH");
-  for (auto [label, nom] :
-       {std::pair{&FLabelExtraction, u"Extraction"}, std::pair{&FLabelSelection, u"Selection"}}) {
+  for (auto [label, nom, fond, texte] :
+       {std::tuple{&FLabelExtraction, u"Extraction", EchelleGrisTheme(5), clBlack},
+        std::tuple{&FLabelSelection, u"Selection", clGray, clWhite}}) {
     CreerComposantDans(*label, this);
     (*label)->SetName(nom);
     (*label)->SetParent(this);
-    // The counters show their own background colour.
+    // A box of its own colour, sized by the layout to its caption, the number in its middle.
+    (*label)->SetAutoSize(false);
+    (*label)->SetCaption(u"");
+    (*label)->Alignment = taCenter;
+    (*label)->Layout = tlCenter;
     (*label)->Transparent = false;
+    (*label)->SetWidth(GetHeight());
+    (*label)->SetColor(fond);
+    (*label)->GetFont()->SetColor(texte);
   }
   const String hintZoom = MarquerTexteHtml(
       u"Zoom : maintenir la touche Ctrl enfoncée puis<ul><li>Molette souris</li><li>ou Touches "

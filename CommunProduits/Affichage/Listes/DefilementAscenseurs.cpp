@@ -90,6 +90,8 @@ void TKzAscenseurHListe::Disposer() {
   for (TKzLabel* label : {FLabelSelection, FLabelExtraction})
     if (Montre(label)) {
       compteurs.push_back(label);
+      // Measured in the label's font, which its canvas takes only when painting.
+      label->GetCanvas()->SetFont(*label->GetFont());
       e.Compteurs.push_back(label->GetCanvas()->TextWidth(label->GetCaption()) + 10);
     }
   for (const TKzFlatBoutonImage* bouton : FBoutons) e.Boutons.push_back(bouton->GetWidth());

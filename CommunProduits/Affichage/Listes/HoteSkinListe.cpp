@@ -402,6 +402,8 @@ void TKzCustomSkinListe::AfficherInfos() {
   if (EnDestruction() || !FAscenseurH) return;
   if (FLibelleExtraction->GetVisible()) AfficherCompteurExtraction();
   if (FLibelleSelection->GetVisible()) AfficherCompteurSelection();
+  // Each counter's box follows its caption's width.
+  FAscenseurH->Disposer();
   if (SurAfficherInfos) SurAfficherInfos(this);
 }
 

@@ -196,15 +196,43 @@ uint32_t TTableAffTreeList::AjouterNoeud(uint32_t APere, int32_t APosition,
   noeud.NumeroPere = APere;
   if (parent->CheckCtrls.Contient(ccDisableCascade))
     noeud.Enabled = parent->CheckType != ncNone && !parent->Checked ? false : parent->Enabled;
+  // The parent is the root or each of its ancestors' last child: the new last child comes last
+  // in preorder, as when a tree is built from the top. Its rank is known then, and the ordering
+  // refresh has nothing to write again.
+  const auto surCheminDernierFils = [this](uint32_t ANumero) {
+    // Bounded: a cycle written by hand ends the walk.
+    int32_t reste = NombreArticles();
+    for (uint32_t numero = ANumero; numero != 0; --reste) {
+      const TypeTreeNode* enfant = Noeud(numero);
+      const TypeTreeNode* pere = enfant ? NoeudOuRacine(enfant->NumeroPere) : nullptr;
+      if (reste <= 0 || !pere || pere->NumerosFils.Nombre == 0 ||
+          pere->NumerosFils.GetItem(-1) != numero)
+        return false;
+      numero = enfant->NumeroPere;
+    }
+    return true;
+  };
+  if (APosition == 3 && surCheminDernierFils(APere)) noeud.ChampTri = NombreArticles() + 1;
   const uint32_t numero = AjouterArticle(noeud);
   if (numero == 0) return 0;
-  TypeTreeNode pere;
-  LireParent(APere, pere);
-  if (APosition == 2)
-    InsererDansFils(pere.NumerosFils, 0, numero);
-  else
-    pere.NumerosFils.Ajouter(numero);
-  EcrireParent(APere, pere);
+  if (EnTransaction()) {
+    // A write through the table, whose level keeps the parent's record to take back.
+    TypeTreeNode pere;
+    LireParent(APere, pere);
+    if (APosition == 2)
+      InsererDansFils(pere.NumerosFils, 0, numero);
+    else
+      pere.NumerosFils.Ajouter(numero);
+    EcrireParent(APere, pere);
+  } else {
+    // In place: no index or computed field reads the children, and a copy of the parent would
+    // copy all its children for each one added.
+    auto* pere = APere == 0 ? &FRacine : static_cast<TypeTreeNode*>(ContenuArticle(this, APere));
+    if (APosition == 2)
+      InsererDansFils(pere->NumerosFils, 0, numero);
+    else
+      pere->NumerosFils.Ajouter(numero);
+  }
   Rafraichir(KRafraichissementComplet);
   return numero;
 }

@@ -13,8 +13,10 @@ void TTableAffTreeList::EcrireCoche(uint32_t ANumero, TypeTreeNode& ANoeud,
 }
 
 void TTableAffTreeList::Cocher(uint32_t ANumero, bool AChecked, TypeCheckContext AContexte) {
-  TypeTreeNode noeud;
-  if (!LireNoeud(ANumero, noeud) || noeud.CheckType == ncNone || noeud.LockEnableCheck) return;
+  // Read in place first: a refresh asks every node, most of them without a check.
+  const TypeTreeNode* stocke = Noeud(ANumero);
+  if (!stocke || stocke->CheckType == ncNone || stocke->LockEnableCheck) return;
+  TypeTreeNode noeud = *stocke;
   const bool ancien = noeud.Checked;
   const TypeNodeCheck type = noeud.CheckType;
   const TypeChildCheckCtrls controles = noeud.CheckCtrls;

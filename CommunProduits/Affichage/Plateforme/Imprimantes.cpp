@@ -244,6 +244,8 @@ void TPrinter::BeginDoc() {
   auto travail = std::make_unique<TTravail>();
   if (imprimante.outputFormat() == QPrinter::PdfFormat) {
     const std::filesystem::path dossier = EnUtf8(DossierEssai());
+    // Its folder gone, the job would land in the working folder.
+    if (dossier.empty()) throw EPrinter(u"L'imprimante n'est pas valide");
     int numero = 1;
     while (std::filesystem::exists(dossier / (std::to_string(numero) + ".pdf"))) ++numero;
     travail->Fichier = DepuisUtf8((dossier / (std::to_string(numero) + ".pdf")).string());
@@ -281,7 +283,10 @@ void TPrinter::EndDoc() {
   ligne["papier"] = FPapier;
   ligne["orientation"] = FOrientation == poLandscape ? "paysage" : "portrait";
   ligne["pages"] = FPages;
-  QFile journal(EnQString(DossierEssai()) + "/travaux.jsonl");
+  // Beside the job's file: the folder named when the job began.
+  const std::filesystem::path dossier =
+      std::filesystem::path(EnUtf8(travail->Fichier)).parent_path();
+  QFile journal(EnQString(DepuisUtf8((dossier / "travaux.jsonl").string())));
   if (!journal.open(QIODevice::Append | QIODevice::WriteOnly) ||
       journal.write(QJsonDocument(ligne).toJson(QJsonDocument::Compact) + "\n") < 0)
     throw EPrinter(u"Le journal de l'imprimante d'essai ne peut pas être écrit");

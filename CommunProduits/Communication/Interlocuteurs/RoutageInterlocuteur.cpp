@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <span>
 #include <unordered_map>
 
 #include "CommunProduits/Base/Format.h"
@@ -138,28 +139,52 @@ void TRoutageInterlocuteur::Desactiver() {
 
 std::vector<TRoutageInterlocuteur::TypeDestinataire> TRoutageInterlocuteur::Destinataires(
     const TypeInfosInterlocuteursConnectes& AInfos, const IPtr<IIntermediaire>& AExclue,
-    const TypeRoutesEnlevees& AEnleves,
-    const std::map<const IIntermediaire*, TypeImageArretee>& AArretees) const {
+    const TypeRoutesEnlevees& AEnleves, const TypeImagesArretees& AArretees) const {
   const IIntermediaire* exclue = AExclue.get();
-  // What the removed routes held per hop.
+  // What the removed routes held per hop, in the hops' address order: one array, since a closing
+  // channel may remove the routes of thousands of hops at once.
   struct TypeEnleves {
+    const IIntermediaire* Adresse = nullptr;
     IPtr<IIntermediaire> Etape;
     TGUID PlusPetiteCle;
     bool SansIsolation = false;
-    std::set<TGUID> Isolations;
+    // Sorted.
+    std::vector<TGUID> Isolations;
+
+    bool Porte(const TGUID& AIdIsolation) const {
+      return std::ranges::binary_search(Isolations, AIdIsolation);
+    }
   };
-  std::unordered_map<const IIntermediaire*, TypeEnleves> enleves;
-  for (const auto& [id, route] : AEnleves) {
-    const IIntermediaire* etape = route.Intermediaire.get();
-    if (!etape || etape == exclue) continue;
-    const auto [it, nouvelle] = enleves.try_emplace(etape);
-    if (nouvelle || id < it->second.PlusPetiteCle) it->second.PlusPetiteCle = id;
-    it->second.Etape = route.Intermediaire;
+  std::vector<const std::pair<TGUID, TypeInfoRoutageInterlocuteur>*> parEtape;
+  parEtape.reserve(AEnleves.size());
+  for (const auto& enleve : AEnleves)
+    if (const IIntermediaire* etape = enleve.second.Intermediaire.get(); etape && etape != exclue)
+      parEtape.push_back(&enleve);
+  const auto adresse = [](const std::pair<TGUID, TypeInfoRoutageInterlocuteur>* AEnleve) {
+    return static_cast<const IIntermediaire*>(AEnleve->second.Intermediaire.get());
+  };
+  std::ranges::sort(parEtape, std::less<const IIntermediaire*>(), adresse);
+  std::vector<TypeEnleves> enleves;
+  for (const auto* enleve : parEtape) {
+    const auto& [id, route] = *enleve;
+    if (enleves.empty() || enleves.back().Adresse != adresse(enleve))
+      enleves.push_back({adresse(enleve), route.Intermediaire, id, false, {}});
+    TypeEnleves& e = enleves.back();
+    if (id < e.PlusPetiteCle) e.PlusPetiteCle = id;
     if (route.IdIsolation.EstVide())
-      it->second.SansIsolation = true;
+      e.SansIsolation = true;
     else
-      it->second.Isolations.insert(route.IdIsolation);
+      e.Isolations.push_back(route.IdIsolation);
   }
+  for (TypeEnleves& e : enleves) {
+    std::ranges::sort(e.Isolations);
+    e.Isolations.erase(std::unique(e.Isolations.begin(), e.Isolations.end()), e.Isolations.end());
+  }
+  const auto enlevesDe = [&](const IIntermediaire* AEtape) -> const TypeEnleves* {
+    const auto it = std::ranges::lower_bound(enleves, AEtape, std::less<const IIntermediaire*>(),
+                                             &TypeEnleves::Adresse);
+    return it != enleves.end() && it->Adresse == AEtape ? &*it : nullptr;
+  };
   if (enleves.empty() && !FRoutes.PasseParAutreEtapeQue(exclue)) return {};
 
   // The hops that may let something through: all of them when an entry passes every filter,
@@ -171,23 +196,28 @@ std::vector<TRoutageInterlocuteur::TypeDestinataire> TRoutageInterlocuteur::Dest
       toutes = true;
     else
       isolations.insert(info.IdIsolation);
-  std::set<const IIntermediaire*> candidates;
+  // Gathered, then sorted once: a closing channel may leave thousands of hops to tell.
+  std::vector<const IIntermediaire*> candidates;
   if (toutes) {
-    for (const auto& [etape, routes] : FRoutes.Etapes()) candidates.insert(etape);
-    for (const auto& [etape, routes] : enleves) candidates.insert(etape);
+    candidates.reserve(FRoutes.Etapes().size() + enleves.size());
+    for (const auto& [etape, routes] : FRoutes.Etapes()) candidates.push_back(etape);
+    for (const TypeEnleves& e : enleves) candidates.push_back(e.Adresse);
   } else {
-    candidates = FRoutes.EtapesSansIsolation();
+    const std::set<const IIntermediaire*>& ouvertes = FRoutes.EtapesSansIsolation();
+    candidates.assign(ouvertes.begin(), ouvertes.end());
     for (const TGUID& isolation : isolations)
       if (const std::set<const IIntermediaire*>* etapes = FRoutes.EtapesDeIsolation(isolation))
-        candidates.insert(etapes->begin(), etapes->end());
-    for (const auto& [etape, routes] : enleves) {
-      bool porte = routes.SansIsolation;
+        candidates.insert(candidates.end(), etapes->begin(), etapes->end());
+    for (const TypeEnleves& e : enleves) {
+      bool porte = e.SansIsolation;
       for (auto it = isolations.begin(); !porte && it != isolations.end(); ++it)
-        porte = routes.Isolations.contains(*it);
-      if (porte) candidates.insert(etape);
+        porte = e.Porte(*it);
+      if (porte) candidates.push_back(e.Adresse);
     }
   }
-  candidates.erase(exclue);
+  std::erase(candidates, exclue);
+  std::ranges::sort(candidates, std::less<const IIntermediaire*>());
+  candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
 
   struct TypeFiltre {
     TGUID PlusPetiteCle;
@@ -201,10 +231,10 @@ std::vector<TRoutageInterlocuteur::TypeDestinataire> TRoutageInterlocuteur::Dest
   filtres.reserve(candidates.size());
   for (const IIntermediaire* etape : candidates) {
     TypeFiltre filtre{{}, nullptr, FRoutes.Etape(etape), nullptr};
-    if (const auto it = enleves.find(etape); it != enleves.end()) {
-      filtre.Enleves = &it->second;
-      filtre.PlusPetiteCle = it->second.PlusPetiteCle;
-      filtre.Etape = it->second.Etape;
+    if (const TypeEnleves* e = enlevesDe(etape)) {
+      filtre.Enleves = e;
+      filtre.PlusPetiteCle = e->PlusPetiteCle;
+      filtre.Etape = e->Etape;
     }
     if (filtre.Routes) {
       const TGUID& cle =
@@ -244,7 +274,7 @@ std::vector<TRoutageInterlocuteur::TypeDestinataire> TRoutageInterlocuteur::Dest
     } else {
       const auto liste = [&](const TGUID& AIdIsolation) {
         return (filtre.Routes && filtre.Routes->Isolations.contains(AIdIsolation)) ||
-               (filtre.Enleves && filtre.Enleves->Isolations.contains(AIdIsolation));
+               (filtre.Enleves && filtre.Enleves->Porte(AIdIsolation));
       };
       std::vector<size_t> positions = partout;
       const auto prendre = [&](const TGUID& AIdIsolation) {
@@ -375,6 +405,9 @@ void TRoutageInterlocuteur::RetirerInterlocuteursConnectes(
   // Released once the tables are final: a route may hold the last reference of an image.
   std::vector<std::pair<TGUID, TypeInfoRoutageInterlocuteur>> enleves;
   TypeInfosInterlocuteursConnectes retires;
+  // A closing channel withdraws all its routes at once: no regrowth of thousands of entries.
+  enleves.reserve(AInfos.size());
+  retires.reserve(AInfos.size());
   for (const TypeInfoInterlocuteurConnecte& info : AInfos) {
     const TypeInfoRoutageInterlocuteur* route = FRoutes.Trouver(info.Identifiant);
     if (!route || (AIntermediaire && !MemeObjet(route->Intermediaire, AIntermediaire))) continue;
@@ -385,7 +418,7 @@ void TRoutageInterlocuteur::RetirerInterlocuteursConnectes(
   }
   if (retires.empty()) return;
   RetirerOrphelines(retires, enleves);
-  std::map<const IIntermediaire*, TypeImageArretee> arretees;
+  TypeImagesArretees arretees;
   const std::vector<TGUID> groupes = Groupes(retires);
   if (!FImagesPartagees.empty())
     DetacherEnLot([&] {
@@ -438,16 +471,20 @@ void TRoutageInterlocuteur::RetirerOrphelines(
     TypeInfosInterlocuteursConnectes& ARetires,
     std::vector<std::pair<TGUID, TypeInfoRoutageInterlocuteur>>& AEnleves) {
   for (;;) {
-    // The keys of the objects to drop, in key order.
-    std::set<TGUID> cles;
+    // The keys of the objects to drop, in key order: gathered, then sorted once.
+    std::vector<TGUID> cles;
     const auto prendre = [&](const IInterlocuteur* ACible) {
       if (const std::set<TGUID>* ids = FRoutes.ClesVers(ACible))
-        cles.insert(ids->begin(), ids->end());
+        cles.insert(cles.end(), ids->begin(), ids->end());
     };
     for (const IInterlocuteur* cible : FRoutes.CiblesSansOrigine()) prendre(cible);
     for (const IPtr<IInterlocuteur>& cible : FRoutes.PrendreCiblesArretees())
       if (!cible->EstActif()) prendre(cible.get());
     if (cles.empty()) return;
+    std::ranges::sort(cles);
+    cles.erase(std::unique(cles.begin(), cles.end()), cles.end());
+    ARetires.reserve(ARetires.size() + cles.size());
+    AEnleves.reserve(AEnleves.size() + cles.size());
     for (const TGUID& id : cles) {
       TypeInfoRoutageInterlocuteur route = *FRoutes.Extraire(id);
       Journaliser(id, route.Cible, route.IdIsolation, true);
@@ -752,33 +789,58 @@ void TRoutageInterlocuteur::MaterialiserImagesSansOrigine(const TypeRoutesEnleve
   for (TRoutageInterlocuteur* image : sansOrigine) image->Materialiser(AEnleves, ADebutJournal);
 }
 
-std::map<const IIntermediaire*, TypeImageArretee> TRoutageInterlocuteur::DetacherImagesFinissantes(
+TypeImagesArretees TRoutageInterlocuteur::DetacherImagesFinissantes(
     const TypeRoutesEnlevees& AEnleves, size_t ADebutJournal) {
   // An image whose origin or own route goes is withdrawn as a hop, from its copy.
-  std::set<TGUID> cles;
-  for (const auto& [id, route] : AEnleves) cles.insert(id);
+  std::vector<TGUID> cles;
+  cles.reserve(AEnleves.size());
+  for (const auto& [id, route] : AEnleves) cles.push_back(id);
+  std::ranges::sort(cles);
+  const auto enleve = [&](const TGUID& AId) { return std::ranges::binary_search(cles, AId); };
   std::vector<TRoutageInterlocuteur*> finissantes;
   for (const auto& [id, image] : FImagesPartagees)
-    if (cles.contains(id) || cles.contains(image->FIdentite.IdOrig)) finissantes.push_back(image);
-  std::map<const IIntermediaire*, TypeImageArretee> arretees;
+    if (enleve(id) || enleve(image->FIdentite.IdOrig)) finissantes.push_back(image);
+  TypeImagesArretees arretees;
+  arretees.reserve(finissantes.size());
   // What a stopping image's notices may name: the destination objects with subscribers, of this
   // table and of the removed routes, each by one route its filter lets through, and the removed
-  // routes to the image itself (its image identifiers). Made at the first.
-  std::unordered_map<const IInterlocuteur*, std::vector<size_t>> enlevesParCible;
+  // routes to the image itself (its image identifiers). Made at the first. The removed routes
+  // are listed by destination object in one sorted array: thousands of small lists would each
+  // cost an allocation.
+  using TypePositionEnlevee = std::pair<const IInterlocuteur*, size_t>;
+  std::vector<TypePositionEnlevee> enlevesParCible;
+  const auto positionsVers = [&](const IInterlocuteur* ACible) {
+    const auto [debut, fin] =
+        std::equal_range(enlevesParCible.begin(), enlevesParCible.end(),
+                         TypePositionEnlevee{ACible, 0}, [](const auto& A, const auto& B) {
+                           return std::less<const IInterlocuteur*>()(A.first, B.first);
+                         });
+    return std::span<const TypePositionEnlevee>(debut, fin);
+  };
   std::vector<const IInterlocuteur*> enlevesAbonnes;
   std::vector<const IInterlocuteur*> routesAbonnees;
   bool pret = false;
+  TypeRoutesEnlevees copie;
   for (TRoutageInterlocuteur* image : finissantes) {
-    if (!cles.contains(image->FIdentite.IdOrig)) {
+    if (!enleve(image->FIdentite.IdOrig)) {
       image->Materialiser(AEnleves, ADebutJournal);
       continue;
     }
     if (!pret) {
       pret = true;
+      enlevesParCible.reserve(AEnleves.size());
       for (size_t i = 0; i < AEnleves.size(); ++i)
-        enlevesParCible[AEnleves[i].second.Cible.get()].push_back(i);
-      for (const auto& [cible, positions] : enlevesParCible)
-        if (AAbonnes(AEnleves[positions.front()].second.Cible)) enlevesAbonnes.push_back(cible);
+        enlevesParCible.emplace_back(AEnleves[i].second.Cible.get(), i);
+      std::ranges::sort(enlevesParCible,
+                        [](const TypePositionEnlevee& A, const TypePositionEnlevee& B) {
+                          return std::less<const IInterlocuteur*>()(A.first, B.first) ||
+                                 (A.first == B.first && A.second < B.second);
+                        });
+      for (size_t i = 0; i < enlevesParCible.size(); ++i)
+        if (const auto [cible, position] = enlevesParCible[i];
+            (i == 0 || enlevesParCible[i - 1].first != cible) &&
+            AAbonnes(AEnleves[position].second.Cible))
+          enlevesAbonnes.push_back(cible);
       for (const IInterlocuteur* cible : CiblesAbonnees())
         if (FRoutes.ClesVers(cible)) routesAbonnees.push_back(cible);
     }
@@ -787,13 +849,13 @@ std::map<const IIntermediaire*, TypeImageArretee> TRoutageInterlocuteur::Detache
     const auto voit = [&](const TypeInfoRoutageInterlocuteur& ARoute) {
       return filtre.Voit(Groupe(ARoute.IdIsolation));
     };
-    TypeRoutesEnlevees copie;
+    copie.clear();
     TypeImageArretee& arretee = arretees[CommeEtape(moi).get()];
     arretee.Routage = image;
     arretee.Filtre = filtre;
     for (const IInterlocuteur* cible : enlevesAbonnes) {
       if (cible == moi.get()) continue;
-      for (size_t i : enlevesParCible.at(cible))
+      for (const auto& [vers, i] : positionsVers(cible))
         if (voit(AEnleves[i].second)) {
           copie.push_back(AEnleves[i]);
           break;
@@ -807,9 +869,8 @@ std::map<const IIntermediaire*, TypeImageArretee> TRoutageInterlocuteur::Detache
           break;
         }
     }
-    if (const auto it = enlevesParCible.find(moi.get()); it != enlevesParCible.end())
-      for (size_t i : it->second)
-        if (voit(AEnleves[i].second)) copie.push_back(AEnleves[i]);
+    for (const auto& [vers, i] : positionsVers(moi.get()))
+      if (voit(AEnleves[i].second)) copie.push_back(AEnleves[i]);
     for (const auto& [id, route] : copie)
       if (!FRoutes.Contient(id))
         arretee.Infos.push_back({id, route.Cible, route.IdIsolation, {}, false});
@@ -982,10 +1043,15 @@ bool TRoutageInterlocuteur::VoitUn(const TypeFiltrePartage& AFiltre,
 
 std::vector<TGUID> TRoutageInterlocuteur::Groupes(
     const TypeInfosInterlocuteursConnectes& AInfos) const {
-  std::set<TGUID> groupes;
-  for (const TypeInfoInterlocuteurConnecte& info : AInfos) groupes.insert(Groupe(info.IdIsolation));
+  std::vector<TGUID> groupes;
+  // Entries come in runs of one group: the list stays short before it is sorted.
+  for (const TypeInfoInterlocuteurConnecte& info : AInfos)
+    if (const TGUID groupe = Groupe(info.IdIsolation); groupes.empty() || groupes.back() != groupe)
+      groupes.push_back(groupe);
   // The null GUID is the smallest.
-  return {groupes.begin(), groupes.end()};
+  std::ranges::sort(groupes);
+  groupes.erase(std::unique(groupes.begin(), groupes.end()), groupes.end());
+  return groupes;
 }
 
 bool TRoutageInterlocuteur::CibleVisible(const IInterlocuteur* ACible,

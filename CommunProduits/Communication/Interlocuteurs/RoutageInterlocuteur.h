@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 #include "CommunProduits/Communication/Interlocuteurs/DeclarationsRoutage.h"
@@ -106,6 +107,8 @@ struct TypeImageArretee {
   TypeFiltrePartage Filtre;
   TypeInfosInterlocuteursConnectes Infos;
 };
+// The stopping images of one withdrawal, by their hop.
+using TypeImagesArretees = std::unordered_map<const IIntermediaire*, TypeImageArretee>;
 
 class TRoutageInterlocuteur {
  public:
@@ -186,16 +189,16 @@ class TRoutageInterlocuteur {
   // The hops but AExclue that let some of AInfos through, in the order the table first names
   // them (their smallest key), with what each lets through. The filters are those of the table
   // before the change: AEnleves, the routes it removed, are counted back in.
-  std::vector<TypeDestinataire> Destinataires(
-      const TypeInfosInterlocuteursConnectes& AInfos, const IPtr<IIntermediaire>& AExclue,
-      const TypeRoutesEnlevees& AEnleves,
-      const std::map<const IIntermediaire*, TypeImageArretee>& AArretees = {}) const;
+  std::vector<TypeDestinataire> Destinataires(const TypeInfosInterlocuteursConnectes& AInfos,
+                                              const IPtr<IIntermediaire>& AExclue,
+                                              const TypeRoutesEnlevees& AEnleves,
+                                              const TypeImagesArretees& AArretees = {}) const;
   // The sharing images that the withdrawal of AEnleves ends, each given its copy: an image whose
   // origin goes stops, and gets only what its notices may name, not the whole table (a channel
   // that declared N peers would otherwise copy N tables of N routes when it closes). Returns the
   // stopping ones by their hop.
-  std::map<const IIntermediaire*, TypeImageArretee> DetacherImagesFinissantes(
-      const TypeRoutesEnlevees& AEnleves, size_t ADebutJournal);
+  TypeImagesArretees DetacherImagesFinissantes(const TypeRoutesEnlevees& AEnleves,
+                                               size_t ADebutJournal);
   // The routes of the images whose remote origin is gone, of inactive interlocutors, and of those
   // images' own images, removed.
   void RetirerOrphelines(TypeInfosInterlocuteursConnectes& ARetires,

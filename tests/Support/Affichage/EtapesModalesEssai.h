@@ -3,7 +3,9 @@
 #include <QCoreApplication>
 #include <QMouseEvent>
 
+#include <chrono>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "CommunProduits/Affichage/Noyau/Fenetres.h"
@@ -33,6 +35,38 @@ class TEtapesModalesEssai : public TBoucleFichesEssai {
     if (FEtapes.size() == 1) PostMessage(FFenetre, WM_USER, 0, 0);
   }
   bool EtapesFinies() const { return FEtapes.empty(); }
+  // AAction in a step once AFait holds, as PlusJusqua waits.
+  void PlusQuand(std::function<bool()> AFait, std::function<void()> AAction,
+                 std::function<void()> AAbandon) {
+    PlusJusqua(
+        [=] {
+          if (!AFait()) return false;
+          AAction();
+          return true;
+        },
+        std::move(AAbandon));
+  }
+  // The messages posted so far handled: a step posted now runs after them.
+  void TraiterMessagesPostes() {
+    Plus([] {});
+    while (!EtapesFinies()) Application()->HandleMessage();
+  }
+  // AEtape in a step, then again at each later step until it returns true: a wait on what the
+  // test observes of other threads or processes. Past ADelaiMs of real time the test fails, and
+  // AAbandon runs at each later step for as long again, to end the modal loops left open.
+  void PlusJusqua(std::function<bool()> AEtape, std::function<void()> AAbandon,
+                  int ADelaiMs = 60000) {
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::milliseconds(ADelaiMs);
+    Repeter([=, signale = std::make_shared<bool>(false)] {
+      const auto maintenant = std::chrono::steady_clock::now();
+      if (maintenant <= limite) return AEtape();
+      if (!*signale)
+        ADD_FAILURE() << "what a step waited for did not come within " << ADelaiMs << " ms";
+      *signale = true;
+      if (AAbandon) AAbandon();
+      return maintenant > limite + std::chrono::milliseconds(ADelaiMs);
+    });
+  }
 
   // A left click at the middle of the control, as the toolkit gives it.
   static void Cliquer(TWinControl& AControle) {
@@ -47,6 +81,12 @@ class TEtapesModalesEssai : public TBoucleFichesEssai {
   }
 
  private:
+  void Repeter(std::function<bool()> AEtape) {
+    Plus([this, AEtape] {
+      if (!AEtape()) Repeter(AEtape);
+    });
+  }
+
   HWND FFenetre = 0;
   std::vector<std::function<void()>> FEtapes;
 };

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "CommunProduits/Affichage/Dessin/ImagePng.h"
 #include "CommunProduits/Affichage/Plateforme/Application.h"
 #include "CommunProduits/Affichage/Plateforme/BouclePrincipaleQt.h"
 #include "CommunProduits/Affichage/Widgets/PanneauTitre.h"
@@ -319,9 +320,16 @@ TEST_F(ApplicationAdminServeurTest, PortThatIsNoNumberFailsTheStartAndTheStopSte
 TEST_F(ApplicationAdminServeurTest, MainWindowShowsWithTheProductsLookAndDefaults) {
   const std::filesystem::path chemin = DossierCaptures() / "console-fenetre-principale-96.png";
   bool panneau = false, actif = false;
+  int32_t hauteurProduit = 0;
+  bool imageVerrouillage = false;
   const TypeVu vu = Vie({}, "", [&](TFormePrincipaleAdminServeur& AForme) {
     panneau = AForme.GetPanelTitre() && AForme.GetPanelTitre()->GetVisible();
     actif = AForme.GetActif();
+    // The product's pictures are the program's own: the logo over the tabs, the lock picture.
+    if (const TKzPngImage* logo = AForme.ImageProduit->GetImage())
+      hauteurProduit = logo->GetHeight();
+    EXPECT_EQ(AForme.ImageProduit->GetHeight(), hauteurProduit);
+    imageVerrouillage = AForme.FZoneVerrouillage->GetImage() != nullptr;
     EXPECT_TRUE(EnregistrerCapturePng(AForme, String(chemin.u16string())));
   });
   EXPECT_EQ(CodeSortieProcessus(), 0);
@@ -332,6 +340,8 @@ TEST_F(ApplicationAdminServeurTest, MainWindowShowsWithTheProductsLookAndDefault
   EXPECT_TRUE(std::filesystem::exists(chemin));
   EXPECT_EQ(Application()->GetComponentCount(), 0) << "the window goes with the stop step";
   EXPECT_EQ(EnUtf8(vu.ImageProduit), "IconeLogoQOV");
+  EXPECT_GT(hauteurProduit, 0) << "no picture IconeLogoQOV among the resources";
+  EXPECT_TRUE(imageVerrouillage) << "no picture back_QOV among the resources";
   EXPECT_EQ(vu.StrategieCourrier, TypeStrategieMethodeEnvoiCA::SME_ForcerEnvoiHttp);
   EXPECT_EQ(CalculateurStrategieMethodeEnvoiCA(), nullptr) << "removed by the stop step";
   EXPECT_EQ(vu.PortsInterdits, (std::vector<uint16_t>{49300, 49400, 49500, 49600}));

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "CommunProduits/Affichage/Plateforme/ControlesStandard.h"
@@ -12,6 +13,7 @@
 #include "CommunProduits/Affichage/Widgets/CacheImages.h"
 #include "console/application/FrameConfigMajAS.h"
 #include "console/application/FrameJournalEvenementsAS.h"
+#include "console/application/ServiceReconnexionServeurAdministre.h"
 #include "console/coquille/GestionSkin.h"
 #include "tests/console/application/RelaisVevezoReelEssai.h"
 
@@ -115,6 +117,40 @@ TEST_F(ClicOngletRelaisReel, ATabClickOnALockedRelayAsksTheLoginThenBuildsThePag
   EXPECT_EQ(Compter("dialogue"), 2u) << testing::PrintToString(FJournal);
   EXPECT_EQ(Courant(), u"JOURNALADMIN");
   EXPECT_NE(dynamic_cast<TFrameJournalDesEvenementsAS*>(FPages->GetFrame()), nullptr);
+  EXPECT_EQ(Compter("dialogue en trop"), 0u);
+}
+
+// The relay stopped and started again while its main server is away: its users are still to
+// come from there, so its empty base lets nobody in anonymously and a tab click asks the login.
+TEST_F(ClicOngletRelaisReel, AfterTheRelayRestartsATabClickAsksTheLoginAgain) {
+  TRelaisAdministreEssai relais("clic-onglet-relance");
+  ASSERT_TRUE(Connecter(relais));
+  ASSERT_TRUE(AttendreEtat(3)) << InfosLien();
+  Repondre({true});
+  ASSERT_TRUE(FRelais->Authentifier());
+
+  ASSERT_TRUE(relais.Processus().TuerServeur());
+  ASSERT_EQ(relais.Processus().ArreterRelais(), std::optional<int>(0));
+  ASSERT_TRUE(AttendreQue([&] { return FRelais->GetInterlocuteurServeur() == nullptr; }));
+  EXPECT_TRUE(FRelais->EstVerrouille());
+  ASSERT_TRUE(relais.Processus().RelancerRelais()) << relais.Erreur();
+  // The console's clock stands still: each turn of its reconnection is given.
+  ASSERT_TRUE(AttendreQue([&] {
+    Avancer(TServiceReconnexionServeurAdministre::kIntervalle);
+    return FRelais->GetInterlocuteurServeur() != nullptr;
+  }));
+  CreerFenetre();
+  FPages->SetEntite(FRelais.get());
+  Servir();
+  ASSERT_EQ(Courant(), u"CHOIXSERVEUR");
+  FJournal.clear();
+  Repondre({false});
+  CliquerOnglet(u"JOURNALADMIN");
+  Servir();
+  EXPECT_EQ(Compter("dialogue"), 1u) << testing::PrintToString(FJournal);
+  EXPECT_TRUE(FRelais->EstVerrouille());
+  EXPECT_EQ(Courant(), u"CHOIXSERVEUR");
+  EXPECT_EQ(FPages->GetFrame(), nullptr);
   EXPECT_EQ(Compter("dialogue en trop"), 0u);
 }
 

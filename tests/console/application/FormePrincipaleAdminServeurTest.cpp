@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,8 +18,10 @@
 #include "CommunProduits/Affichage/Plateforme/Curseurs.h"
 #include "CommunProduits/Affichage/Plateforme/Fiches.h"
 #include "CommunProduits/Affichage/Plateforme/IconeNotification.h"
+#include "CommunProduits/Affichage/Plateforme/Images.h"
 #include "CommunProduits/Affichage/Plateforme/Menus.h"
 #include "CommunProduits/Affichage/Widgets/CacheImages.h"
+#include "CommunProduits/Affichage/Widgets/VisionneuseHtml.h"
 #include "CommunProduits/GestionServices/GestionnaireSystemdMemoire.h"
 #include "CommunProduits/Objets/Options/OptionsCommunProduits.h"
 #include "CommunProduits/Serialisation/Descriptions/RegistreServicesInvocables.h"
@@ -294,6 +297,22 @@ class TInstanciateurPageEnPanne final : public TInstanciateurFrameAS {
   }
 };
 
+// A page whose first building lets the loop run, AvantFin called meanwhile (the console unlocked
+// by a login the page asked); a plain panel each time.
+class TInstanciateurPageAttendant final : public TInstanciateurFrameAS {
+ public:
+  TInstanciateurPageAttendant(TEntiteAdministrable& AEntite, std::function<void()> AAvantFin)
+      : TInstanciateurFrameAS(AEntite), FAvantFin(std::move(AAvantFin)) {}
+  TControl* CreerFrame(TComponent* AOwner) override {
+    if (std::exchange(FPremiere, true) == false) FAvantFin();
+    return CreerComposant<TPanel>(AOwner);
+  }
+
+ private:
+  std::function<void()> FAvantFin;
+  bool FPremiere = false;
+};
+
 class FormePrincipale : public ServeurAdministreSignaleEssai {
  protected:
   FormePrincipale() {
@@ -336,6 +355,7 @@ class FormePrincipale : public ServeurAdministreSignaleEssai {
     affichage.JeuxCouleursAffichage = kJeu;
     affichage.CouleurFond = 0x00F7EFE8;
     affichage.NomImageProduit = u"IconeVevezo";
+    affichage.NomImageVerrouillage = u"back_QOV";
     FForme->Personnaliser(
         ADistance, affichage,
         CreerReference<IInstanciateurFrameAdminServeur, TInstanciateurFrameBandeauVevezo>(
@@ -528,6 +548,52 @@ TEST_F(FormePrincipale, APageWhoseFactoryRaisesShowsTheErrorInThePageArea) {
   forme.GetControleAffichage()->OnChangementAffichage(nullptr, collection->GetItemFromIndex(0));
   Traiter();
   EXPECT_EQ(forme.GetMessageAffiche(), u"");
+}
+
+// An unlock while a page is being built builds its page inside: one page stays, and the lock
+// frees it, its picture then seen in the page area.
+TEST_F(FormePrincipale, APageBuiltDuringAnotherOnesBuildingLeavesNoFrameOverTheLockPicture) {
+  TRelaisFenetreEssai& alpha = Relais(u"Alpha");
+  Etat(alpha, true, true);
+  FVerrouillage->Verrouille = false;
+  TFormePrincipaleAdminServeur& forme = Fenetre();
+  ASSERT_TRUE(alpha.Authentifier());
+  auto* onglet = dynamic_cast<TOngletAS*>(alpha.GetCollectionAffichage()->GetItemFromIndex(1));
+  ASSERT_NE(onglet, nullptr);
+  onglet->SetInstanciateur(
+      CreerReference<IInstanciateurFrameAS, TInstanciateurPageAttendant>(alpha, [&] {
+        FVerrouillage->Verrouille = false;
+        forme.AppliquerVerrouillage();
+      }));
+  FVerrouillage->Verrouille = true;
+  forme.GetControleAffichage()->OnChangementAffichage(nullptr, onglet);
+  FVerrouillage->Verrouille = false;
+  Traiter();
+  const auto pages = [&] {
+    int32_t nombre = 0;
+    for (int32_t i = 0; i < forme.SkinPanelArrondi->GetControlCount(); ++i) {
+      const TControl* enfant = forme.SkinPanelArrondi->GetControls(i);
+      nombre += enfant != forme.FZoneVerrouillage && enfant != forme.LabelErreur &&
+                enfant != forme.KzHtmlViewer;
+    }
+    return nombre;
+  };
+  ASSERT_NE(forme.GetFramePage(), nullptr);
+  EXPECT_EQ(pages(), 1);
+
+  FVerrouillage->Verrouille = true;
+  forme.AppliquerVerrouillage();
+  Traiter();
+  EXPECT_EQ(pages(), 0) << "a page left over the lock picture";
+  EXPECT_TRUE(forme.ImageVerrouillageVisible());
+  TBitmap image;
+  image.SetSize(forme.SkinPanelArrondi->GetWidth(), forme.SkinPanelArrondi->GetHeight());
+  forme.SkinPanelArrondi->PaintTo(image.GetCanvas(), 0, 0);
+  // The picture's sky, above the padlock: blue.
+  const TColor ciel = image.GetCanvas()->GetPixel(image.GetWidth() / 2, 20);
+  EXPECT_GT((ciel >> 16) & 0xFF, 180) << std::hex << ciel;
+  EXPECT_LT(ciel & 0xFF, 150) << std::hex << ciel;
+  Capturer("verrouillee-apres-page-imbriquee");
 }
 
 TEST_F(FormePrincipale, MessageHintIsTextAndOnlyLinksToListEntriesAreFollowed) {

@@ -17,12 +17,16 @@
 #include "CommunProduits/Objets/Nombres/Hexa.h"
 #include "CommunProduits/Objets/Options/OptionsCommunProduits.h"
 #include "CommunProduits/Plateforme/DossiersExecution.h"
+#include "console/assistance/FicheCourrierAssistance.h"
+#include "console/assistance/LancementCourrierAssistance.h"
 #include "console/coquille/FicheAssistance.h"
 #include "console/pages/EntreeCourrierAssistance.h"
 #include "tests/CommunProduits/Internet/JetonsOAuthEssai.h"
 #include "tests/Support/BureauEssai.h"
 #include "tests/Support/ServeurScripteHttp.h"
+#include "tests/console/assistance/CourrierAssistanceEssai.h"
 #include "tests/console/coquille/FichesConsoleEssai.h"
+#include "tests/console/coquille/ServiceContactAssistanceEssai.h"
 
 namespace {
 
@@ -301,4 +305,67 @@ TEST_F(ForumRelais, OnceLoggedInTheForumIsAskedWithTheConsolesCustomerNumberAndT
   EXPECT_NE(requetes[0].find("<idclient>C42</idclient><distribution>IT</distribution>"),
             std::string::npos)
       << requetes[0];
+}
+
+namespace {
+
+// The whole wizard behind a managed server's mail action, to the support service on loopback.
+class CourrierAdminServeur : public FournisseursActionsAssistance,
+                             protected TEnvironnementCourrierEssai,
+                             protected TServiceContactAssistanceEssai {
+ protected:
+  CourrierAdminServeur() {
+    FStockage->Parametres = ParametresVers(25);
+    fs::create_directories(FFichier.parent_path());
+    std::ofstream(FFichier) << "relais arrêté";
+    EnregistrerLancementCourrierAssistance();
+    FEntite->Connecte = true;
+  }
+
+  // The first step filled as the user would, a file of his joined, then OK or Cancel.
+  void Remplir(bool AValider) {
+    Plus([AValider, this] {
+      auto* fiche = FicheOuverte<TFicheEnvoiCourrierAssistance>();
+      ASSERT_NE(fiche, nullptr);
+      fiche->AjouterFichiers({DepuisUtf8(FFichier.string())});
+      fiche->EditNom->SetText(u"Jeanne Proviseur");
+      fiche->EditNomExit(nullptr);
+      fiche->PanelTelephone->NumeroDuGenreChanged(TypeGenreTelephone::TGTFixe, u"0123456789");
+      fiche->MemoDescription->SetTexte(u"Le relais ne démarre plus.");
+      fiche->ComboFonction->SetItemIndex(0);
+      fiche->ComboFonctionChange(nullptr);
+      (AValider ? fiche->BtnValider : fiche->BtnAnnuler)->Click();
+    });
+  }
+  void Contacter() {
+    TypeDonneesActionAssistanceCP donnees = DonneesActionAssistanceEntite(FEntite.get());
+    donnees.SessionsHttp = FSessions;
+    donnees.Attente = FAttente;
+    TAAS_ContacterParMailAdminServeur action(donnees, {FEntite});
+    ASSERT_EQ(action.Visibilite(), GVAA_Visible);
+    action.Execute();
+  }
+
+  const fs::path FFichier = RacineTests() / "courrier-admin-serveur" / "relais.txt";
+};
+
+}  // namespace
+
+// Cancelled, nothing leaves; validated, the user's files then the message reach the service.
+TEST_F(CourrierAdminServeur, TheMailActionRunsTheWizardToTheSupportService) {
+  Remplir(false);
+  Contacter();
+  EXPECT_TRUE(EtapesFinies());
+  EXPECT_TRUE(FServeur.Requetes().empty());
+  Remplir(true);
+  Contacter();
+  EXPECT_TRUE(EtapesFinies());
+  const std::vector<std::string> requetes = FServeur.Requetes();
+  ASSERT_EQ(requetes.size(), 2u);
+  EXPECT_EQ(Entete(requetes[0], "X-Upload-Content-Name"), "PiecesJointesUtilisateur.zip");
+  EXPECT_TRUE(requetes[1].starts_with("POST /svc/Mail "));
+  EXPECT_NE(requetes[1].find("Jeanne Proviseur"), std::string::npos);
+  EXPECT_EQ(FMessages.Service->Messages,
+            std::vector<std::string>{"!Votre demande a été envoyée avec succès."});
+  EXPECT_TRUE(AucuneFicheVisible());
 }

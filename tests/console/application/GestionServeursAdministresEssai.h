@@ -6,11 +6,13 @@
 // end ("détruit <key>"), and simple messages recorded ("message <text>") with the answer the test
 // sets.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "CommunProduits/Affichage/Plateforme/Fiches.h"
 #include "CommunProduits/Application/MessageSimple.h"
+#include "CommunProduits/Execution/ConditionAttenteDelai.h"
 #include "CommunProduits/Transports/UtilitairesWinsock.h"
 #include "console/application/GestionServeursAdministres.h"
 #include "tests/console/application/ServeurAdministreSignaleEssai.h"
@@ -94,6 +96,39 @@ class GestionServeursAdministresEssai : public ServeurAdministreSignaleEssai {
     GestionServeursAdministresEssai& FEssai;
   };
 
+  // The registry's waits: a wait for a mere delay passes at once on the test's clock, as a sleep
+  // on it does, the loop's timers and messages run at each step of its period; any other wait is
+  // the loop's. Nothing else moves that clock while the registry waits for a relay to start.
+  class TAttenteRegistre final : public TImplemente<TObjetInterfacable, IAttente> {
+   public:
+    explicit TAttenteRegistre(GestionServeursAdministresEssai& AEssai)
+        : TImplemente(true), FEssai(AEssai) {}
+    void Reveiller(TObject* ASender) override { FEssai.FAttente->Reveiller(ASender); }
+    void ActiverReveilSurInactiviteLongue() override {
+      FEssai.FAttente->ActiverReveilSurInactiviteLongue();
+    }
+    void DesactiverReveilSurInactiviteLongue() override {
+      FEssai.FAttente->DesactiverReveilSurInactiviteLongue();
+    }
+    void Attendre(const IPtr<IConditionFinDAttente>& ACondition,
+                  int64_t ADelaiMaxAvantVerif) override {
+      if (!dynamic_cast<TConditionAttenteDelai*>(ACondition.get())) {
+        FEssai.FAttente->Attendre(ACondition, ADelaiMaxAvantVerif);
+        return;
+      }
+      while (!ACondition->EstAtteinte(Application()->GetTerminated(), false))
+        FEssai.Attendre(std::max<int64_t>(ADelaiMaxAvantVerif, 1));
+    }
+    bool GetAttenteEnCours() override { return FEssai.FAttente->GetAttenteEnCours(); }
+    void* DesactiverFenetres() override { return FEssai.FAttente->DesactiverFenetres(); }
+    void ReactiverFenetres(void* AFenetres) override {
+      FEssai.FAttente->ReactiverFenetres(AFenetres);
+    }
+
+   private:
+    GestionServeursAdministresEssai& FEssai;
+  };
+
   GestionServeursAdministresEssai() {
     TSingletonDictionnaireExtensions::AjouterExtension(
         IPileGestionMessageSimple::IID,
@@ -129,7 +164,7 @@ class GestionServeursAdministresEssai : public ServeurAdministreSignaleEssai {
     creation.ListeServeursADistance = std::move(AListe);
     creation.TraitementDiffere = FGestion;
     creation.Information = AInformation;
-    creation.Attente = FAttente;
+    creation.Attente = CreerReference<IAttente, TAttenteRegistre>(*this);
     creation.DossierSpecial = CreerReference<IDossierSpecial, TDossierSpecial>(AInformation);
     creation.InfoProtection = TUtilitaireInfoProtection::ConstruireInfoStd(*AInformation);
     FGestionServeurs = CreerReference<TGestionServeursAdministres>(std::move(creation));

@@ -10,11 +10,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <functional>
-#include <thread>
 #include <string>
 #include <vector>
 
@@ -69,7 +66,8 @@ class TAppelsRechercheUDPEssai final : public TSubstitutionAppelsSockets {
                                                      ALongueur);
   }
   ssize_t EnvoyerMessage(int ADescripteur, const msghdr* AMessage, int AFlags) override {
-    if (!AMessage->msg_name) return TSubstitutionAppelsSockets::EnvoyerMessage(ADescripteur, AMessage, AFlags);
+    if (!AMessage->msg_name)
+      return TSubstitutionAppelsSockets::EnvoyerMessage(ADescripteur, AMessage, AFlags);
     char texte[INET6_ADDRSTRLEN] = {};
     const auto* adresse = static_cast<const sockaddr*>(AMessage->msg_name);
     uint16_t port;
@@ -87,7 +85,8 @@ class TAppelsRechercheUDPEssai final : public TSubstitutionAppelsSockets {
       errno = ErreurEnvoi;
       return -1;
     }
-    if (Transmettre) return TSubstitutionAppelsSockets::EnvoyerMessage(ADescripteur, AMessage, AFlags);
+    if (Transmettre)
+      return TSubstitutionAppelsSockets::EnvoyerMessage(ADescripteur, AMessage, AFlags);
     return static_cast<ssize_t>(AMessage->msg_iov[0].iov_len);
   }
 
@@ -166,8 +165,7 @@ class TEmetteurUDPEssai {
 class TRechercheUDPEssai : public TFichesConsoleEssai, public THorlogeBoucleEssai {
  protected:
   TRechercheUDPEssai() {
-    TSingletonDictionnaireExtensions::AjouterExtension(IInformationApplication::IID,
-                                                       FInformation);
+    TSingletonDictionnaireExtensions::AjouterExtension(IInformationApplication::IID, FInformation);
     TSingletonDictionnaireExtensions::AjouterExtension(
         IPileGestionMessageSimple::IID,
         CreerReference<IPileGestionMessageSimple, TPileGestionMessageSimple>(
@@ -181,24 +179,6 @@ class TRechercheUDPEssai : public TFichesConsoleEssai, public THorlogeBoucleEssa
   void TournerJusqua(const std::function<bool()>& AFait) {
     for (int tours = 0; !AFait() && tours < 50; ++tours)
       FBoucle->TraiterMessage(IPtr<IConditionFinDAttente>());
-  }
-
-  // Turns of the loop until AFait holds, or false after ADelaiMs of real time: for what other
-  // processes do. The loop is woken every 20 ms so that the bound is kept.
-  bool AttendreProcessus(const std::function<bool()>& AFait, int ADelaiMs = 20000) {
-    std::atomic<bool> fini{false};
-    std::thread reveil([&] {
-      while (!fini) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        FBoucle->Reveiller();
-      }
-    });
-    const auto limite = std::chrono::steady_clock::now() + std::chrono::milliseconds(ADelaiMs);
-    while (!AFait() && std::chrono::steady_clock::now() < limite)
-      FBoucle->TraiterMessage(IPtr<IConditionFinDAttente>());
-    fini = true;
-    reveil.join();
-    return AFait();
   }
 
   const IPtr<IInformationApplication> FInformation = CreerInformationApplicationConsole();

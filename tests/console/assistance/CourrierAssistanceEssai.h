@@ -13,17 +13,16 @@
 #include "CommunProduits/Affichage/Plateforme/Application.h"
 #include "CommunProduits/Application/DossierSpecial.h"
 #include "CommunProduits/Execution/ServicesApplication.h"
-#include "CommunProduits/Internet/ConvertisseurEMail.h"
-#include "CommunProduits/Internet/GestionnaireMethodeEnvoiEMail.h"
-#include "CommunProduits/Internet/MethodeSmtp.h"
 #include "CommunProduits/Objets/Modele/SingletonDictionnaireExtensions.h"
 #include "CommunProduits/Objets/Options/OptionsCommunProduits.h"
 #include "CommunProduits/Plateforme/MagasinCles.h"
 #include "console/assistance/CourrierAssistance.h"
-#include "console/configuration/EditeurParametresEMails.h"
 #include "tests/CommunProduits/Internet/ClientSmtpEssai.h"
 #include "tests/CommunProduits/Internet/JetonsOAuthEssai.h"
 #include "tests/Support/AttenteEssai.h"
+#include "tests/Support/RacineTests.h"
+#include "tests/Support/ServeursHttpEssai.h"
+#include "tests/console/configuration/StockageParametresEssai.h"
 #include "tests/console/coquille/MessagesRepondusEssai.h"
 
 namespace courrier_essai {
@@ -39,82 +38,9 @@ inline IPtr<IInformationApplication> InformationEssai() {
       kSourceEnvironnementAucune);
 }
 
-// The parameters' editor of the test: each call runs the next step of the script, which changes
-// the parameters and answers whether the user validated; no step left is a cancel.
-class TEditeurEssai final : public TImplemente<TObjetInterfacable, IEditeurParametresEMails> {
- public:
-  TEditeurEssai() : TImplemente(true) {}
-  bool EditerParametres(TypeParametresSmtp& AParametres,
-                        const IPtr<IGestionnaireMethodeEnvoiEMail>&, uint8_t,
-                        const IPtr<IInterface>&) override {
-    ++Appels;
-    if (Etapes.empty()) return false;
-    const auto etape = Etapes.front();
-    Etapes.erase(Etapes.begin());
-    return etape(AParametres);
-  }
-  bool EditionPossible() override { return true; }
-
-  std::vector<std::function<bool(TypeParametresSmtp&)>> Etapes;
-  int Appels = 0;
-};
-
-// The stored sending parameters: held in memory, sent through the real SMTP method.
-class TStockageEssai final : public TImplemente<TObjetInterfacable, IStockageParametresInternet> {
- public:
-  TStockageEssai() : TImplemente(true) {
-    Gestionnaire->AjouterConstructeur(
-        CreerReference<TConstructeurMethodeSmtpAsync>(CreerReference<TAttenteEssai>()).get());
-  }
-  TypeParametresEmail GetParametresEmail() override {
-    return {Gestionnaire->ConstruireMethodeEnvoi(Parametres),
-            Gestionnaire->ConstruireConvertisseur(Parametres),
-            Gestionnaire->ConstruireProtection(Parametres)};
-  }
-  TypeParametresSmtp GetParametresSmtp() override { return Parametres; }
-  void SetParametresSmtp(const TypeParametresSmtp& A) override { Parametres = A; }
-  TypeInfoExpediteurSmtp GetInfoExpediteur() override { return Parametres.GetInfoExpediteur(); }
-  TypeComptesExpediteur GetComptesExpediteur() override { return Parametres.ComptesExpediteur; }
-  void EnregistrerComptesExpediteur(const TypeComptesExpediteur&) override {}
-  TypeConfigSmtp GetConfigSmtp() override { return Parametres.ConfigSmtp; }
-  void SetConfigSmtp(const TypeConfigSmtp&) override {}
-  int32_t GetNumeroVersionConfigSmtp() override { return 0; }
-  uint8_t GetEtatMajJetons() override { return emjSansOAuth; }
-  void SetStrategieComptesExpediteur(const IPtr<IStrategieComptesExpediteur>&) override {}
-  void SetStrategieConfigSmtp(const IPtr<IStrategieConfigSmtp>&) override {}
-  uint8_t GetOptions() override { return 0; }
-  void SetCrochetModificationComptes(const IPtr<ICrochetModificationComptes>&) override {}
-  IPtr<IGestionnaireMethodeEnvoiEMail> GetGestionnaireMethodeEnvoiEMail() override {
-    return Gestionnaire;
-  }
-  void SetGestionnaireMethodeEnvoiEMail(const IPtr<IGestionnaireMethodeEnvoiEMail>&) override {}
-  IPtr<IInterface> GetEditeurParametresEmails() override {
-    return ReferenceVers<IEditeurParametresEMails>(Editeur.get());
-  }
-  void SetEditeurParametresEmails(const IPtr<IInterface>&) override {}
-  IPtr<IInterface> GetObjetAnnexe() override { return {}; }
-  void SetObjetAnnexe(const IPtr<IInterface>&) override {}
-  uint8_t MettreAJourJetonsOAuth(bool) override { return emjSansOAuth; }
-
-  TypeParametresSmtp Parametres;
-  IPtr<IGestionnaireMethodeEnvoiEMail> Gestionnaire =
-      CreerReference<IGestionnaireMethodeEnvoiEMail, TGestionnaireMethodeEnvoiEMail>(
-          CreerReference<IInstanciateurConvertisseurEMail, TInstanciateurConvertisseurStandard>(),
-          nullptr);
-  IPtr<TEditeurEssai> Editeur = CreerReference<TEditeurEssai>();
-};
-
-// Complete parameters for the SMTP peer of APort, sent by the account "Vie scolaire".
-inline TypeParametresSmtp ParametresVers(uint16_t APort) {
-  TypeParametresSmtp parametres;
-  parametres.ConfigSmtp = Config(APort, false);
-  TypeInfoExpediteurSmtp compte;
-  compte.Confirmes = true;
-  compte.NomEtAdresse = {u"Vie scolaire", u"vie.scolaire@lycee.test"};
-  parametres.ComptesExpediteur.AjouterInfoExpediteur(compte);
-  parametres.ComptesExpediteur.CompteUtilise = u"vie.scolaire@lycee.test";
-  return parametres;
-}
+using stockage_parametres_essai::ParametresVers;
+using stockage_parametres_essai::TEditeurEssai;
+using stockage_parametres_essai::TStockageEssai;
 
 // The request with functions and attachments of the test's choosing.
 class TCourrierFonctionsEssai final : public TCourrierAssistance {
@@ -161,6 +87,54 @@ class TInfoBaseEssai final : public TImplemente<TObjetInterfacable, IInfoBasePou
   bool Copie = true;
   int32_t NbJours = -1;
 };
+
+// A data-access attachment: the grants it is handed, the last days and requester's name. It joins
+// no file of its own to the message.
+class TPieceAccesBaseEssai final
+    : public TImplemente<TObjetInterfacable, IPieceJointeInfosAccesBaseClient> {
+ public:
+  TPieceAccesBaseEssai() : TImplemente(true) {}
+  bool GetSelectionnee() override { return false; }
+  void SetSelectionnee(bool) override {}
+  bool EstActivee() override { return true; }
+  bool AvecCaseACocher() override { return false; }
+  String GetLibelle() override { return u"Accès aux données"; }
+  String GetNomFichier() override { return u"AccesDonnees.txt"; }
+  bool EcrireContenu(TFlux&) override { return false; }
+  void SetNom(StringView ANom) override { Nom = String(ANom); }
+  void SetDescription(StringView) override {}
+  void SetNumTicket(StringView) override {}
+  void SetNbJours(int32_t ANbJours) override { NbJours = ANbJours; }
+  void AutoriserEnTantQueMoiMeme() override { MoiMeme = true; }
+  void RetirerEnTantQueMoiMeme() override { MoiMeme = false; }
+  void AutoriserAutresPersonnes() override { AutresPersonnes = true; }
+  void RetirerAutresPersonnes() override { AutresPersonnes = false; }
+  bool AttestationRequise() override { return Attestation; }
+
+  String Nom;
+  int32_t NbJours = 0;
+  bool MoiMeme = false;
+  bool AutresPersonnes = false;
+  bool Attestation = true;
+};
+
+// nginx on loopback for the whole program, started at first use.
+inline TServeurNginxEssai& NginxCourrierEssai() {
+  static TServeurNginxEssai serveur(RacineTests() / "nginx-courrier-assistance",
+                                    RacineTests() / "etc/ssl/certs/ca-certificates.crt", 1024);
+  return serveur;
+}
+
+// Sessions whose Internet check asks only nginx over https, trusted through the test CA.
+inline IPtr<ISessionsClientsHttp> SessionsInternetEssai() {
+  const fs::path dossier = RacineTests() / "courrier-assistance-internet";
+  fs::create_directories(dossier);
+  const std::vector<String> urls = {
+      DepuisUtf8("https://localhost:" + std::to_string(NginxCourrierEssai().Https) + "/petit")};
+  return CreerReference<ISessionsClientsHttp, TSessionsClientsHttp>(
+      DepuisUtf8(dossier.string() + "/"), u"UA/1", std::span<const String>(urls),
+      SourceProxyParDefautSysteme());
+}
 
 // The special folders and the stored parameters registered, the user's hive fresh, the messages
 // recorded. The SMTP sessions run on the real clock, as they do in the console.

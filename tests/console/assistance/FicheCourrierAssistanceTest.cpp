@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "CommunProduits/Affichage/Plateforme/Entrees.h"
+#include "console/pages/FicheChangementAdresseContact.h"
+#include "tests/Support/Affichage/DeposeFichiersEssai.h"
 #include "tests/Support/RacineTests.h"
 #include "tests/console/assistance/CourrierAssistanceEssai.h"
 #include "tests/console/coquille/FichesConsoleEssai.h"
@@ -233,6 +235,62 @@ TEST_F(FicheCourrierAssistance, DeleteInsideANameRemovesOnlyThatFile) {
   EXPECT_EQ(edition.GetHint(), u"");
   EXPECT_EQ(edition.GetAlignment(), taCenter);
   Detruire(fiche);
+}
+
+// Files dropped from another program join the free files; an address that is no local file
+// does not.
+TEST_F(FicheCourrierAssistance, DroppedFilesBecomeAttachments) {
+  TFicheEnvoiCourrierAssistance* fiche = FicheRemplie();
+  std::ofstream(FDossier / "c.png") << "troisième";
+  const TReponsesDepot reponses = GlisserAdresses(
+      *fiche, {QUrl::fromLocalFile(QString::fromStdString((FDossier / "c.png").string())),
+               QUrl(QStringLiteral("https://exemple.org/d.txt"))});
+  EXPECT_TRUE(reponses.EntreeAcceptee);
+  EXPECT_TRUE(reponses.DepotAccepte);
+  EXPECT_EQ(fiche->KzEditPiecesJointes->GetText(), u"a.txt; b.pdf; c.png;");
+  EXPECT_EQ(FFichiers->GetPiecesJointes().size(), 3u);
+  Detruire(fiche);
+}
+
+// The support address shows only in debug mode, never in an edit; there Ctrl and Shift with a
+// double click change it.
+TEST_F(FicheCourrierAssistance, TheSupportAddressShowsOnlyInDebugMode) {
+  FCourrier.SetEmailContact(u"sav@morvane.test");
+  struct TRetour {
+    bool Debug;
+    ~TRetour() { OptionsCommunProduits().debug = Debug; }
+  } retour{OptionsCommunProduits().debug};
+  for (const bool debug : {false, true}) {
+    OptionsCommunProduits().debug = debug;
+    auto* fiche = CreerComposant<TFicheEnvoiCourrierAssistance>(nullptr);
+    fiche->Preparer(FCourrier, false);
+    fiche->Show();
+    for (int i = 0; i < 3; ++i) Application()->ProcessMessages();
+    EXPECT_EQ(fiche->LabelAdresseDestinataire->Showing(), debug);
+    EXPECT_FALSE(fiche->EditAdresseDestinataire->Showing());
+    if (debug) {
+      EXPECT_EQ(fiche->LabelAdresseDestinataire->GetCaption(), u"A sav@morvane.test");
+      // Without the keys, nothing opens.
+      fiche->LabelAdresseDestinataire->Perform(WM_LBUTTONDBLCLK);
+      EXPECT_EQ(FicheOuverte<TFicheChangementAdresseContact>(), nullptr);
+      Plus([] {
+        auto* adresse = FicheOuverte<TFicheChangementAdresseContact>();
+        ASSERT_NE(adresse, nullptr);
+        adresse->edtEmailContact->SetText(u"autre@morvane.test");
+        adresse->edtEmailContactChange(nullptr);
+        adresse->btnOk->Click();
+      });
+      DefinirEtatTouche(VK_SHIFT, true);
+      DefinirEtatTouche(VK_CONTROL, true);
+      fiche->LabelAdresseDestinataire->Perform(WM_LBUTTONDBLCLK);
+      DefinirEtatTouche(VK_SHIFT, false);
+      DefinirEtatTouche(VK_CONTROL, false);
+      EXPECT_TRUE(EtapesFinies());
+      EXPECT_EQ(FCourrier.EmailContact(), u"autre@morvane.test");
+      EXPECT_EQ(fiche->LabelAdresseDestinataire->GetCaption(), u"A autre@morvane.test");
+    }
+    Detruire(fiche);
+  }
 }
 
 }  // namespace

@@ -10,35 +10,11 @@
 #include "CommunProduits/Affichage/Widgets/PlacementFiches.h"
 #include "tests/Support/Affichage/SourisEssai.h"
 #include "tests/Support/RacineTests.h"
+#include "tests/console/assistance/GestionnaireTokenSAVEssai.h"
 #include "tests/console/coquille/FichesConsoleEssai.h"
 #include "tests/console/coquille/MessagesRepondusEssai.h"
 
 namespace {
-
-// The manager of the tests: its rows given as they are, the table it is handed on apply read back.
-class TGestionnaireTokenSAVEssai final
-    : public TImplemente<TObjetInterfacable, IGestionnaireListeTokenSAV> {
- public:
-  TGestionnaireTokenSAVEssai() : TImplemente(true) {}
-
-  void RemplirTable(TTableAffTokenSAV& ATable, bool AModeRevocation) override {
-    ModesRemplissage.push_back(AModeRevocation);
-    for (const TypeTokenSAV& ligne : Lignes) ATable.AjouterArticle(ligne);
-  }
-  bool AppliquerChoix(TTableAffTokenSAV& ATable) override {
-    NumerosAppliques.push_back(ATable.NumerosCoches());
-    Ticket = ATable.Ticket;
-    NbJours = ATable.NbJours;
-    return true;
-  }
-  bool AvecAccesAProposer() override { return !Lignes.empty(); }
-
-  std::vector<TypeTokenSAV> Lignes;
-  std::vector<bool> ModesRemplissage;
-  std::vector<std::vector<uint32_t>> NumerosAppliques;
-  String Ticket;
-  int32_t NbJours = 0;
-};
 
 TypeTokenSAV Ligne(int32_t AChampTri, uint32_t ANumero, const char16_t* AGenre,
                    const char16_t* ANom, const char16_t* APrenom, const char16_t* ADroits,

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "console/assistance/FicheCourrierAssistance.h"
+#include "console/assistance/FicheCourrierAssistance_Etape2.h"
 #include "console/pages/EntreeCourrierAssistance.h"
 #include "tests/Support/RacineTests.h"
 #include "tests/console/assistance/CourrierAssistanceEssai.h"
@@ -39,11 +40,11 @@ class LancementCourrierAssistance : public TFichesConsoleEssai,
   }
 
   // The first step as the user fills it, then the button AValider or Cancel.
-  void Remplir(bool AValider) {
-    Plus([AValider] {
+  void Remplir(bool AValider, const char16_t* ABouton = u"Envoyer") {
+    Plus([AValider, ABouton] {
       auto* fiche = FicheOuverte<TFicheEnvoiCourrierAssistance>();
       ASSERT_NE(fiche, nullptr);
-      EXPECT_EQ(fiche->BtnValider->GetCaption(), u"Envoyer");
+      EXPECT_EQ(fiche->BtnValider->GetCaption(), ABouton);
       EXPECT_EQ(fiche->KzEditPiecesJointes->GetText(), u"a.txt;");
       fiche->EditNom->SetText(u"Jeanne Proviseur");
       fiche->EditNomExit(nullptr);
@@ -86,18 +87,88 @@ TEST_F(LancementCourrierAssistance, CancelSendsNothing) {
   EXPECT_TRUE(AucuneFicheVisible());
 }
 
-// Without the consent step, a database copy never leaves, whatever the caller asked.
-TEST_F(LancementCourrierAssistance, NoDatabaseCopyLeavesWithoutConsent) {
-  const auto infoBase = CreerReference<TInfoBaseEssai>();
-  Remplir(true);
-  EXPECT_TRUE(TCourrierAssistanceUtile::Lancer(FInformation, FSessions, FAttente, infoBase, nullptr,
-                                               {FFichiers},
-                                               TypeOptionBaseJointe::objBaseJointeEnMemoire));
+// The wizard with a data-access attachment and a database made in memory, its Internet check
+// asking nginx over https.
+class LancementCourrierAssistanceEtape2 : public LancementCourrierAssistance {
+ protected:
+  LancementCourrierAssistanceEtape2() {
+    EXPECT_TRUE(NginxCourrierEssai().Pret());
+    FInfoBase->NomBase = u"/srv/bases/Lycée été.qov";
+  }
+
+  bool Lancer() {
+    return TCourrierAssistanceUtile::Lancer(FInformation, SessionsInternetEssai(), FAttente,
+                                            FInfoBase, nullptr, {FFichiers, FAcces},
+                                            TypeOptionBaseJointe::objBaseJointeEnMemoire);
+  }
+  // The second step: AConsentir gives the consent with a copy for ANbJours days; then OK or
+  // Cancel.
+  void Consentir(bool AConsentir, int32_t ANbJours, bool AValider) {
+    Plus([=, this] {
+      auto* fiche = FicheOuverte<TFicheEnvoiCourrierAssistance_Etape2>();
+      ASSERT_NE(fiche, nullptr);
+      EXPECT_EQ(FAcces->Nom, u"Jeanne Proviseur");
+      if (AConsentir) {
+        fiche->RBAutoriser->SetChecked(true);
+        CocherAvecEvenement(*fiche->CBAvecBase, cbChecked);
+        fiche->EditNbJours->SetValue(ANbJours);
+      }
+      (AValider ? fiche->BtnValider : fiche->BtnAnnuler)->Click();
+    });
+  }
+  std::vector<std::string> Envois() const {
+    std::vector<std::string> noms;
+    for (const std::string& requete : FServeur.Requetes())
+      noms.push_back(requete.starts_with("PUT ") ? Entete(requete, "X-Upload-Content-Name")
+                                                 : requete.substr(0, requete.find(' ', 5)));
+    return noms;
+  }
+
+  const IPtr<TInfoBaseEssai> FInfoBase = CreerReference<TInfoBaseEssai>();
+  const IPtr<TPieceAccesBaseEssai> FAcces = CreerReference<TPieceAccesBaseEssai>();
+};
+
+// Refused by default: the request leaves without the copy, both accesses withdrawn.
+TEST_F(LancementCourrierAssistanceEtape2, RefusalSendsWithoutCopyAndWithdrawsTheAccesses) {
+  FAcces->MoiMeme = FAcces->AutresPersonnes = true;
+  Remplir(true, u"Suivant");
+  Consentir(false, 0, true);
+  EXPECT_TRUE(Lancer());
   EXPECT_TRUE(EtapesFinies());
-  EXPECT_EQ(infoBase->NbJours, -1);
-  const std::vector<std::string> requetes = FServeur.Requetes();
-  ASSERT_EQ(requetes.size(), 2u);
-  EXPECT_EQ(Entete(requetes[0], "X-Upload-Content-Name"), "PiecesJointesUtilisateur.zip");
+  EXPECT_EQ(FInfoBase->NbJours, -1);
+  EXPECT_FALSE(FAcces->MoiMeme);
+  EXPECT_FALSE(FAcces->AutresPersonnes);
+  EXPECT_EQ(Envois(), (std::vector<std::string>{"PiecesJointesUtilisateur.zip", "POST /svc/Mail"}));
+  EXPECT_EQ(FMessages.Service->Messages,
+            std::vector<std::string>{"!Votre demande a été envoyée avec succès."});
+}
+
+// Consent given: the provider copies the database for the days chosen, the copy goes first, and
+// the working folder goes with the request.
+TEST_F(LancementCourrierAssistanceEtape2, ConsentCopiesTheDatabaseForTheDaysChosen) {
+  const String dossier = Courrier()->RepertoireTempAssistance();
+  ASSERT_FALSE(dossier.empty());
+  Remplir(true, u"Suivant");
+  Consentir(true, 3, true);
+  EXPECT_TRUE(Lancer());
+  EXPECT_TRUE(EtapesFinies());
+  EXPECT_EQ(FInfoBase->NbJours, 3);
+  EXPECT_TRUE(FAcces->MoiMeme);
+  EXPECT_EQ(FAcces->NbJours, 3);
+  EXPECT_EQ(Envois(), (std::vector<std::string>{"Lycee_ete.zip", "PiecesJointesUtilisateur.zip",
+                                                "POST /svc/Mail"}));
+  EXPECT_FALSE(fs::exists(EnUtf8(dossier)));
+}
+
+// A cancel at the second step sends nothing and copies nothing.
+TEST_F(LancementCourrierAssistanceEtape2, CancelAtTheSecondStepSendsNothing) {
+  Remplir(true, u"Suivant");
+  Consentir(true, 3, false);
+  EXPECT_FALSE(Lancer());
+  EXPECT_TRUE(EtapesFinies());
+  EXPECT_EQ(FInfoBase->NbJours, -1);
+  EXPECT_TRUE(FServeur.Requetes().empty());
+  EXPECT_TRUE(AucuneFicheVisible());
 }
 
 }  // namespace

@@ -11,10 +11,12 @@
 
 #include "CommunProduits/Affichage/Plateforme/Entrees.h"
 #include "CommunProduits/GestionServices/GestionnaireSystemdMemoire.h"
+#include "CommunProduits/Objets/Modele/SingletonDictionnaireExtensions.h"
 #include "CommunProduits/Plateforme/DossiersSysteme.h"
 #include "CommunProduits/Plateforme/Processus.h"
 #include "console/configuration/ConfigAdminSysteme.h"
 #include "console/configuration/OutilConfigAdminWindows.h"
+#include "tests/Support/ClientSvcMajInerte.h"
 #include "tests/Support/RacineTests.h"
 
 extern char** environ;
@@ -181,6 +183,7 @@ class OutilConfigAdminWindows : public AideConfigAdminWindows {
                                             const IPtr<IConfigClientsHttp>&, const IPtr<IAttente>&,
                                             bool AActionsParAide) {
       FPages.push_back({AP.Affichages, AActionsParAide});
+      FSignalements.push_back(AP.SignalementSvcMiseAJour);
     });
   }
   ~OutilConfigAdminWindows() override {
@@ -196,6 +199,7 @@ class OutilConfigAdminWindows : public AideConfigAdminWindows {
   std::string FPath;
   const std::string FJournal = (RacineTests() / "pkexec.journal").string();
   std::vector<std::pair<uint8_t, bool>> FPages;
+  std::vector<bool> FSignalements;
 };
 
 TEST_F(OutilConfigAdminWindows, PkexecRunsTheHelperWithFourArguments) {
@@ -244,6 +248,20 @@ TEST_F(OutilConfigAdminWindows, ShiftAndCtrlHeldShowBothPages) {
   for (const uint16_t touche : {VK_SHIFT, VK_CONTROL, VK_MENU}) DefinirEtatTouche(touche, false);
   OuvrirOutilConfigAdminWindows(nullptr, parametres, nullptr);
   EXPECT_EQ(FPages, (std::vector<std::pair<uint8_t, bool>>{{3, true}, {2, true}, {2, true}}));
+}
+
+// The tool is asked to make itself known to the update service only by a console that has an
+// update client.
+TEST_F(OutilConfigAdminWindows, AConsoleWithAnUpdateClientAsksTheToolToSignalItself) {
+  DefinirTestAdministrateurConfigAdmin([] { return true; });
+  TypeParamConfigAdminWindows parametres;
+  parametres.Affichages = 1 << cawServices;
+  OuvrirOutilConfigAdminWindows(nullptr, parametres, nullptr);
+  TSingletonDictionnaireExtensions::AjouterExtension(
+      IClientSvcMaj::IID, CreerReference<IClientSvcMaj, TClientSvcMajInerte>());
+  OuvrirOutilConfigAdminWindows(nullptr, parametres, nullptr);
+  TSingletonDictionnaireExtensions::SupprimerExtension(IClientSvcMaj::IID);
+  EXPECT_EQ(FSignalements, (std::vector<bool>{false, true}));
 }
 
 }  // namespace

@@ -52,15 +52,20 @@ class ConfigClientsHttpPairsReels : public TConfigClientsHttpEssai {
   }
   void TearDown() override { FProxy.reset(); }
 
-  // AAction in a step once AFait holds, trying again at each later step for at most 2000 steps:
-  // the tests run on the form's wait, and the next form opens only after them.
-  void PlusQuand(std::function<bool()> AFait, std::function<void()> AAction, int ARestants = 2000) {
-    Plus([=, this] {
-      if (AFait())
-        AAction();
-      else if (ARestants > 0)
-        PlusQuand(AFait, AAction, ARestants - 1);
-    });
+  // AAction in a step once AFait holds: the tests run on the form's wait, and the next form opens
+  // only after them.
+  void PlusQuand(std::function<bool()> AFait, std::function<void()> AAction) {
+    TConfigClientsHttpEssai::PlusQuand(std::move(AFait), std::move(AAction), FermerDialogues);
+  }
+  static bool ResultatsOuverts() {
+    auto* fiche = FicheOuverte<TKzSelecAvecMeilleureConfiguration>();
+    return fiche && fiche->GetVisible();
+  }
+  // What a test that waited in vain leaves open, cancelled so that the form's test ends.
+  static void FermerDialogues() {
+    if (TDlgVerificationMDP* dialogue = BoiteSaisieLoginOuverte()) dialogue->ModalResult = mrCancel;
+    if (ResultatsOuverts())
+      FicheOuverte<TKzSelecAvecMeilleureConfiguration>()->ModalResult = mrCancel;
   }
 
   std::string JournalProxy() const { return LireTout(FDossierProxy / "tinyproxy.log"); }
@@ -112,20 +117,13 @@ TEST_F(ConfigClientsHttpPairsReels, TestAsksTheProxyLoginThenSucceedsThroughIt) 
   TypeSaisieLoginOfferte offerte;
   TResultatsLus lus;
   bool saisi = false;
-  // The login dialog (shown, focused, answered), then the results.
-  const auto resultatsOuverts = [] {
-    return FicheOuverte<TKzSelecAvecMeilleureConfiguration>() != nullptr;
-  };
-  PlusQuand([] { return BoiteSaisieLoginOuverte() != nullptr; },
+  // The login dialog once ready, grabbed and answered, then the results once they show.
+  PlusQuand([] { return BoiteSaisieLoginPrete() != nullptr; },
             [&] {
-              Plus([] {});
-              Plus([&] {
-                Capturer(*BoiteSaisieLoginOuverte(), "config-http-authentification-proxy", 96);
-                saisi = RepondreSaisieLogin(kUtilisateurProxy, kMotDePasseProxy, true, &offerte);
-                PlusQuand(resultatsOuverts, [&] {
-                  Plus([&] { LireEtFermerResultats(lus, "config-http-resultats"); });
-                });
-              });
+              Capturer(*BoiteSaisieLoginPrete(), "config-http-authentification-proxy", 96);
+              saisi = RepondreSaisieLogin(kUtilisateurProxy, kMotDePasseProxy, true, &offerte);
+              PlusQuand(ResultatsOuverts,
+                        [&] { LireEtFermerResultats(lus, "config-http-resultats"); });
             });
   fiche->btnTesterClick(nullptr);
 
@@ -167,15 +165,10 @@ TEST_F(ConfigClientsHttpPairsReels, CancelledLoginGivesAuthenticationNeededAndTh
       Application(), ReferenceVers<IConfigClientsHttp>(FSessions.get()), FAttente, false);
   fiche->Show();
   TResultatsLus lus;
-  PlusQuand([] { return BoiteSaisieLoginOuverte() != nullptr; },
+  PlusQuand([] { return BoiteSaisieLoginPrete() != nullptr; },
             [&] {
-              Plus([] {});
-              Plus([&] {
-                RepondreSaisieLogin("", "", false);
-                PlusQuand(
-                    [] { return FicheOuverte<TKzSelecAvecMeilleureConfiguration>() != nullptr; },
-                    [&] { Plus([&] { LireEtFermerResultats(lus, ""); }); });
-              });
+              RepondreSaisieLogin("", "", false);
+              PlusQuand(ResultatsOuverts, [&] { LireEtFermerResultats(lus, ""); });
             });
   fiche->btnTesterClick(nullptr);
   ASSERT_TRUE(lus.Lu);
@@ -218,25 +211,22 @@ TEST_F(ConfigClientsHttpPairsReels, ProxyAsking407TwiceBringsThePromptBack) {
     fiche->Show();
     std::vector<TypeSaisieLoginOfferte> offertes;
     TResultatsLus lus;
-    // Each prompt is answered two steps after it opened (shown, then focused); one answered
-    // keeps its modal result until its loop has ended.
-    int etapesOuverte = 0;
-    std::function<void(int)> etape = [&](int ARestants) {
-      if (FicheOuverte<TKzSelecAvecMeilleureConfiguration>()) {
-        LireEtFermerResultats(lus, "");
-        return;
-      }
-      TDlgVerificationMDP* dialogue = BoiteSaisieLoginOuverte();
-      etapesOuverte = dialogue && dialogue->ModalResult == mrNone ? etapesOuverte + 1 : 0;
-      if (etapesOuverte > 2 && offertes.size() < 2) {
-        const bool premiere = offertes.empty();
-        offertes.emplace_back();
-        RepondreSaisieLogin(kUtilisateurProxy, premiere ? "Mauvais-Mdp" : kMotDePasseProxy,
-                            premiere || cas.ValiderSeconde, &offertes.back());
-      }
-      if (ARestants > 0) Plus([&, ARestants] { etape(ARestants - 1); });
-    };
-    Plus([&] { etape(20000); });
+    // Each prompt answered once ready, the results read once they show.
+    PlusJusqua(
+        [&] {
+          if (ResultatsOuverts()) {
+            LireEtFermerResultats(lus, "");
+            return true;
+          }
+          if (BoiteSaisieLoginPrete() && offertes.size() < 2) {
+            const bool premiere = offertes.empty();
+            offertes.emplace_back();
+            RepondreSaisieLogin(kUtilisateurProxy, premiere ? "Mauvais-Mdp" : kMotDePasseProxy,
+                                premiere || cas.ValiderSeconde, &offertes.back());
+          }
+          return false;
+        },
+        FermerDialogues);
     fiche->btnTesterClick(nullptr);
 
     ASSERT_EQ(offertes.size(), 2u);

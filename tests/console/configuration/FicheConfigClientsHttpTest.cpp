@@ -380,14 +380,13 @@ TEST_F(ConfigClientsHttp, ProposalsAtOpeningAndTheDirectSearch) {
   TFicheConfigClientsHttp* fermee = ouvrir();
   fermee->Show();
   fermee->ModalResult = mrClose;
-  for (int i = 0; i < 5; ++i) Application()->ProcessMessages();
+  TraiterMessagesPostes();
   EXPECT_TRUE(origine.Requetes().empty());
   Detruire(fermee);
 
   TFicheConfigClientsHttp* ouverte = ouvrir();
   ouverte->Show();
-  for (int i = 0; i < 5 && origine.Requetes().empty(); ++i) Application()->ProcessMessages();
-  EXPECT_FALSE(origine.Requetes().empty());
+  EXPECT_TRUE(AttendreProcessus([&] { return !origine.Requetes().empty(); }, 60000));
   EXPECT_TRUE(FMessages.empty());
 
   DefinirEtatTouche(VK_SHIFT, true);

@@ -148,7 +148,7 @@ TEST_F(FrameConfigAdminWindows, OwnProgramsWindowClosedByTheStopRequest) {
   ASSERT_TRUE(demande.Lance());
   ASSERT_TRUE(demande.AttendreFin(20000));
   // The request comes through the listening thread, which posts it to the window.
-  while (fiche->GetVisible()) Application()->HandleMessage();
+  EXPECT_TRUE(AttendreProcessus([fiche] { return !fiche->GetVisible(); }, 30000));
   Detruire(fiche);
 }
 
@@ -183,7 +183,7 @@ TEST_F(FrameConfigAdminWindows, InitialisationSequence) {
     EXPECT_FALSE(fiche.Frame->OngletReservations->GetTabVisible());
     EXPECT_FALSE(fiche.Frame->OngletLiaisons->GetTabVisible());
     EXPECT_EQ(fiche.Frame->GetAdministrateur(), c.Root);
-    for (int i = 0; i < 3; ++i) Application()->ProcessMessages();
+    TraiterMessagesPostes();
     EXPECT_EQ(FMessages.Messages(),
               c.Message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.Message});
     Detruire(FFiche);
@@ -209,7 +209,7 @@ TEST_F(FrameConfigAdminWindows, RootWorkOfTheRecordThenItsMessage) {
   ASSERT_EQ(stat(dossier.c_str(), &etat), 0);
   EXPECT_TRUE(etat.st_mode & S_ISGID);
   EXPECT_EQ(FSystemd.Unites.at(u"relais-b").EtatActif, u"active");
-  for (int i = 0; i < 3; ++i) Application()->ProcessMessages();
+  TraiterMessagesPostes();
   EXPECT_EQ(FMessages.Messages(),
             std::vector<std::string>{"|Les droits sur le dossier \"" + dossier.string() +
                                      "\" ont été modifiés avec succès"});

@@ -43,15 +43,16 @@ class VerificationConnexionInternet : public TConfigClientsHttpEssai {
 
   void TearDown() override { DefinirDetecteurWpad(nullptr); }
 
-  // AAction in a step once AFait holds, trying again at each later step, 2000 at most.
-  void PlusQuand(std::function<bool()> AFait, std::function<void()> AAction, int ARestants = 2000) {
-    Plus([=, this] {
-      if (AFait())
-        AAction();
-      else if (ARestants > 0)
-        PlusQuand(AFait, AAction, ARestants - 1);
-    });
+  // AAction in a step once AFait holds: the check runs on the box's and the form's loops.
+  void PlusQuand(std::function<bool()> AFait, std::function<void()> AAction) {
+    TConfigClientsHttpEssai::PlusQuand(std::move(AFait), std::move(AAction), FermerFenetres);
   }
+  // What a test that waited in vain leaves open, cancelled so that the check ends.
+  static void FermerFenetres() {
+    if (Boite()) Boite()->ModalResult = mrCancel;
+    if (auto* fiche = FicheOuverte<TFicheConfigClientsHttp>()) fiche->ModalResult = mrCancel;
+  }
+  static bool Visible(TCustomForm* AFiche) { return AFiche && AFiche->GetVisible(); }
   static TKzInformationProblemeInternet* Boite() {
     return FicheOuverte<TKzInformationProblemeInternet>();
   }
@@ -81,15 +82,11 @@ TEST_F(VerificationConnexionInternet, SuccessNeedsAnHttpsAnswerAndIsSaidWithBitZ
 TEST_F(VerificationConnexionInternet, HttpOnlyReachableIsAFailureAndTheBoxExplains) {
   CreerSessions({FUrlHttp, FUrlHttpsMorte});
   String html;
-  PlusQuand([] { return Boite() != nullptr; },
+  PlusQuand([] { return Visible(Boite()); },
             [&] {
-              Plus([&] {
-                auto* visionneuse = static_cast<TKzHTMLViewer*>(Boite()->GetControle());
-                html = TexteProblemeInternet(u"Console", u"adminvevezoqov");
-                Capturer(*Boite(), "verification-internet-echec", 96);
-                (void)visionneuse;
-                Boite()->ModalResult = mrCancel;
-              });
+              html = TexteProblemeInternet(u"Console", u"adminvevezoqov");
+              Capturer(*Boite(), "verification-internet-echec", 96);
+              Boite()->ModalResult = mrCancel;
             });
   EXPECT_FALSE(Verifier(1));
   EXPECT_TRUE(EtapesFinies());
@@ -110,12 +107,12 @@ TEST_F(VerificationConnexionInternet, HttpOnlyReachableIsAFailureAndTheBoxExplai
 TEST_F(VerificationConnexionInternet, LinkOpensTheFormThenTheRetryDecides) {
   CreerSessions({FUrlHttp, FUrlHttpsMorte});
   bool formeOuverte = false;
-  PlusQuand([] { return Boite() != nullptr; },
+  PlusQuand([] { return Visible(Boite()); },
             [&] {
               Boite()->ActiverLien(u"https://ailleurs.exemple/");
               EXPECT_FALSE(Boite()->ConfigurationDemandee);
               Boite()->ActiverLien(kLienConfigurationHttp);
-              PlusQuand([] { return FicheOuverte<TFicheConfigClientsHttp>() != nullptr; },
+              PlusQuand([] { return Visible(FicheOuverte<TFicheConfigClientsHttp>()); },
                         [&] {
                           formeOuverte = true;
                           FSessions->RenommerUrlTest(FUrlHttpsMorte, FUrlHttps);

@@ -11,7 +11,9 @@
 #include "CommunProduits/Affichage/Controles/BoutonPlatImage.h"
 #include "CommunProduits/Affichage/Controles/EditionPasAPas.h"
 #include "CommunProduits/Affichage/Controles/EditionSkinnee.h"
+#include "CommunProduits/Affichage/Dessin/JeuxCouleurs.h"
 #include "CommunProduits/Affichage/Plateforme/Entrees.h"
+#include "CommunProduits/Affichage/Plateforme/Metriques.h"
 #include "CommunProduits/Affichage/Widgets/CasesHtml.h"
 #include "CommunProduits/Application/MessageSimple.h"
 #include "CommunProduits/Objets/Modele/SingletonDictionnaireExtensions.h"
@@ -344,6 +346,71 @@ TEST_F(FicheEspionStructureF11Test, WithAltHeldTheClickedCategoryIsTheOnlyOneLef
   CocherAvecEvenement(*espion->CBInfosDebug[dgErreur], cbChecked);
   EXPECT_EQ(espion->GetOptions().InfosDebug,
             (std::array<bool, 6>{true, false, false, true, false, false}));
+}
+
+TEST_F(FicheEspionStructureF11Test, AutoSizeAndScrollBarsFollowTheControlAndApplyToTheSelection) {
+  TFicheEspionStructureF11* espion = Ouvrir(FStructure->Panneau);
+  FStructure->SansNom->SetAutoSize(true);
+  FStructure->Bouton->SetAutoSize(false);
+  const struct {
+    TControl* Controle;
+    bool AutoSizeActif, AutoSize, Defilement;
+  } cas[] = {
+      {FStructure->SansNom, true, true, false},
+      {FStructure->Bouton, true, false, false},
+      {FStructure->Panneau, false, false, false},  // windowed, without an AutoSize of its own
+      {FStructure->Fiche, false, false, true},
+  };
+  for (const auto& c : cas) {
+    Selectionner(*espion, {c.Controle});
+    const std::string nom = EnUtf8(c.Controle->GetName());
+    EXPECT_EQ(espion->CBAutosize->GetEnabled(), c.AutoSizeActif) << nom;
+    EXPECT_EQ(espion->CBAutosize->GetChecked(), c.AutoSize) << nom;
+    EXPECT_EQ(espion->CBHScroll->GetEnabled(), c.Defilement) << nom;
+    EXPECT_EQ(espion->CBVScroll->GetEnabled(), c.Defilement) << nom;
+    EXPECT_EQ(espion->CBDoubleBuffered->GetChecked(), c.Controle != FStructure->SansNom) << nom;
+  }
+
+  Selectionner(*espion, {FStructure->Bouton, FStructure->SansNom});
+  CocherAvecEvenement(*espion->CBAutosize, cbChecked);
+  EXPECT_TRUE(FStructure->Bouton->GetAutoSize());
+  EXPECT_TRUE(FStructure->SansNom->GetAutoSize());
+
+  Selectionner(*espion, {FStructure->Fiche});
+  TControlScrollBar& barre = *FStructure->Fiche->GetVertScrollBar();
+  const int32_t attendu = FStructure->Fiche->GetClientHeight() +
+                          GetSystemMetricsForDpi(SM_CYVSCROLL, PpiFiche(*FStructure->Fiche));
+  CocherAvecEvenement(*espion->CBVScroll, cbChecked);
+  EXPECT_TRUE(barre.GetVisible());
+  EXPECT_EQ(barre.GetRange(), attendu);
+  EXPECT_TRUE(espion->CBVScroll->GetChecked());
+  EXPECT_FALSE(espion->CBHScroll->GetChecked());
+  CocherAvecEvenement(*espion->CBVScroll, cbUnchecked);
+  EXPECT_FALSE(barre.GetVisible());
+  EXPECT_EQ(barre.GetRange(), 0);
+}
+
+TEST_F(FicheEspionStructureF11Test, ColoursAndFontSizeGoToEverySelectedControl) {
+  TFicheEspionStructureF11* espion = Ouvrir(FStructure->Panneau);
+  FStructure->SansNom->Transparent = true;
+  const std::vector<TControl*> controles{FStructure->Bouton, FStructure->SansNom};
+  Selectionner(*espion, controles);
+  espion->AppliquerCouleur(0x123456);
+  espion->AppliquerCouleurPolice(0x00FF00);
+  espion->EdFontSize->SetValue(14);
+  for (TControl* controle : controles) {
+    const std::string nom = EnUtf8(controle->GetName());
+    EXPECT_EQ(controle->GetColor(), TColor(0x123456)) << nom;
+    EXPECT_FALSE(controle->GetStyleElements() & seClient) << nom;
+    EXPECT_TRUE(controle->GetStyleElements() & seBorder) << nom;
+    EXPECT_EQ(controle->GetFont()->GetColor(), TColor(0x00FF00)) << nom;
+    EXPECT_EQ(controle->GetFont()->GetSize(), 14) << nom;
+  }
+  EXPECT_FALSE(FStructure->SansNom->Transparent);
+  EXPECT_EQ(espion->EdColor->GetText(), LibelleCouleur(0x123456));
+  EXPECT_EQ(espion->PColor->GetColor(), TColor(0x123456));
+  EXPECT_EQ(espion->EdFtClr->GetText(), LibelleCouleur(0x00FF00));
+  EXPECT_EQ(espion->PFtClr->GetColor(), TColor(0x00FF00));
 }
 
 }  // namespace

@@ -679,7 +679,7 @@ TEST_F(GestionAdministrationADistance, EachRightAdmitsOnlyTheSessionsThatHoldIt)
          TypeOptionsGenerationMotDePasse generation;
          utilisateurs->RecupererOptionsGenerationMotDePasse(taille, generation);
        }},
-      {"AffecterBlocsIpAutorisees", Communication,
+      {"AffecterBlocsIpAutorisees", Applicatif,
        [&] { administration->AffecterBlocsIpAutorisees({BlocAutorise(u"10.0.0.0/8")}); }},
       {"SetPortUDP", Communication, [&] { communication->SetPortUDP(55301); }},
       {"AffecterLibelles", Applicatif, [&] { applicatif->AffecterLibelles(u"Relais B", u"B"); }},

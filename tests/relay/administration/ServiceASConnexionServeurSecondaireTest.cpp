@@ -51,16 +51,16 @@ class ServiceASConnexionServeurSecondaire : public TSessionAdministrationEssai {
 
 }  // namespace
 
-TEST_F(ServiceASConnexionServeurSecondaire, SettingsNeedTheRightToConfigureCommunication) {
+TEST_F(ServiceASConnexionServeurSecondaire, SettingsNeedTheRightToAdministerTheRelay) {
   AttendreRefus({{"SetAdresseIpServeur", [&] { FService->SetAdresseIpServeur(u"10.0.0.5"); }},
                  {"SetPortTcpServeur", [&] { FService->SetPortTcpServeur(49501); }},
                  {"InitialiserParametres", [&] { FService->InitialiserParametres(); }},
                  {"SeDeconnecterDuServeur", [&] { FServiceAsync->SeDeconnecterDuServeur(); }}});
-  OuvrirSession(kDroitPeutAdministrerApplicatif);
+  OuvrirSession(kDroitPeutConfigurerCommunication);
   AttendreRefus({{"SetAdresseIpServeur", [&] { FService->SetAdresseIpServeur(u"10.0.0.5"); }}});
   EXPECT_TRUE(FModule->Appels.empty());
 
-  OuvrirSession(kDroitPeutConfigurerCommunication);
+  OuvrirSession(kDroitPeutAdministrerApplicatif);
   FService->SetAdresseIpServeur(u" \t10.0.0.5 \n");
   FService->SetPortTcpServeur(49501);
   FService->InitialiserParametres();
@@ -72,7 +72,7 @@ TEST_F(ServiceASConnexionServeurSecondaire, SettingsNeedTheRightToConfigureCommu
 }
 
 TEST_F(ServiceASConnexionServeurSecondaire, ConnectingUsesTheStoredAddressUnlessAlreadyActive) {
-  OuvrirSession(kDroitPeutConfigurerCommunication);
+  OuvrirSession(kDroitPeutAdministrerApplicatif);
   FService->SetAdresseIpServeur(u"10.0.0.5");
   FService->SetPortTcpServeur(49501);
   FermerSession();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "CommunProduits/Communication/Interlocuteurs/Interlocuteur.h"
 #include "CommunProduits/Communication/Intermediaires/CleReponseAuthentification.h"
 #include "CommunProduits/Securite/Crypto/FabriqueChiffreurs.h"
@@ -93,7 +95,8 @@ class ServiceASAuthentification : public EssaiJournaux {
     for (const auto& console : {A.Image, B.Image}) console->Fermer();
   }
 
-  IPtr<TServiceASAuthentification> CreerService(IPtr<IFournisseurInterlocuteur> AFournisseur) {
+  IPtr<TServiceASAuthentification> CreerService(IPtr<IFournisseurInterlocuteur> AFournisseur,
+                                                std::function<bool()> ACompte = {}) {
     return CreerServiceInvocable<TServiceASAuthentification>(
         Proxies, TypeParametresServiceASAuthentification{
                      .Appelant = IPtr<IAppelantAdministration>(Appelant.get()),
@@ -104,7 +107,8 @@ class ServiceASAuthentification : public EssaiJournaux {
                      .DeverrouillageHebergement = nullptr,
                      .InformationsHebergement = nullptr,
                      .ModeDroits = mdaSuperAdministrateur,
-                     .SuperAdministrateurACreer = false});
+                     .SuperAdministrateurACreer = false,
+                     .CompteServeurPrincipal = std::move(ACompte)});
   }
   static TAppelantEssai::TConsole Console(uint32_t ANumero) {
     TGUID id{"{C0C0C0C0-0000-0000-0000-000000000000}"};
@@ -344,6 +348,35 @@ TEST_F(ServiceASAuthentification, SeDeloguerClosesTheSessionsAndTheChannelKey) {
   A.Cle = {1};
   async->SeDeloguer();
   EXPECT_TRUE(A.Cle.empty());
+}
+
+// A relay that holds an account with its main server gets its users from there: until it is
+// linked again after a start, its base is empty, yet nobody is let in anonymously.
+TEST_F(ServiceASAuthentification, NoAnonymousLoginWhileTheUsersAreAwaitedFromTheMainServer) {
+  Base.RetirerSuperAdministrateurs();
+  const IPtr<TInterlocuteur> principal =
+      CreerReference<TInterlocuteur>(TypeOptionsInterlocuteur{.Roles = 8});
+  const struct {
+    const char* Nom;
+    bool Compte;
+    bool Lie;
+    bool Anonyme;
+  } cas[] = {
+      {"no account", false, false, true},
+      {"account, not linked", true, false, false},
+      {"account, linked", true, true, true},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    Service = CreerService(c.Lie ? CreerReference<IFournisseurInterlocuteur, TFournisseurEssai>(
+                                       IPtr<IInterlocuteur>(principal.get()))
+                                 : nullptr,
+                           [&c] { return c.Compte; });
+    TBytes donnees;
+    EXPECT_EQ(!Service->AuthentificationNecessaire(false, donnees).empty(), c.Anonyme);
+    EXPECT_EQ(!donnees.empty(), c.Anonyme);
+  }
+  principal->Fermer();
 }
 
 TEST_F(ServiceASAuthentification, TheTokenIsTheMainServersWhenItGivesOne) {

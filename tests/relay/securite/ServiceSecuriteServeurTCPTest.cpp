@@ -64,7 +64,7 @@ class ServiceSecuriteServeurTCP : public testing::Test {
 }  // namespace
 
 TEST_F(ServiceSecuriteServeurTCP, ClearingEmptiesTheTableLiftsTheFilterAndIsJournalled) {
-  OuvrirSession(kDroitPeutConfigurerCommunication);
+  OuvrirSession(kDroitPeutAdministrerApplicatif);
   SuspendreAdresse(u"10.0.0.5");
   ASSERT_FALSE(FiltreAdmet(u"10.0.0.5"));
   ASSERT_EQ(Service->GetListePostesConnectes().size(), 1u);
@@ -77,21 +77,21 @@ TEST_F(ServiceSecuriteServeurTCP, ClearingEmptiesTheTableLiftsTheFilterAndIsJour
 }
 
 TEST_F(ServiceSecuriteServeurTCP, AFailedJournalEntryIsRewrappedWithItsMessage) {
-  OuvrirSession(kDroitPeutConfigurerCommunication);
+  OuvrirSession(kDroitPeutAdministrerApplicatif);
   Journal->Erreur = u"disque plein";
   EXPECT_RAISES_MESSAGE(Service->EffacerBlackList(), Exception,
                         u"Echec lors du déblocage des IP suspendues (disque plein)");
 }
 
 TEST_F(ServiceSecuriteServeurTCP, SettingTheSameLevelStillClearsTheBlacklist) {
-  OuvrirSession(kDroitPeutConfigurerCommunication);
+  OuvrirSession(kDroitPeutAdministrerApplicatif);
   SuspendreAdresse(u"10.0.0.5");
   Service->SetNiveauSecurite(3);
   EXPECT_TRUE(Service->GetListePostesConnectes().empty());
   EXPECT_TRUE(FiltreAdmet(u"10.0.0.5"));
 }
 
-TEST_F(ServiceSecuriteServeurTCP, EveryChangeNeedsTheRightToConfigureCommunication) {
+TEST_F(ServiceSecuriteServeurTCP, EveryChangeNeedsTheRightToAdministerTheRelay) {
   const std::pair<const char*, std::function<void(IServiceSecuriteServeurTCP&)>> changements[] = {
       {"SetModePasDeBlackListage", [](auto& S) { S.SetModePasDeBlackListage(true); }},
       {"SetModeBlackListageMachine", [](auto& S) { S.SetModeBlackListageMachine(false); }},
@@ -114,7 +114,7 @@ TEST_F(ServiceSecuriteServeurTCP, EveryChangeNeedsTheRightToConfigureCommunicati
   };
   SuspendreAdresse(u"10.0.0.5");
   const auto avant = etat();
-  for (const uint32_t masque : {0u, kDroitPeutAdministrerApplicatif}) {
+  for (const uint32_t masque : {0u, kDroitPeutConfigurerCommunication}) {
     OuvrirSession(masque);
     for (const auto& [nom, changer] : changements) {
       SCOPED_TRACE(nom);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "CommunProduits/Affichage/Controles/Libelle.h"
 #include "CommunProduits/Affichage/Listes/AscenseursListe.h"
 #include "CommunProduits/Affichage/Listes/HoteSkinListe.h"
@@ -96,6 +98,46 @@ TEST_F(InfosLibelle, TheCountersPaintTheirCustomColours) {
   panneau.PaintTo(image.GetCanvas(), 0, 0);
   const TRect rect = compteur->GetLabel().GetBoundsRect();
   EXPECT_EQ(image.GetCanvas()->GetPixel(rect.Left + 1, rect.Top + 1), TColor{0x3070E0});
+}
+
+// Each counter a box of its colour at the bar's left, as wide as its caption and 10 more, the
+// number in its middle; it grows with the rows.
+TEST_F(InfosLibelle, TheCountersAreBoxesSizedToTheirCaptionsWithTheNumberCentred) {
+  TKzAscenseurHListe& panneau = *FHote->GetAscenseurH();
+  for (const int32_t lignes : {5, 12345}) {
+    SCOPED_TRACE(lignes);
+    FHote->SetRowCount(FHote->GetFixedRows() + lignes);
+    FHote->AfficherInfos();
+    TBitmap image;
+    image.SetSize(panneau.GetWidth(), panneau.GetHeight());
+    panneau.PaintTo(image.GetCanvas(), 0, 0);
+    for (TInfosLibelle* compteur : {FHote->GetLibelleSelection(), FHote->GetLibelleExtraction()}) {
+      TKzLabel& label = compteur->GetLabel();
+      SCOPED_TRACE(EnUtf8(label.GetName()));
+      const TRect boite = label.GetBoundsRect();
+      EXPECT_EQ(boite.Width(), label.GetCanvas()->TextWidth(label.GetCaption()) + 10);
+      EXPECT_EQ(boite.Top, 1);
+      EXPECT_EQ(boite.Height(), panneau.GetHeight() - 2);
+      // The ink of the number: as far from the box's left as from its right, and from its top as
+      // from its bottom, within two pixels.
+      const TColor fond = image.GetCanvas()->GetPixel(boite.Left + 1, boite.Top);
+      TRect encre{boite.Right, boite.Bottom, boite.Left, boite.Top};
+      for (int32_t y = boite.Top; y < boite.Bottom; ++y)
+        for (int32_t x = boite.Left; x < boite.Right; ++x)
+          if (image.GetCanvas()->GetPixel(x, y) != fond) {
+            encre.Left = std::min(encre.Left, x);
+            encre.Right = std::max(encre.Right, x + 1);
+            encre.Top = std::min(encre.Top, y);
+            encre.Bottom = std::max(encre.Bottom, y + 1);
+          }
+      ASSERT_LT(encre.Left, encre.Right) << "no number drawn";
+      EXPECT_NEAR(encre.Left - boite.Left, boite.Right - encre.Right, 2);
+      EXPECT_NEAR(encre.Top - boite.Top, boite.Bottom - encre.Bottom, 2);
+    }
+  }
+  EXPECT_EQ(FHote->GetLibelleSelection()->GetLabel().GetLeft(), 1) << "selection first";
+  EXPECT_EQ(FHote->GetLibelleExtraction()->GetLabel().GetLeft(),
+            FHote->GetLibelleSelection()->GetLabel().GetBoundsRect().Right);
 }
 
 // A host built before it has a parent takes its form's dpi for its bars when it gets one.

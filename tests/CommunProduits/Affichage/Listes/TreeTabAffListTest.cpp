@@ -352,13 +352,18 @@ TEST(TreeTabAffList, BatchesHoldEveryRefreshUntilTheirEnd) {
   const int32_t changements = arbre.Changements;
   const uint32_t a = arbre.Ajouter(0, u"A", [](TypeTreeNode& N) { N.EstDeploye = true; });
   const uint32_t b = arbre.Ajouter(a, u"B");
+  // Appended last in preorder, B has its rank at once; C, put first, waits for the refresh, as
+  // the nodes it moves down do.
+  EXPECT_EQ(arbre.Noeud(b).ChampTri, 2);
+  const uint32_t c = arbre.Table->AjouterNoeud(0, 2, TypeTreeNode::DefaultTreeNode(u"C", nullptr));
   EXPECT_EQ(arbre.Changements, changements);
-  EXPECT_EQ(arbre.Noeud(b).ChampTri, 0);
+  EXPECT_EQ(arbre.Noeud(c).ChampTri, 0);
   EXPECT_TRUE(arbre.Table->EstEnMiseAJour());
   EXPECT_TRUE(arbre.Table->FinMiseAJour());
   EXPECT_EQ(arbre.Changements, changements + 1);
-  EXPECT_EQ(arbre.Noeud(b).ChampTri, 2);
-  EXPECT_EQ(arbre.Lignes(), (std::vector<uint32_t>{a, b}));
+  EXPECT_EQ(arbre.Noeud(c).ChampTri, 1);
+  EXPECT_EQ(arbre.Noeud(b).ChampTri, 3);
+  EXPECT_EQ(arbre.Lignes(), (std::vector<uint32_t>{c, a, b}));
   EXPECT_EQ(arbre.Table->GetCheminDernierFils().Nombre, 1);
   EXPECT_FALSE(arbre.Table->FinMiseAJour());
 }

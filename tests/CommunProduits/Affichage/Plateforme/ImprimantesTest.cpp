@@ -27,6 +27,9 @@ struct TImprimanteEssai : ::testing::Test {
     setenv("KZ_IMPRIMANTE_ESSAI", Dossier.c_str(), 1);
     Printer()->ActualiserImprimantes();
     Printer()->SetPrinterIndex(-1);
+    // The printer is the process's: what an earlier test chose stays.
+    Printer()->SetNumeroPapier(9);
+    Printer()->SetOrientation(poPortrait);
   }
   ~TImprimanteEssai() override {
     unsetenv("KZ_IMPRIMANTE_ESSAI");
@@ -62,10 +65,10 @@ TEST_F(TImprimanteEssai, AJobWritesItsPdfAndItsSettingsLine) {
   page.Draw(*imprimante.GetCanvas(), 0, 0);
   imprimante.EndDoc();
   EXPECT_FALSE(imprimante.GetPrinting());
-  EXPECT_TRUE(std::filesystem::exists(Dossier / "1.pdf"));
   std::ifstream journal(Dossier / "travaux.jsonl");
   std::string ligne;
   ASSERT_TRUE(std::getline(journal, ligne));
+  EXPECT_TRUE(std::filesystem::exists(Dossier / "1.pdf")) << ligne;
   for (const char* attendu :
        {"\"copies\":3", "\"assemblees\":true", "\"couleur\":false", "\"papier\":9", "\"pages\":2",
         "\"orientation\":\"portrait\"", "\"titre\":\"Relevé\""})

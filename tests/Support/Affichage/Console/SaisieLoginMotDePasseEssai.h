@@ -27,7 +27,14 @@ inline TDlgVerificationMDP* BoiteSaisieLoginOuverte() {
   return nullptr;
 }
 
-// In a modal step two turns after the dialog opens (shown, then focused): the open dialog read
+// The login dialog on screen, unanswered, once the focus is in one of its edits; null before.
+inline TDlgVerificationMDP* BoiteSaisieLoginPrete() {
+  TDlgVerificationMDP* dialogue = BoiteSaisieLoginOuverte();
+  if (!dialogue || dialogue->ModalResult != mrNone) return nullptr;
+  return dialogue->PUserName->Focused() || dialogue->EditMotDePasse->Focused() ? dialogue : nullptr;
+}
+
+// In a modal step once the dialog is ready (shown, then focused): the open dialog read
 // into AOfferte, its login edit emptied, ALogin and AMotDePasse typed, then "Valider" pressed with
 // AValider, else "Annuler". False when no login dialog is open.
 inline bool RepondreSaisieLogin(const QString& ALogin, const QString& AMotDePasse, bool AValider,

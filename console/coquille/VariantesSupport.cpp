@@ -1,8 +1,7 @@
-#pragma once
+#include "console/coquille/VariantesSupport.h"
 
 #include "CommunProduits/Affichage/Plateforme/Raccourcis.h"
 
-// Shift and Ctrl held alone: the support variants of the e-mail settings (their trace files).
-inline bool ExactementMajCtrl() {
+bool ExactementMajCtrl() {
   return (EtatModificateurs() & (ssShift | ssCtrl | ssAlt)) == (ssShift | ssCtrl);
 }
