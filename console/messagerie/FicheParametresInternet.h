@@ -14,8 +14,8 @@
 #include "CommunProduits/Execution/Attente.h"
 #include "CommunProduits/Internet/InterfacesEMail.h"
 #include "CommunProduits/Internet/ParametresSmtp.h"
+#include "CommunProduits/Internet/ServicesMessagerieServeur.h"
 #include "CommunProduits/Internet/SessionsClientsHttp.h"
-#include "console/messagerie/ServiceProfilsMessagerie.h"
 
 // The connected user as the sender may be: a display name and ";"-separated addresses.
 struct TypeIdentiteConnectee {

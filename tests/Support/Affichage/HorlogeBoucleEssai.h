@@ -15,7 +15,7 @@ class THorlogeBoucleEssai {
     TTimerBoucle::DeclencherEchus();
     Application()->ProcessMessages();
   }
-  THorlogeManuelle& Horloge() { return FHorloge; }
+  THorlogeManuelle& HorlogeEssai() { return FHorloge; }
 
  private:
   THorlogeManuelle FHorloge{5000000, 0};

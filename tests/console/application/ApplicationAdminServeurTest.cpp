@@ -293,11 +293,12 @@ TEST_F(ApplicationAdminServeurTest, StoreHoldsTheEditorOfTheMaker) {
   DefinirFabriquesMessagerie(
       {[&](const IPtr<ISessionsClientsHttp>& ASessions,
            const IPtr<IInformationApplication>& AInformation, const IPtr<IAttente>& AAttente) {
-        servicesRecus = ASessions.get() ==
-                            TSingletonDictionnaireExtensions::Get<ISessionsClientsHttp>().get() &&
-                        AInformation && AAttente;
-        return editeur;
-      }});
+         servicesRecus = ASessions.get() ==
+                             TSingletonDictionnaireExtensions::Get<ISessionsClientsHttp>().get() &&
+                         AInformation && AAttente;
+         return editeur;
+       },
+       {}});
   const TypeVu vu = Vie({}, "");
   DefinirFabriquesMessagerie({});
   EXPECT_TRUE(servicesRecus);

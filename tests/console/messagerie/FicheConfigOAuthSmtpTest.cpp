@@ -133,7 +133,7 @@ TEST_F(FicheConfigOAuthSmtp, TestMailWithTheTokenObtainedAndDocumentationLink) {
   EXPECT_FALSE(sansCompte->btnTestEMail->GetVisible());
   Detruire(sansCompte);
   // The SMTP session's waits move the manual clock, as time would pass.
-  FAttente = CreerReference<IAttente, TAttenteEssai>(&Horloge(), 100);
+  FAttente = CreerReference<IAttente, TAttenteEssai>(&HorlogeEssai(), 100);
   auto* fiche = Fiche(parametres, u"jean", false, {});
   EXPECT_TRUE(fiche->btnTestEMail->GetVisible());
   EXPECT_FALSE(fiche->btnTestEMail->GetEnabled());
