@@ -144,7 +144,8 @@ class LoginSocketLocale : public TEnvironnementCommunication {
             .DeverrouillageHebergement = nullptr,
             .InformationsHebergement = nullptr,
             .ModeDroits = mdaSuperAdministrateur,
-            .SuperAdministrateurACreer = false});
+            .SuperAdministrateurACreer = false,
+            .CompteServeurPrincipal = {}});
     serveur->ActiverConnecteur(true);
     return serveur;
   }
