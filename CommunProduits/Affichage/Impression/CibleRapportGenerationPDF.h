@@ -41,9 +41,7 @@ class TCibleRapportGenerationPDF : public TCibleRapportImage {
   // A new exporter for the options; this class always writes in memory, whatever AAvecFichier.
   virtual void CreerExport(bool AAvecFichier);
   // A descendant whose options are of another kind answers its own.
-  virtual TOptionsCiblePDF& OptionsPDF() const {
-    return static_cast<TOptionsCiblePDF&>(Options());
-  }
+  virtual TOptionsCiblePDF& OptionsPDF() const { return static_cast<TOptionsCiblePDF&>(Options()); }
 
   // The pages of ADocument within the page limits (all of them with one document per resource)
   // into the exporter, or into AFlux when given; AOptions of kPdfFluxHexadecimaux and
