@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "CommunProduits/Affichage/Impression/Documents.h"
 #include "CommunProduits/Affichage/Impression/ListeCibleRapport.h"
 #include "CommunProduits/Affichage/Plateforme/Qt/Chaines.h"
 #include "CommunProduits/Plateforme/DocumentXml.h"
