@@ -216,6 +216,7 @@ TEST_F(CibleRapportMailEvaTest, FailuresSendNothing) {
     bool Archivee;
     bool ChampsLisibles;
     bool ServiceRefuse;
+    int32_t PremierePage;  // past the letter's page: its PDF cannot be made
     std::vector<std::string> Messages;
   };
   const std::string echec =
@@ -223,13 +224,21 @@ TEST_F(CibleRapportMailEvaTest, FailuresSendNothing) {
       "postale complète et que l'archivage des courriers et impressions est activé (Paramètres > "
       "Communication).";
   Lettre(u"M.", u"Dupont", u"Jean", u"FRANCE");
-  for (const TCas& c : {TCas{"non archivé", false, true, false, {echec}},
-                        TCas{"adresse illisible", true, false, false, {echec}},
-                        TCas{"service indisponible", true, true, true, {}}}) {
+  for (const TCas& c :
+       {TCas{"PDF impossible",
+             true,
+             true,
+             false,
+             20,
+             {"Création de \"\" impossible!|Une erreur est survenue pendant la génération"}},
+        TCas{"non archivé", false, true, false, 0, {echec}},
+        TCas{"adresse illisible", true, false, false, 0, {echec}},
+        TCas{"service indisponible", true, true, true, 0, {}}}) {
     const size_t avant = Messages.Messages().size();
     Rapport.Archivee = c.Archivee;
     Cible->Connexion->Refus = c.ServiceRefuse;
     if (!c.ChampsLisibles) Rapport.Champs.clear();
+    Cible->Options().SetLimiteNumeroPremierePage(c.PremierePage);
     EXPECT_FALSE(Rapport.Lancer()) << c.Nom;
     EXPECT_EQ(std::vector<std::string>(Messages.Messages().begin() + static_cast<ptrdiff_t>(avant),
                                        Messages.Messages().end()),
