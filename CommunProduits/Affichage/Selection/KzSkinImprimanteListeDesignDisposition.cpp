@@ -253,6 +253,7 @@ void TKzSkinImprimanteListeDesign::SetListeParametrable(TKzSkinListeParametrable
 void TKzSkinImprimanteListeDesign::PlacerListeParametrable() {
   if (!FListeParametrable || !FListeParametrable->GetVisible()) return;
   FListeParametrable->SetAlign(alBottom);
+  // Its bounds set again recompute its printed zone from its width.
   FListeParametrable->SetBounds(FListeParametrable->GetLeft(), FListeParametrable->GetTop(),
                                 FListeParametrable->GetWidth(), FListeParametrable->GetHeight());
 }
