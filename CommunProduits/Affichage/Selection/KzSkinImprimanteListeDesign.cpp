@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "CommunProduits/Affichage/Controles/AidesFiches.h"
 #include "CommunProduits/Affichage/Controles/BoiteCombinee.h"
 #include "CommunProduits/Affichage/Controles/ControlesStd.h"
 #include "CommunProduits/Affichage/Controles/EditionNumerique.h"

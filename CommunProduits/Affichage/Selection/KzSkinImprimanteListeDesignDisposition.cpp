@@ -7,6 +7,7 @@
 #include "CommunProduits/Affichage/Controles/BoiteCombinee.h"
 #include "CommunProduits/Affichage/Controles/BoutonPlatImage.h"
 #include "CommunProduits/Affichage/Controles/ControlesStd.h"
+#include "CommunProduits/Affichage/Controles/EditionSkinnee.h"
 #include "CommunProduits/Affichage/Controles/Libelle.h"
 #include "CommunProduits/Affichage/Listes/ListeParametrable.h"
 #include "CommunProduits/Affichage/Selection/KzSkinImprimanteListeDesign.h"
