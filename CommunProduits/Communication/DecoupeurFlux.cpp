@@ -68,7 +68,6 @@ void TDecoupeurFlux::LibererTampon() {
   FDebut = FFin = 0;
   FTailleSuivante = kTailleLecture;
   std::vector<TMorceau>().swap(FMorceaux);
-  TBytes().swap(FCorps);
 }
 
 void TDecoupeurFlux::PreparerTampon() {
