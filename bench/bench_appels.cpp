@@ -6,7 +6,10 @@
 // trip plus aes_4_us: at most 1 is the bound) and, with 0x400, zlib_us (deflating at the
 // default level and inflating the payload, both ways) and copies_par_sens (allocations of at
 // least the payload's size per call and direction, both sides together: each buffer that size
-// receives one whole copy of the payload); canaux: channels open on the server's connector.
+// receives one whole copy of the payload), and for every size tampons_par_sens (the bytes
+// allocated per call and direction in buffers of at least 16 KiB, in payloads: a message received
+// in pieces and joined counts its pieces and its joined buffer, two copies); canaux: channels open
+// on the server's connector.
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -40,11 +43,15 @@
 #include "tools/appels/BoucleAppels.h"
 #include "tools/appels/MesuresAppels.h"
 
-// Counts the allocations of at least 1 MiB. Not inlined, neither side: the optimiser would
-// otherwise pair a malloc or free it sees with the standard operator it knows.
+// Counts the allocations of at least 1 MiB, and the bytes of those of at least 16 KiB. Not
+// inlined, neither side: the optimiser would otherwise pair a malloc or free it sees with the
+// standard operator it knows.
 inline std::atomic<int64_t> GGrandesAllocations{0};
+inline std::atomic<int64_t> GOctetsTampons{0};
 [[gnu::noinline]] void* operator new(size_t ATaille) {
   if (ATaille >= 1024 * 1024) GGrandesAllocations.fetch_add(1, std::memory_order_relaxed);
+  if (ATaille >= 16 * 1024)
+    GOctetsTampons.fetch_add(static_cast<int64_t>(ATaille), std::memory_order_relaxed);
   if (void* p = std::malloc(ATaille ? ATaille : 1)) return p;
   throw std::bad_alloc();
 }
@@ -299,6 +306,7 @@ void Mesurer(benchmark::State& AEtat, bool ATcp, size_t ATaille, F AAppel) {
   std::vector<double> durees;
   durees.reserve(1 << 20);
   const int64_t grandes = GGrandesAllocations.load();
+  const int64_t tampons = GOctetsTampons.load();
   for (auto _ : AEtat) {
     const auto debut = std::chrono::steady_clock::now();
     AAppel();
@@ -307,6 +315,9 @@ void Mesurer(benchmark::State& AEtat, bool ATcp, size_t ATaille, F AAppel) {
             .count());
   }
   AEtat.SetItemsProcessed(AEtat.iterations());
+  if (ATaille > 0)
+    AEtat.counters["tampons_par_sens"] = static_cast<double>(GOctetsTampons.load() - tampons) /
+                                         static_cast<double>(2 * AEtat.iterations() * ATaille);
   if (ATaille >= kTailleGrande)
     AEtat.counters["copies_par_sens"] = static_cast<double>(GGrandesAllocations.load() - grandes) /
                                         static_cast<double>(2 * AEtat.iterations());
@@ -425,7 +436,8 @@ BENCHMARK(BM_PrimitivesRelais)
 // payload for the hop (paire_p50_us). The bound set: x_objectif, relais_us over 1.5 times those
 // two together, at most 1; x_direct, routed p50 over direct p50. For 1 MiB, copies_par_sens_direct
 // beside copies_par_sens, and their difference copies_relais_par_sens: the payload-sized buffers
-// the relay's hop allocates per call and direction (a thread's reused scratch buffer is not one).
+// the relay's hop allocates per call and direction (a thread's reused scratch buffer is not one);
+// likewise tampons_par_sens_direct and tampons_relais_par_sens for every size.
 // Arguments: the payload's size, 1 for 0x400.
 void BM_EchoRoute(benchmark::State& AEtat) {
   const size_t taille = static_cast<size_t>(AEtat.range(0));
@@ -441,8 +453,13 @@ void BM_EchoRoute(benchmark::State& AEtat) {
   TBancAppels direct(true);
   echo(*direct.Distant);
   const int64_t grandes = GGrandesAllocations.load();
+  const int64_t tampons = GOctetsTampons.load();
   const int nombre = static_cast<int>(std::clamp<int64_t>(AEtat.iterations(), 20, 2000));
   const double directP50 = Statistiques(Chronometrer(nombre, [&] { echo(*direct.Distant); })).P50Us;
+  AEtat.counters["tampons_par_sens_direct"] =
+      static_cast<double>(GOctetsTampons.load() - tampons) / (2.0 * nombre * taille);
+  AEtat.counters["tampons_relais_par_sens"] =
+      AEtat.counters["tampons_par_sens"] - AEtat.counters["tampons_par_sens_direct"];
   if (taille >= kTailleGrande) {
     AEtat.counters["copies_par_sens_direct"] =
         static_cast<double>(GGrandesAllocations.load() - grandes) / (2.0 * nombre);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -24,6 +25,8 @@ size_t TailleBornee(size_t AManquant, size_t ADejaRecus) {
 
 std::span<uint8_t> TDecoupeurFlux::ZoneLecture() {
   if (FCorpsEnCours) {
+    if (FCorps.empty() && CorpsAdmissible()) RassemblerCorps();
+    if (!FCorps.empty()) return {FCorps.data() + FRecusCorps, FCorps.size() - FRecusCorps};
     const size_t manquant = FLongueurCorps - FRecusCorps;
     if (FMorceaux.empty() || FMorceaux.back().Rempli == FMorceaux.back().Capacite)
       AjouterMorceau(std::min(manquant, TailleBornee(manquant, kTaille + FRecusCorps)));
@@ -87,9 +90,13 @@ void TDecoupeurFlux::PreparerTampon() {
 
 void TDecoupeurFlux::Recevoir(size_t ANbOctets) {
   if (FCorpsEnCours) {
-    TMorceau& morceau = FMorceaux.back();
-    assert(ANbOctets <= morceau.Capacite - morceau.Rempli);
-    morceau.Rempli += ANbOctets;
+    if (FCorps.empty()) {
+      TMorceau& morceau = FMorceaux.back();
+      assert(ANbOctets <= morceau.Capacite - morceau.Rempli);
+      morceau.Rempli += ANbOctets;
+    } else {
+      assert(ANbOctets <= FCorps.size() - FRecusCorps);
+    }
     FRecusCorps += ANbOctets;
   } else {
     assert(ANbOctets <= FCapacite - FFin);
@@ -100,7 +107,7 @@ void TDecoupeurFlux::Recevoir(size_t ANbOctets) {
 TDecoupeurFlux::TypeDecoupe TDecoupeurFlux::Extraire(TBytes& AMessage) {
   if (FCorpsEnCours) {
     if (FRecusCorps < FLongueurCorps) return TypeDecoupe::Incomplet;
-    AssemblerCorps(AMessage);
+    TerminerCorps(AMessage);
     return TypeDecoupe::Message;
   }
   const size_t retenus = Retenus();
@@ -145,13 +152,20 @@ void TDecoupeurFlux::AjouterMorceau(size_t ACapacite) {
 void TDecoupeurFlux::CommencerCorps(uint32_t ALongueur) {
   // The buffer holds this message's header and the start of its body, nothing else.
   const size_t recus = Retenus() - kTaille;
+  const uint8_t* debut = Donnees() + FDebut + kTaille;
   FCorpsEnCours = true;
   FLongueurCorps = ALongueur;
   FRecusCorps = recus;
-  AjouterMorceau(recus +
-                 std::min(ALongueur - recus, TailleBornee(ALongueur - recus, kTaille + recus)));
-  std::memcpy(FMorceaux.back().Octets.get(), Donnees() + FDebut + kTaille, recus);
-  FMorceaux.back().Rempli = recus;
+  if (CorpsAdmissible()) {
+    FCorps.reserve(ALongueur);
+    FCorps.assign(debut, debut + recus);
+    FCorps.resize(ALongueur);
+  } else {
+    AjouterMorceau(recus +
+                   std::min(ALongueur - recus, TailleBornee(ALongueur - recus, kTaille + recus)));
+    std::memcpy(FMorceaux.back().Octets.get(), debut, recus);
+    FMorceaux.back().Rempli = recus;
+  }
   FAilleurs = nullptr;
   FDebut = FFin = 0;
   FTailleSuivante = kTailleLecture;
@@ -162,12 +176,22 @@ void TDecoupeurFlux::CommencerCorps(uint32_t ALongueur) {
   }
 }
 
-void TDecoupeurFlux::AssemblerCorps(TBytes& AMessage) {
-  AMessage.clear();
-  AMessage.reserve(FLongueurCorps);
+bool TDecoupeurFlux::CorpsAdmissible() const {
+  return FLongueurCorps <= 2 * (kTaille + FRecusCorps) + kTailleLecture;
+}
+
+void TDecoupeurFlux::RassemblerCorps() {
+  FCorps.reserve(FLongueurCorps);
   for (const TMorceau& morceau : FMorceaux)
-    AMessage.insert(AMessage.end(), morceau.Octets.get(), morceau.Octets.get() + morceau.Rempli);
+    FCorps.insert(FCorps.end(), morceau.Octets.get(), morceau.Octets.get() + morceau.Rempli);
   FMorceaux.clear();
+  FCorps.resize(FLongueurCorps);
+}
+
+void TDecoupeurFlux::TerminerCorps(TBytes& AMessage) {
+  // A piece never reaches the message's end: before that, the message is admissible.
+  assert(!FCorps.empty());
+  AMessage = std::exchange(FCorps, {});
   FCorpsEnCours = false;
   FLongueurCorps = 0;
   FRecusCorps = 0;
@@ -180,5 +204,5 @@ std::span<const uint8_t> TDecoupeurFlux::DebutRecu() const {
 size_t TDecoupeurFlux::OctetsRetenus() const {
   size_t total = FCapacite;
   for (const TMorceau& morceau : FMorceaux) total += morceau.Capacite;
-  return total;
+  return total + FCorps.capacity();
 }

@@ -14,8 +14,10 @@
 // Memory grows only as bytes arrive. Reads go into the tail of one receive buffer, and messages
 // are cut from it at a read offset (no copy of what is left after each message). A read asks for
 // the missing bytes of the message under way raised to a multiple of kTailleLecture, but never
-// more than max(kTailleLecture, bytes of that message already held); a message longer than
-// kTailleLecture is received into pieces of those sizes and joined once, when complete. So a
+// more than max(kTailleLecture, bytes of that message already held). A message longer than
+// kTailleLecture is received into pieces of those sizes until its announced length is at most
+// twice what it holds plus a read; its buffer is then made at that length, the pieces joined into
+// it, and the rest read straight into it, so that most of a long message is never copied. So a
 // channel holds at most about twice what its peer really sent plus a few reads, whatever the
 // header announces; a header announcing more than the cap is refused.
 //
@@ -75,7 +77,11 @@ class TDecoupeurFlux {
   void PreparerTampon();
   void AjouterMorceau(size_t ACapacite);
   void CommencerCorps(uint32_t ALongueur);
-  void AssemblerCorps(TBytes& AMessage);
+  // The long message's whole length fits in the memory bound.
+  bool CorpsAdmissible() const;
+  // FCorps at the message's length, the pieces joined at its start.
+  void RassemblerCorps();
+  void TerminerCorps(TBytes& AMessage);
 
   const uint32_t FTailleMaxMessage;
   // The receive buffer: bytes [FDebut, FFin) are received and not yet cut.
@@ -86,10 +92,12 @@ class TDecoupeurFlux {
   // Bytes read elsewhere and not yet cut or kept: [FDebut, FFin) are theirs.
   const uint8_t* FAilleurs = nullptr;
   size_t FTailleSuivante = kTailleLecture;
-  // A long message under way: its body comes in pieces, the receive buffer then being empty.
+  // A long message under way: its body comes in pieces, then into FCorps once admissible, the
+  // receive buffer being empty meanwhile.
   bool FCorpsEnCours = false;
   uint32_t FLongueurCorps = 0;
   size_t FRecusCorps = 0;
   std::vector<TMorceau> FMorceaux;
+  TBytes FCorps;
   TypeControleEnTeteFlux FRefus = TypeControleEnTeteFlux::cefValide;
 };

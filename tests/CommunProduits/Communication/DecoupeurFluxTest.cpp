@@ -219,6 +219,36 @@ TEST(DecoupeurFlux, AHugeAnnouncedLengthCommitsOnlyWhatArrives) {
   EXPECT_LE(a.RetenusMax, 2 * flux.size() + 2 * TDecoupeurFlux::kTailleLecture + 32);
 }
 
+// A long message is read into pieces only until its length fits the memory bound: from then on
+// reads go into the very buffer delivered, so that at least half of what came after the first
+// read is never copied.
+TEST(DecoupeurFlux, TheEndOfALongMessageIsReadStraightIntoTheBufferDelivered) {
+  for (const size_t taille : {size_t{20000}, size_t{65600}, size_t{1} << 20}) {
+    const Octets flux = Flux({Message(taille, 4)});
+    TDecoupeurFlux decoupeur(kTailleMax);
+    size_t position = 0;
+    std::vector<std::span<uint8_t>> zones;
+    TBytes message;
+    while (position < flux.size()) {
+      const std::span<uint8_t> zone = decoupeur.ZoneLecture();
+      const size_t n = std::min(zone.size(), flux.size() - position);
+      std::memcpy(zone.data(), flux.data() + position, n);
+      zones.push_back(zone.first(n));
+      position += n;
+      decoupeur.Recevoir(n);
+      if (decoupeur.Extraire(message) == TypeDecoupe::Message) break;
+    }
+    ASSERT_EQ(position, flux.size()) << taille;
+    EXPECT_TRUE(message == Message(taille, 4)) << taille;
+    size_t surPlace = 0;
+    for (const std::span<uint8_t> zone : zones)
+      if (zone.data() >= message.data() && zone.data() < message.data() + message.size())
+        surPlace += zone.size();
+    EXPECT_GE(2 * surPlace, flux.size() - zones.front().size()) << taille;
+    EXPECT_TRUE(decoupeur.Vide());
+  }
+}
+
 // A stream cut into two reads at every offset, the first read into the reader's buffer as an idle
 // channel reads: the bytes of the message under way are the cutter's own before that buffer is
 // reused.

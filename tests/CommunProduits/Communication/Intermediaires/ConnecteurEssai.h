@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "CommunProduits/Communication/Connecteurs/InterfacesConnecteurs.h"
+#include "CommunProduits/Communication/ControleFluxCanaux.h"
 
 namespace IntermediairesEssai {
 
@@ -79,6 +80,7 @@ class TConnecteurEssai : public TImplemente<TObjetInterfacable, IConnecteurServi
     return AbonnesDifferes;
   }
   void Demarrer() override {}
+  std::shared_ptr<TControleFluxCanaux> ControleFlux() override { return Controle; }
   void DemanderEnvoiDonnees(uint64_t ACanal, TBytes& ADonnees, int32_t AIdEchange) override {
     if (!ErreurEnvoi.empty()) throw Exception(ErreurEnvoi);
     Envois.push_back({ACanal, ADonnees, AIdEchange});
@@ -144,6 +146,9 @@ class TConnecteurEssai : public TImplemente<TObjetInterfacable, IConnecteurServi
   int Detachements = 0;
   // Raised by every write, when set.
   String ErreurEnvoi;
+  // The flow control of a communication thread, when set before the channels open; the test
+  // stands for the thread, which counts the writes.
+  std::shared_ptr<TControleFluxCanaux> Controle;
 };
 
 }  // namespace IntermediairesEssai

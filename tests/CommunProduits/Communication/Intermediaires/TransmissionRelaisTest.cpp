@@ -64,6 +64,8 @@ class TransmissionRelais : public ::testing::Test {
 
   void SetUp() override {
     DefinirCleInterneTramesOffusquee(Offusquer(CleInterneEssai()));
+    ConnecteurR1->Controle = ControleR1;
+    ConnecteurR2->Controle = ControleR2;
     ConnecterInterlocuteurs(IPtr<IInterlocuteur>(R1.get()), IPtr<IInterlocuteur>(R2.get()));
     Ouvrir(Liaisons[1]);
     Ouvrir(Liaisons[2]);
@@ -131,11 +133,37 @@ class TransmissionRelais : public ::testing::Test {
     ConnecteurR1->Recevoir(1, ConstruireTrame(kVersionTrames, ASousMessages));
     ConnecteurR2->Tour();
   }
+  TypeSousMessage Requete(const TGUID& ACible, int32_t AIdEchange) {
+    return DeC(kMessageRequete, ACible, AIdEchange,
+               EcrireMessageRequete(NouveauGuid(), 3, TBytes(70000, 1), {}));
+  }
+  // C's channel got, alone in one frame beside any withdrawal, the failure of its request
+  // AIdEchange as its answer, and stayed open.
+  void VerifierRefusRecu(int32_t AIdEchange, const char16_t* AMessage) {
+    ConnecteurR1->Tour();
+    EXPECT_TRUE(ConnecteurR1->Fermetures.empty());
+    ASSERT_EQ(ConnecteurR1->Envois.size(), 1u);
+    const std::vector<TSousMessageClair> lus = Lire(ConnecteurR1->Envois[0].Donnees, kCleClient);
+    const auto lu = std::ranges::find_if(lus, [](const TSousMessageClair& ALu) {
+      return (ALu.Autorisations & kMessageReponse) != 0;
+    });
+    ASSERT_NE(lu, lus.end());
+    EXPECT_EQ(lu->Bloc.IdEchange, AIdEchange);
+    EXPECT_EQ(lu->Bloc.IdCible, C->GetIdentifiant());
+    const TypeMessageReponse reponse = LireMessageReponse(lu->Bloc.Donnees);
+    EXPECT_EQ(reponse.Statut, 1);
+    EXPECT_NE(C->OctetsEnException(reponse.Donnees)->Message().find(AMessage), String::npos);
+  }
 
   // The channels' inactivity follows this clock, so that a slow run sends no keep-alive among
   // the frames counted.
   THorlogeManuelle FHorloge{1000000, 0};
   TSubstitutionHorloge FSubstitution{FHorloge};
+  static constexpr size_t kCapacite = 1 << 20;
+  const std::shared_ptr<TControleFluxCanaux> ControleR1 =
+      std::make_shared<TControleFluxCanaux>(kCapacite);
+  const std::shared_ptr<TControleFluxCanaux> ControleR2 =
+      std::make_shared<TControleFluxCanaux>(kCapacite);
   IPtr<TConnecteurEssai> ConnecteurC = CreerReference<TConnecteurEssai>();
   IPtr<TConnecteurEssai> ConnecteurR1 = CreerReference<TConnecteurEssai>();
   IPtr<TConnecteurEssai> ConnecteurR2 = CreerReference<TConnecteurEssai>();
@@ -301,24 +329,35 @@ TEST_F(TransmissionRelais, UnRefusDuCanalSuivantRevientAuDemandeur) {
     SCOPED_TRACE(c.Nom);
     c.Preparer();
     ConnecteurR1->Envois.clear();
-    RecevoirDeC({DeC(kMessageRequete, S1->GetIdentifiant(), ++echange,
-                     EcrireMessageRequete(NouveauGuid(), 3, TBytes(1000, 1), {}))});
-    ConnecteurR1->Tour();
-    EXPECT_TRUE(ConnecteurR1->Fermetures.empty());
-    ASSERT_EQ(ConnecteurR1->Envois.size(), 1u);
-    // Beside it, when the channel closed, the withdrawal of S1's route.
-    const std::vector<TSousMessageClair> lus = Lire(ConnecteurR1->Envois[0].Donnees, kCleClient);
-    const auto lu = std::ranges::find_if(lus, [](const TSousMessageClair& ALu) {
-      return (ALu.Autorisations & kMessageReponse) != 0;
-    });
-    ASSERT_NE(lu, lus.end());
-    EXPECT_EQ(lu->Bloc.IdEchange, echange);
-    EXPECT_EQ(lu->Bloc.IdCible, C->GetIdentifiant());
-    const TypeMessageReponse reponse = LireMessageReponse(lu->Bloc.Donnees);
-    EXPECT_EQ(reponse.Statut, 1);
-    EXPECT_NE(C->OctetsEnException(reponse.Donnees)->Message().find(c.Message), String::npos);
+    RecevoirDeC({Requete(S1->GetIdentifiant(), ++echange)});
+    VerifierRefusRecu(echange, c.Message);
     ConnecteurR2->ErreurEnvoi.clear();
   }
+}
+
+// A request toward a channel over its write cap leaves all the same, in the very buffer it came
+// in, and pauses the reads of the client's channel; once that channel closes, the client's reads
+// resume and its next request there gets the refusal as its answer, beside the withdrawal.
+TEST_F(TransmissionRelais, UnCanalSatureFreineLeDemandeurPuisSaFermetureLuiRevientEnRefus) {
+  ControleR2->Ajouter(1, kCapacite + 1);
+  TBytes trame = ConstruireTrame(kVersionTrames, {Requete(S1->GetIdentifiant(), 50)});
+  const uint8_t* adresse = trame.data();
+  ConnecteurR1->Recevoir(1, std::move(trame));
+  ConnecteurR2->Tour();
+  ASSERT_EQ(ConnecteurR2->Envois.size(), 1u);
+  EXPECT_EQ(ConnecteurR2->Envois[0].Donnees.data(), adresse);
+  EXPECT_TRUE(ControleR1->LectureSuspendue(1));
+
+  // What the thread does as the channel closes: its queue and its counts go.
+  ConnecteurR2->Envois.clear();
+  ControleR2->Oublier(1);
+  ConnecteurR2->Fermer(1);
+  EXPECT_FALSE(ControleR1->LectureSuspendue(1));
+  RecevoirDeC({Requete(S1->GetIdentifiant(), 51)});
+  VerifierRefusRecu(51, u"Routage impossible vers");
+  EXPECT_TRUE(std::ranges::none_of(
+      ConnecteurR2->Envois,
+      [](const TConnecteurEssai::TEnvoi& AEnvoi) { return AEnvoi.Canal == 1; }));
 }
 
 }  // namespace
