@@ -35,11 +35,12 @@ void TFicheApercuImp::CreerMiniatures() {
   ListeMiniatures->SetDefaultRowHeight(kLargeurColonne);
   ListeMiniatures->SetScrollBars(ssVertical);
   ListeMiniatures->SetWidth(kLargeurColonne + ListeMiniatures->GetLargeurAscenseurV() + 2);
-  ListeMiniatures->ViderColonnes();
   // The two counters show the zoom and the position, written by the preview.
   for (TInfosLibelle* libelle :
-       {ListeMiniatures->GetLibelleExtraction(), ListeMiniatures->GetLibelleSelection()})
+       {ListeMiniatures->GetLibelleExtraction(), ListeMiniatures->GetLibelleSelection()}) {
     libelle->Automatique = false;
+    libelle->SetVisible(true);
+  }
   ListeMiniatures->OnDrawCell = TQovDrawCellEvent(this, &TFicheApercuImp::ListeMiniaturesDrawCell);
   ListeMiniatures->SurSelection = TNotifyEvent(this, &TFicheApercuImp::ListeMiniaturesSelection);
 }
