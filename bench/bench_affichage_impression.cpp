@@ -6,7 +6,9 @@
 // Generating 200 pages of the test printable through the report's blocks and pages against
 // recording the same texts straight into metafiles, per page (aim: below 1.5). A report's 200
 // generated pages through GenererPDF (limits, orientation, progress, protection) against the
-// layer's export of the same metafiles with the same protection (aim: below 1.2).
+// layer's export of the same metafiles with the same protection (aim: below 1.2). The preview's
+// drawing of one page with its thumbnails against replaying that page's metafile alone at the same
+// size (aim: below 2, the counter halved).
 
 #include <benchmark/benchmark.h>
 
@@ -22,6 +24,7 @@
 #include "CommunProduits/Affichage/Impression/CibleRapportGenerationPDF.h"
 #include "CommunProduits/Affichage/Impression/DessinImp.h"
 #include "CommunProduits/Affichage/Impression/Documents.h"
+#include "CommunProduits/Affichage/Impression/FicheApercuImp.h"
 #include "CommunProduits/Affichage/Impression/ListeCibleRapport.h"
 #include "CommunProduits/Affichage/Impression/OptionsImprimable.h"
 #include "CommunProduits/Affichage/Impression/Rapport.h"
@@ -266,6 +269,38 @@ void BM_Generation200PagesParPage(benchmark::State& AEtat) {
   AEtat.counters["pages"] = pages;
 }
 BENCHMARK(BM_Generation200PagesParPage)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The preview shown offscreen on a three-page report: one page drawn, its thumbnails rebuilt and
+// the strip painted, against the page's metafile replayed alone into the same rectangle.
+void BM_ApercuPageEtMiniatures(benchmark::State& AEtat) {
+  TRapport rapport;
+  OptionsPageNue(rapport.Options());
+  InstallerCibleEssai(rapport);
+  CreerImprimableEssai(rapport, {.NombreLignes = 18});
+  rapport.LancerApercu();
+  auto* fiche = CreerComposant<TFicheApercuImp>(nullptr);
+  fiche->SetRapport(&rapport);
+  fiche->AppliquerTypeCible(impCibleImprimante);
+  fiche->Show();
+  fiche->AfficherPageApercu(2, true);
+  TVeskListe& miniatures = *fiche->ListeMiniatures->GetListe();
+  miniatures.PeindreListe();
+  TBitmap seule;
+  seule.SetSize(fiche->Image1->GetWidth(), fiche->Image1->GetHeight());
+  const TMetafile& page = *rapport.GetPageApercu(2);
+  double apercu = 0, rejeu = 0;
+  for (auto _ : AEtat) {
+    apercu += Chronometrer([&] {
+      fiche->AfficherPageApercu(2, true);
+      miniatures.PeindreListe();
+    });
+    rejeu += Chronometrer([&] { page.StretchDraw(*seule.GetCanvas(), fiche->GetRectPage()); });
+  }
+  AEtat.counters["x_objectif"] = apercu / rejeu / 2;
+  Detruire(fiche);
+  rapport.LibererApercu();
+}
+BENCHMARK(BM_ApercuPageEtMiniatures)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
