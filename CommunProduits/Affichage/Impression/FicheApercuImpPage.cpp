@@ -6,6 +6,7 @@
 #include "CommunProduits/Affichage/Dessin/EchelleDPI.h"
 #include "CommunProduits/Affichage/Dessin/JeuxCouleurs.h"
 #include "CommunProduits/Affichage/Impression/CibleRapport.h"
+#include "CommunProduits/Affichage/Impression/CibleRapportMailEva.h"
 #include "CommunProduits/Affichage/Impression/ListeCibleRapport.h"
 #include "CommunProduits/Affichage/Impression/DessinImp.h"
 #include "CommunProduits/Affichage/Impression/Documents.h"
@@ -42,7 +43,11 @@ struct TReglagesCadreMaileva {
   bool RectoVerso = false;
 };
 
-TReglagesCadreMaileva ReglagesCadreMaileva(TCibleRapport*) { return {}; }
+TReglagesCadreMaileva ReglagesCadreMaileva(TCibleRapport* ACible) {
+  if (const auto* maileva = dynamic_cast<const TCibleRapportMailEva*>(ACible))
+    return {maileva->SansCadreAdresse(), maileva->RectoVerso()};
+  return {};
+}
 
 }  // namespace
 
