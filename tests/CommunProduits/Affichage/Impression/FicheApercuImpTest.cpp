@@ -36,11 +36,11 @@ TEST_F(FicheApercuImp, CaptionsOfEachTargetKindGrabbedWithTheirThumbnails) {
     const char16_t* Bouton;
     const char* Capture;
   };
-  for (const TCas& c : {TCas{impCibleImprimante, u"Aperçu avant impression", u"Imprimer",
-                             "apercu-imprimante"},
-                        TCas{impCiblePDF, u"Aperçu avant génération", u"Générer", "apercu-pdf"},
-                        TCas{impCibleMail, u"Aperçu avant impression", u"Imprimer/Mailer", ""},
-                        TCas{impCibleMaileva, u"Aperçu avant génération", u"Envoyer", ""}}) {
+  for (const TCas& c :
+       {TCas{impCibleImprimante, u"Aperçu avant impression", u"Imprimer", "apercu-imprimante"},
+        TCas{impCiblePDF, u"Aperçu avant génération", u"Générer", "apercu-pdf"},
+        TCas{impCibleMail, u"Aperçu avant impression", u"Imprimer/Mailer", ""},
+        TCas{impCibleMaileva, u"Aperçu avant génération", u"Envoyer", ""}}) {
     for (const int32_t dpi : {96, 144}) {
       if (!*c.Capture && dpi == 144) continue;
       TFicheApercuImp* fiche = Fiche(c.Type);
