@@ -4,6 +4,12 @@
 
 #include <QWheelEvent>
 
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "CommunProduits/Affichage/Impression/CibleRapportImprimante.h"
 #include "CommunProduits/Affichage/Impression/Documents.h"
 #include "CommunProduits/Affichage/Impression/FicheApercuImpConfiguration.h"
 #include "CommunProduits/Affichage/Impression/VerificationParamSMTP.h"
@@ -13,6 +19,7 @@
 #include "tests/Support/Affichage/ClavierEssai.h"
 #include "tests/Support/Affichage/SourisEssai.h"
 #include "tests/Support/Impression/CibleMailEvaEssai.h"
+#include "tests/Support/SortieCommande.h"
 
 namespace {
 
@@ -421,6 +428,51 @@ TEST_F(FicheApercuImp, RangeClosedWithFermerGoesToTheNextRun) {
   EXPECT_TRUE(fiche->Executer());
   EXPECT_EQ(Cible->Plages, (std::vector<std::pair<int32_t, int32_t>>{{2, 5}}));
   EXPECT_EQ(Cible->Configurations, 1);
+}
+
+// The preview on the printer target and the test printer: the range and copies chosen in its
+// dialog make one job of those pages, with those copies.
+TEST_F(FicheApercuImp, RangeAndCopiesReachThePrintersJob) {
+  const std::filesystem::path dossier = DossierCaptures() / "apercu-imprimante-essai";
+  std::filesystem::remove_all(dossier);
+  std::filesystem::create_directories(dossier);
+  setenv("KZ_IMPRIMANTE_ESSAI", dossier.c_str(), 1);
+  Printer()->ActualiserImprimantes();
+  Printer()->SetPrinterIndex(-1);
+  InstallerCibleEssai<TCibleRapportImprimante>(Rapport, impCibleImprimante);
+  TParametresImprimableEssai parametres;
+  parametres.NombreLignes = 4;
+  parametres.HauteurLigne = 1000000;
+  CreerImprimableEssai(Rapport, parametres);
+  Rapport.LancerApercu();
+  ASSERT_EQ(Rapport.GetNumeroDernierePage(), 4);
+  TFicheApercuImp* fiche = Fiche();
+  Plus([&] { Cliquer(*fiche->BoutonOutilImpression); });
+  Plus([&] {
+    auto* dialogue = FicheOuverte<TFicheApercuImpConfiguration>();
+    ASSERT_NE(dialogue, nullptr);
+    dialogue->RadioBoutonPagesChoisies->Click();
+    for (const auto& [edit, texte] : {std::pair{dialogue->EditPremierePageImp, u"2"},
+                                      std::pair{dialogue->EditDernierePageImp, u"3"},
+                                      std::pair{dialogue->EditNombreCopies, u"2"}}) {
+      edit->SetText(texte);
+      edit->OnExit(edit);
+    }
+    Cliquer(*dialogue->BoutonImprimer);
+  });
+  EXPECT_TRUE(fiche->Executer());
+  std::ifstream journal(dossier / "travaux.jsonl");
+  std::vector<std::string> travaux;
+  for (std::string ligne; std::getline(journal, ligne);) travaux.push_back(ligne);
+  ASSERT_EQ(travaux.size(), 1u);
+  EXPECT_NE(travaux[0].find("\"copies\":2"), std::string::npos) << travaux[0];
+  EXPECT_NE(travaux[0].find("\"pages\":2"), std::string::npos) << travaux[0];
+  const std::string infos = SortieCommande("pdfinfo '" + (dossier / "1.pdf").string() + "' 2>&1");
+  const size_t pages = infos.find("Pages:");
+  ASSERT_NE(pages, std::string::npos) << infos;
+  EXPECT_EQ(std::stoi(infos.substr(pages + 6)), 2);
+  unsetenv("KZ_IMPRIMANTE_ESSAI");
+  Printer()->ActualiserImprimantes();
 }
 
 }  // namespace
