@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "CommunProduits/Affichage/Impression/CibleRapportImprimante.h"
+#include "CommunProduits/Affichage/Impression/CibleRapportPDF.h"
 #include "CommunProduits/Affichage/Impression/Documents.h"
 #include "CommunProduits/Affichage/Impression/FicheApercuImpConfiguration.h"
 #include "CommunProduits/Affichage/Impression/VerificationParamSMTP.h"
@@ -473,6 +474,32 @@ TEST_F(FicheApercuImp, RangeAndCopiesReachThePrintersJob) {
   EXPECT_EQ(std::stoi(infos.substr(pages + 6)), 2);
   unsetenv("KZ_IMPRIMANTE_ESSAI");
   Printer()->ActualiserImprimantes();
+}
+
+// The preview on the PDF file target: "Générer" writes the job's file from the pages shown, and
+// closes with OK.
+TEST_F(FicheApercuImp, GenerateWritesThePdfFile) {
+  const std::filesystem::path dossier = DossierCaptures() / "apercu-pdf-essai";
+  std::filesystem::remove_all(dossier);
+  std::filesystem::create_directories(dossier);
+  Rapport.Options().NomDuJob = u"Bulletins";
+  auto& cible = InstallerCibleEssai<TCibleRapportPDF>(Rapport, impCiblePDF);
+  cible.OptionsPDF().ConfirmationRepertoire = false;
+  cible.OptionsPDF().Repertoire = String(dossier.u16string());
+  TParametresImprimableEssai parametres;
+  parametres.NombreLignes = 3;
+  parametres.HauteurLigne = 1000000;
+  CreerImprimableEssai(Rapport, parametres);
+  Rapport.LancerApercu();
+  TFicheApercuImp* fiche = Fiche(impCiblePDF);
+  Plus([&] { Cliquer(*fiche->BoutonImprimer); });
+  EXPECT_TRUE(fiche->Executer());
+  const std::filesystem::path pdf = dossier / "Bulletins.pdf";
+  ASSERT_TRUE(std::filesystem::exists(pdf));
+  const std::string infos = SortieCommande("pdfinfo '" + pdf.string() + "' 2>&1");
+  const size_t pages = infos.find("Pages:");
+  ASSERT_NE(pages, std::string::npos) << infos;
+  EXPECT_EQ(std::stoi(infos.substr(pages + 6)), 3);
 }
 
 }  // namespace
