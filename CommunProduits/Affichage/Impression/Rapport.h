@@ -150,6 +150,8 @@ class TRapport {
   const IPtr<IProgression>& GetProgression() const { return FProgression; }
   void SetProgression(IPtr<IProgression> AProgression) { FProgression = std::move(AProgression); }
   bool EstApercu() const { return FEstApercu; }
+  // Cleared by the preview before it runs the report on the pages it shows.
+  void SetEstApercu(bool AValeur) { FEstApercu = AValeur; }
   bool GenerationEnCours() const { return FGenerationEnCours; }
   TPoint GetOriginePage() const { return FOriginePage; }
   TSize GetTaillePage() const { return FTaillePage; }
