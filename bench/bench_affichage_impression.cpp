@@ -6,7 +6,9 @@
 // Generating 200 pages of the test printable through the report's blocks and pages against
 // recording the same texts straight into metafiles, per page (aim: below 1.5). A report's 200
 // generated pages through GenererPDF (limits, orientation, progress, protection) against the
-// layer's export of the same metafiles with the same protection (aim: below 1.2).
+// layer's export of the same metafiles with the same protection (aim: below 1.2). Printing a
+// report's 100 generated pages on the test printer through the printer target against the layer's
+// export of the same metafiles to a PDF file; x_objectif is that ratio over 1.5 (aim: below 1).
 
 #include <benchmark/benchmark.h>
 
@@ -15,11 +17,16 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include <unistd.h>
+
 #include <array>
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "CommunProduits/Affichage/Impression/CibleRapportGenerationPDF.h"
+#include "CommunProduits/Affichage/Impression/CibleRapportImprimante.h"
 #include "CommunProduits/Affichage/Impression/DessinImp.h"
 #include "CommunProduits/Affichage/Impression/Documents.h"
 #include "CommunProduits/Affichage/Impression/ListeCibleRapport.h"
@@ -27,6 +34,7 @@
 #include "CommunProduits/Affichage/Impression/Rapport.h"
 #include "CommunProduits/Affichage/Plateforme/ExportPdf.h"
 #include "CommunProduits/Affichage/Plateforme/Images.h"
+#include "CommunProduits/Affichage/Plateforme/Imprimantes.h"
 #include "CommunProduits/Affichage/Plateforme/Metafichiers.h"
 #include "CommunProduits/Base/Format.h"
 #include "CommunProduits/Serialisation/Flux.h"
@@ -266,6 +274,53 @@ void BM_Generation200PagesParPage(benchmark::State& AEtat) {
   AEtat.counters["pages"] = pages;
 }
 BENCHMARK(BM_Generation200PagesParPage)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_Impression100PagesSurImprimanteEssai(benchmark::State& AEtat) {
+  constexpr int32_t kPages = 100;
+  const std::filesystem::path dossier =
+      std::filesystem::temp_directory_path() / ("bench-imprimante-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dossier);
+  setenv("KZ_IMPRIMANTE_ESSAI", dossier.c_str(), 1);
+  Printer()->ActualiserImprimantes();
+  Printer()->SetPrinterIndex(-1);
+  {
+    TRapport rapport;
+    OptionsPageNue(rapport.Options());
+    auto& cible = InstallerCibleEssai<TCibleRapportImprimante>(rapport, impCibleImprimante);
+    TParametresImprimableEssai parametres;
+    parametres.LignesParBloc = 40;
+    parametres.NombreLignes = kPages * parametres.LignesParBloc;
+    parametres.HauteurLigne = 150;
+    CreerImprimableEssai(rapport, parametres);
+    rapport.LancerApercu();
+    const std::filesystem::path fichier = dossier / "export.pdf";
+    double impression = 0, export_ = 0;
+    for (auto _ : AEtat) {
+      impression += Chronometrer([&] { cible.Lancer(); });
+      export_ += Chronometrer([&] {
+        TPdfExport pdf;
+        pdf.SetProducer(u"Morvane");
+        pdf.SetFilename(DepuisUtf8(fichier.string()));
+        pdf.BeginDoc();
+        for (int32_t page = 1; page <= rapport.GetNumeroDernierePage(); ++page) {
+          const TMetafile& metafile = *rapport.GetPageApercu(page);
+          pdf.StartPage(
+              {MulDiv(metafile.GetMMWidth(), 72, 2540), MulDiv(metafile.GetMMHeight(), 72, 2540)},
+              kResolution);
+          pdf.DrawMetafile(metafile);
+        }
+        pdf.EndDoc();
+      });
+    }
+    AEtat.counters["x_objectif"] = impression / export_ / 1.5;
+    AEtat.counters["pages"] = rapport.GetNumeroDernierePage();
+    rapport.LibererApercu();
+  }
+  unsetenv("KZ_IMPRIMANTE_ESSAI");
+  Printer()->ActualiserImprimantes();
+  std::filesystem::remove_all(dossier);
+}
+BENCHMARK(BM_Impression100PagesSurImprimanteEssai)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "CommunProduits/Affichage/Impression/ConvertisseurUnites.h"
 #include "CommunProduits/Affichage/Impression/OptionsCible.h"
@@ -9,8 +11,13 @@
 #include "CommunProduits/Objets/Modele/ObjetInterfacable.h"
 
 class IProgression;
+class TDocument;
+class TFluxMemoire;
 class TListeDocuments;
 class TRapport;
+
+// A batch of documents as PDF, each stream with its document.
+using TDocumentsArchives = std::vector<std::pair<std::unique_ptr<TFluxMemoire>, const TDocument*>>;
 
 // What a report's pages become: paper, images, a PDF, letters. The report calls these operations
 // while it generates (Rapport.h); every finished page is filed into the documents. A target is
@@ -83,8 +90,8 @@ class ICibleAvecEnvoiDiffere : public IInterface {
   // Sends the documents; the report calls it once its archives are made. AProgression may be
   // null.
   virtual void EnvoyerDocuments(IProgression* AProgression) = 0;
-  // Prepares the envelopes of the documents.
-  virtual void PreparerEnvoi() = 0;
+  // Prepares the envelopes of the documents of an archived batch for AUtilisateur.
+  virtual void PreparerEnvoi(StringView AUtilisateur, const TDocumentsArchives& ADocuments) = 0;
 
  protected:
   ~ICibleAvecEnvoiDiffere() = default;

@@ -17,6 +17,10 @@ TCibleRapportGenerationPDF::TCibleRapportGenerationPDF(TRapport& ARapport,
                                                        std::unique_ptr<TOptionsCiblePDF> AOptions)
     : TCibleRapportImage(ARapport, std::move(AOptions)) {}
 
+TCibleRapportGenerationPDF::TCibleRapportGenerationPDF(TRapport& ARapport,
+                                                       std::unique_ptr<TOptionsCibleImage> AOptions)
+    : TCibleRapportImage(ARapport, std::move(AOptions)) {}
+
 void TCibleRapportGenerationPDF::CreerPage(std::unique_ptr<TMetafile>& AMetafile,
                                            std::unique_ptr<TMetafileCanvas>& ACanvas) {
   if (ContexteImprimante())

@@ -40,7 +40,8 @@ class TCibleRapportGenerationPDF : public TCibleRapportImage {
   }
   // A new exporter for the options; this class always writes in memory, whatever AAvecFichier.
   virtual void CreerExport(bool AAvecFichier);
-  TOptionsCiblePDF& OptionsPDF() const { return static_cast<TOptionsCiblePDF&>(Options()); }
+  // A descendant whose options are of another kind answers its own.
+  virtual TOptionsCiblePDF& OptionsPDF() const { return static_cast<TOptionsCiblePDF&>(Options()); }
 
   // The pages of ADocument within the page limits (all of them with one document per resource)
   // into the exporter, or into AFlux when given; AOptions of kPdfFluxHexadecimaux and
@@ -49,6 +50,10 @@ class TCibleRapportGenerationPDF : public TCibleRapportImage {
   bool GenererPDF(const TDocument* ADocument, TFlux* AFlux, uint8_t AOptions);
   void LibererExport() { FExport.reset(); }
   TPDFVesk* GetExport() const { return FExport.get(); }
+
+ protected:
+  // For a descendant whose options are not PDF options: it overrides OptionsPDF.
+  TCibleRapportGenerationPDF(TRapport& ARapport, std::unique_ptr<TOptionsCibleImage> AOptions);
 
  private:
   // The user password of a protected PDF, given again for each document: writing one clears it.

@@ -44,7 +44,12 @@ TDocument::TDocument(const TGUID& AIdSource) {
   if (AIdSource != TGUID()) FIdsSource.Ajouter(AIdSource);
 }
 
-String TDocument::NomEnAscii() const { return NormaliserNomFichier(FNom); }
+String TDocument::NomEnAscii() const {
+  const String nom = NormaliserNomFichier(FNom);
+  // Nothing left, or a name of dots alone (which the normaliser writes "_"), names no file.
+  if (nom.empty() || (nom == u"_" && FNom.find(u'_') == String::npos)) return kDocumentSansNom;
+  return nom;
+}
 
 TListeDocuments::TListeDocuments() : FDocumentUnique(std::make_unique<TDocument>(TGUID())) {}
 

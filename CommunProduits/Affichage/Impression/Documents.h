@@ -51,7 +51,8 @@ class TDocument {
   bool AjouterPage(int32_t ANumeroPage, TPrinterOrientation AOrientation) {
     return FPages.Ajouter({ANumeroPage, AOrientation});
   }
-  // The name as a file name: ASCII, without the characters that a path forbids.
+  // The name as a file name: ASCII, without the characters that a path forbids;
+  // "DocumentSansNom" when nothing is left, or only "." or "..".
   String NomEnAscii() const;
 
   const String& GetNom() const { return FNom; }

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "CommunProduits/Affichage/Impression/CibleRapport.h"
 #include "CommunProduits/Affichage/Impression/Imprimable.h"
 #include "CommunProduits/Affichage/Impression/OptionsRapport.h"
 #include "CommunProduits/Affichage/Impression/SourceImprimable.h"
@@ -13,7 +14,6 @@
 #include "CommunProduits/Internet/DestinataireMaileva.h"
 
 class TBlocImpression;
-class TCibleRapport;
 class TDocument;
 class TFluxMemoire;
 class TListeCibleRapport;
@@ -31,9 +31,7 @@ class TReservationRectsNumeroPage;
 // time.
 class TRapport {
  public:
-  // A batch of documents as PDF, each stream with its document.
-  using TDocumentsArchives =
-      std::vector<std::pair<std::unique_ptr<TFluxMemoire>, const TDocument*>>;
+  using TDocumentsArchives = ::TDocumentsArchives;
   // A batch is handed over once its streams pass this size, which bounds the memory held.
   static constexpr uint64_t kTailleLotArchives = 100'000'000;
 
@@ -57,7 +55,15 @@ class TRapport {
   // Into new levels; false on failure.
   virtual bool EcrireOptions(TProprietes& AProprietes);
   virtual double GetMargeMailevaEnCm() { return 1.3; }
-  virtual TypeDestinataireMaileva GetChampsIndividuMaileva() { return {}; }
+  // The postal fields of ADestinataire for a print of ACategorieImpression (the report's
+  // _CategorieImpression); EExceptionImpression when they cannot be read. Here every field zero,
+  // false or empty.
+  virtual TypeDestinataireMaileva GetChampsIndividuMaileva(
+      const TypeDestinataireImpressionCourrier& ADestinataire, int32_t ACategorieImpression) {
+    (void)ADestinataire;
+    (void)ACategorieImpression;
+    return ChampsMailevaVides();
+  }
 
   // Printables, in order of registration; the report frees them with itself.
   void AjouterImprimable(TImprimable* AImprimable);
@@ -144,6 +150,8 @@ class TRapport {
   const IPtr<IProgression>& GetProgression() const { return FProgression; }
   void SetProgression(IPtr<IProgression> AProgression) { FProgression = std::move(AProgression); }
   bool EstApercu() const { return FEstApercu; }
+  // Cleared by the preview before it runs the report on the pages it shows.
+  void SetEstApercu(bool AValeur) { FEstApercu = AValeur; }
   bool GenerationEnCours() const { return FGenerationEnCours; }
   TPoint GetOriginePage() const { return FOriginePage; }
   TSize GetTaillePage() const { return FTaillePage; }

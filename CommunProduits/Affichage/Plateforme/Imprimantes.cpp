@@ -36,11 +36,34 @@ QPageSize TaillePapier(int16_t ANumero) {
   return QPageSize(QPageSize::A4);
 }
 
-String DossierEssai() {
-  const char* dossier = std::getenv("KZ_IMPRIMANTE_ESSAI");
-  if (!dossier || !*dossier || !std::filesystem::is_directory(dossier)) return {};
-  return DepuisUtf8(dossier);
+// The test printers and the variables naming their folders.
+struct TImprimanteEssai {
+  const char16_t* Nom;
+  const char* Variable;
+};
+constexpr TImprimanteEssai kImprimantesEssai[] = {
+    {kNomImprimanteEssai, "KZ_IMPRIMANTE_ESSAI"},
+    {kNomImprimanteEssaiSeconde, "KZ_IMPRIMANTE_ESSAI_SECONDE"}};
+
+bool EstImprimanteEssai(StringView ANom) {
+  for (const TImprimanteEssai& essai : kImprimantesEssai)
+    if (ANom == essai.Nom) return true;
+  return false;
 }
+
+// The test printer's folder; empty for another printer or when its variable names no folder.
+String DossierEssai(StringView ANom) {
+  for (const TImprimanteEssai& essai : kImprimantesEssai) {
+    if (ANom != essai.Nom) continue;
+    const char* dossier = std::getenv(essai.Variable);
+    if (!dossier || !*dossier || !std::filesystem::is_directory(dossier)) return {};
+    return DepuisUtf8(dossier);
+  }
+  return {};
+}
+
+// The page at which the test printers' jobs are cancelled; 0: never.
+int32_t GPageAnnulationEssai = 0;
 
 // A device of a printer's resolution and page: pixels at its resolution, nothing kept.
 class TCanvasImprimante final : public TCanvas {
@@ -83,16 +106,6 @@ struct TPrinter::TTravail {
 
 namespace {
 
-// Little-endian fields of the record.
-void Ecrire16(TOctetsDevMode& AOctets, size_t AOffset, int16_t AValeur) {
-  AOctets[AOffset] = static_cast<uint8_t>(AValeur & 0xFF);
-  AOctets[AOffset + 1] = static_cast<uint8_t>((AValeur >> 8) & 0xFF);
-}
-
-int16_t Lire16(const TOctetsDevMode& AOctets, size_t AOffset) {
-  return static_cast<int16_t>(AOctets[AOffset] | (AOctets[AOffset + 1] << 8));
-}
-
 uint32_t GEchecVerrouillage = 0;
 
 }  // namespace
@@ -115,12 +128,13 @@ bool GlobalUnlock(HGLOBAL AMemoire) {
   if (!AMemoire) return false;
   const TOctetsDevMode& o = AMemoire->Octets;
   TPrinter& imprimante = *AMemoire->Imprimante;
-  imprimante.FOrientation =
-      Lire16(o, kDevModeOrientation) == DMORIENT_LANDSCAPE ? poLandscape : poPortrait;
-  imprimante.FPapier = Lire16(o, kDevModePapier);
-  imprimante.SetCopies(Lire16(o, kDevModeCopies));
-  imprimante.FCouleur = Lire16(o, kDevModeCouleur) != DMCOLOR_MONOCHROME;
-  imprimante.FAssemblees = Lire16(o, kDevModeAssemblage) != 0;
+  imprimante.FOrientation = LireChampDevMode(o.data(), kDevModeOrientation) == DMORIENT_LANDSCAPE
+                                ? poLandscape
+                                : poPortrait;
+  imprimante.FPapier = LireChampDevMode(o.data(), kDevModePapier);
+  imprimante.SetCopies(LireChampDevMode(o.data(), kDevModeCopies));
+  imprimante.FCouleur = LireChampDevMode(o.data(), kDevModeCouleur) != DMCOLOR_MONOCHROME;
+  imprimante.FAssemblees = LireChampDevMode(o.data(), kDevModeAssemblage) != 0;
   return true;
 }
 
@@ -137,7 +151,8 @@ const std::vector<String>& TPrinter::GetPrinters() {
     FImprimantes.clear();
     for (const QString& nom : QPrinterInfo::availablePrinterNames())
       FImprimantes.push_back(DepuisQString(nom));
-    if (!DossierEssai().empty()) FImprimantes.push_back(kNomImprimanteEssai);
+    for (const TImprimanteEssai& essai : kImprimantesEssai)
+      if (!DossierEssai(essai.Nom).empty()) FImprimantes.push_back(essai.Nom);
     FListeLue = true;
   }
   return FImprimantes;
@@ -171,7 +186,7 @@ void TPrinter::Choisir() {
   if (!FReference) {
     FReference = std::make_unique<TReference>();
     QPrinter& imprimante = FReference->Imprimante;
-    if (imprimantes[FIndex] == kNomImprimanteEssai) {
+    if (EstImprimanteEssai(imprimantes[FIndex])) {
       imprimante.setOutputFormat(QPrinter::PdfFormat);
       imprimante.setResolution(kResolutionEssai);
     } else {
@@ -203,21 +218,24 @@ void TPrinter::GetPrinter(String& ADevice, String& ADriver, String& APort, HGLOB
   if (!mode) mode = FDevModes.emplace_back(new TDevMode{this, ADevice}).get();
   TOctetsDevMode& o = mode->Octets;
   for (size_t i = 0; i < 31 && i < ADevice.size(); ++i)
-    Ecrire16(o, kDevModeNom + 2 * i, ADevice[i]);
-  Ecrire16(o, kDevModeTaille, kTailleDevMode);
+    EcrireChampDevMode(o.data(), kDevModeNom + 2 * i, ADevice[i]);
+  EcrireChampDevMode(o.data(), kDevModeTaille, kTailleDevMode);
   const uint32_t champs = DM_ORIENTATION | DM_PAPERSIZE | DM_PAPERLENGTH | DM_PAPERWIDTH |
                           DM_COPIES | DM_PRINTQUALITY | DM_COLOR | DM_COLLATE;
   for (int i = 0; i < 4; ++i) o[kDevModeChamps + i] = static_cast<uint8_t>(champs >> (8 * i));
-  Ecrire16(o, kDevModeOrientation,
-           FOrientation == poLandscape ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT);
-  Ecrire16(o, kDevModePapier, FPapier);
+  EcrireChampDevMode(o.data(), kDevModeOrientation,
+                     FOrientation == poLandscape ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT);
+  EcrireChampDevMode(o.data(), kDevModePapier, FPapier);
   const QSizeF millimetres = TaillePapier(FPapier).size(QPageSize::Millimeter);
-  Ecrire16(o, kDevModeLongueurPapier, static_cast<int16_t>(std::lround(millimetres.height() * 10)));
-  Ecrire16(o, kDevModeLargeurPapier, static_cast<int16_t>(std::lround(millimetres.width() * 10)));
-  Ecrire16(o, kDevModeCopies, static_cast<int16_t>(FCopies));
-  Ecrire16(o, kDevModeQualite, static_cast<int16_t>(FReference->Imprimante.resolution()));
-  Ecrire16(o, kDevModeCouleur, FCouleur ? DMCOLOR_COLOR : DMCOLOR_MONOCHROME);
-  Ecrire16(o, kDevModeAssemblage, FAssemblees ? 1 : 0);
+  EcrireChampDevMode(o.data(), kDevModeLongueurPapier,
+                     static_cast<int16_t>(std::lround(millimetres.height() * 10)));
+  EcrireChampDevMode(o.data(), kDevModeLargeurPapier,
+                     static_cast<int16_t>(std::lround(millimetres.width() * 10)));
+  EcrireChampDevMode(o.data(), kDevModeCopies, static_cast<int16_t>(FCopies));
+  EcrireChampDevMode(o.data(), kDevModeQualite,
+                     static_cast<int16_t>(FReference->Imprimante.resolution()));
+  EcrireChampDevMode(o.data(), kDevModeCouleur, FCouleur ? DMCOLOR_COLOR : DMCOLOR_MONOCHROME);
+  EcrireChampDevMode(o.data(), kDevModeAssemblage, FAssemblees ? 1 : 0);
   ADevMode = mode;
 }
 
@@ -243,7 +261,7 @@ void TPrinter::BeginDoc() {
   QPrinter& imprimante = FReference->Imprimante;
   auto travail = std::make_unique<TTravail>();
   if (imprimante.outputFormat() == QPrinter::PdfFormat) {
-    const std::filesystem::path dossier = EnUtf8(DossierEssai());
+    const std::filesystem::path dossier = EnUtf8(DossierEssai(FImprimantes[FIndex]));
     // Its folder gone, the job would land in the working folder.
     if (dossier.empty()) throw EPrinter(u"L'imprimante n'est pas valide");
     int numero = 1;
@@ -261,12 +279,24 @@ void TPrinter::BeginDoc() {
 
 void TPrinter::NewPage() {
   if (!FTravail) throw EPrinter(u"Aucune impression en cours");
-  if (!FReference->Imprimante.newPage()) throw EPrinter(u"La page ne peut pas être ajoutée");
+  const bool ajoutee = FReference->Imprimante.newPage();
   ++FPages;
+  VerifierTravail();
+  if (!ajoutee) throw EPrinter(u"La page ne peut pas être ajoutée");
+}
+
+void TPrinter::VerifierTravail() {
+  const QPrinter::PrinterState etat = FReference->Imprimante.printerState();
+  const bool annuleEssai =
+      !FTravail->Fichier.empty() && GPageAnnulationEssai > 0 && FPages >= GPageAnnulationEssai;
+  if (etat != QPrinter::Aborted && etat != QPrinter::Error && !annuleEssai) return;
+  Abort();
+  throw EPrinterTravailAnnule(kImprimanteNImprimePas);
 }
 
 void TPrinter::EndDoc() {
   if (!FTravail) throw EPrinter(u"Aucune impression en cours");
+  VerifierTravail();
   std::unique_ptr<TTravail> travail = std::move(FTravail);
   travail->Canvas.reset();
   const bool termine = travail->Peintre.end();
@@ -301,6 +331,8 @@ void TPrinter::Abort() {
   if (!travail->Fichier.empty()) std::filesystem::remove(EnUtf8(travail->Fichier));
 }
 
+void AnnulerTravauxImprimanteEssai(int32_t APage) { GPageAnnulationEssai = APage; }
+
 TPrinter* Printer() {
   static TPrinter* imprimante = new TPrinter();
   return imprimante;
@@ -309,8 +341,8 @@ TPrinter* Printer() {
 int32_t DeviceCapabilities(StringView ADevice, StringView, uint16_t ACapability, void* AOutput) {
   if (ACapability != DC_PAPERS && ACapability != DC_PAPERNAMES) return -1;
   QList<QPageSize> tailles;
-  if (ADevice == kNomImprimanteEssai) {
-    if (DossierEssai().empty()) return -1;
+  if (EstImprimanteEssai(ADevice)) {
+    if (DossierEssai(ADevice).empty()) return -1;
     for (const TPapier& papier : kPapiers) tailles.append(QPageSize(papier.Taille));
   } else {
     const QPrinterInfo info = QPrinterInfo::printerInfo(EnQString(ADevice));

@@ -11,15 +11,24 @@
 
 // A printer that cannot be used: none selected, an index past the list, a job that fails.
 KZ_DECLARER_EXCEPTION(EPrinter, Exception);
+// The job was cancelled or put in error by the print system; its message is
+// kImprimanteNImprimePas.
+KZ_DECLARER_EXCEPTION(EPrinterTravailAnnule, EPrinter);
+inline constexpr char16_t kImprimanteNImprimePas[] = u"L'imprimante n'imprime pas actuellement";
 
 enum TPrinterOrientation : uint8_t { poPortrait, poLandscape };
 
-// The name of the test printer, listed when KZ_IMPRIMANTE_ESSAI names a folder.
+// The name of the test printer, listed when KZ_IMPRIMANTE_ESSAI names a folder, and of a second
+// one, listed after it when KZ_IMPRIMANTE_ESSAI_SECONDE names a folder (another device to switch
+// to).
 inline constexpr char16_t kNomImprimanteEssai[] = u"Imprimante PDF d'essai";
+inline constexpr char16_t kNomImprimanteEssaiSeconde[] = u"Imprimante PDF d'essai (seconde)";
 
 // The application's printer: the system's print queues, and when the environment variable
 // KZ_IMPRIMANTE_ESSAI names a folder the test printer, which writes each job as "<n>.pdf" in
 // that folder and one JSON line of its settings in its "travaux.jsonl" (never set in production).
+// A job that the print system cancels or puts in error raises EPrinterTravailAnnule from NewPage
+// or EndDoc, and is gone.
 // Paper numbers are the platform's (1 letter, 5 legal, 8 A3, 9 A4, 11 A5...).
 //
 // Thread: the main thread.
@@ -88,11 +97,18 @@ class TPrinter {
   std::unique_ptr<TReference> FReference;
   std::vector<std::unique_ptr<TDevMode>> FDevModes;
 
+  // EPrinterTravailAnnule, the job aborted, when the print system gave it up.
+  void VerifierTravail();
+
   friend bool GlobalUnlock(HGLOBAL AMemoire);
 };
 
 // The application's printer, made at first use.
 TPrinter* Printer();
+
+// A test seam: the test printers' jobs are cancelled, as from the print queue, once they reach
+// page APage (0: never).
+void AnnulerTravauxImprimanteEssai(int32_t APage);
 
 // What the print system tells of a printer's papers: their numbers (DC_PAPERS, 16 bits each) and
 // their names (DC_PAPERNAMES, 64 UTF-16 units each, zero-padded), in the same order; a size

@@ -50,6 +50,15 @@ inline constexpr int16_t DMPAPER_USER = 256;
 
 using TOctetsDevMode = std::array<uint8_t, kTailleDevMode>;
 
+// A 16-bit field of a record, little-endian.
+inline int16_t LireChampDevMode(const uint8_t* ARecord, size_t AOffset) {
+  return static_cast<int16_t>(ARecord[AOffset] | (ARecord[AOffset + 1] << 8));
+}
+inline void EcrireChampDevMode(uint8_t* ARecord, size_t AOffset, int16_t AValeur) {
+  ARecord[AOffset] = static_cast<uint8_t>(AValeur & 0xFF);
+  ARecord[AOffset + 1] = static_cast<uint8_t>((AValeur >> 8) & 0xFF);
+}
+
 // A printer's device mode in global memory: locked, its bytes are the record above; unlocked,
 // what was written there goes back to the printer.
 struct TDevMode;

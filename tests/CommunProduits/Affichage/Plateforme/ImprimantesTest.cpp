@@ -111,6 +111,46 @@ TEST_F(TImprimanteEssai, AnIndexPastTheListHasNoHandleAndAnAbortedJobLeavesNoFil
   EXPECT_THROW(imprimante.SetPrinterIndex(-2), EPrinter);
 }
 
+TEST_F(TImprimanteEssai, AJobCancelledByThePrintSystemRaisesAndLeavesNothing) {
+  TPrinter& imprimante = *Printer();
+  // Cancelled as it ends, then as its third sheet starts.
+  for (int32_t pages : {1, 3}) {
+    AnnulerTravauxImprimanteEssai(pages);
+    imprimante.BeginDoc();
+    try {
+      for (int32_t page = 1; page < pages; ++page) imprimante.NewPage();
+      imprimante.EndDoc();
+      ADD_FAILURE() << "not cancelled at page " << pages;
+    } catch (const EPrinterTravailAnnule& AErreur) {
+      EXPECT_EQ(AErreur.Message(), kImprimanteNImprimePas);
+    }
+    EXPECT_FALSE(imprimante.GetPrinting());
+  }
+  AnnulerTravauxImprimanteEssai(0);
+  EXPECT_TRUE(std::filesystem::is_empty(Dossier));
+}
+
+TEST_F(TImprimanteEssai, ASecondTestPrinterWritesIntoItsOwnFolder) {
+  const std::filesystem::path seconde = Dossier / "seconde";
+  std::filesystem::create_directories(seconde);
+  setenv("KZ_IMPRIMANTE_ESSAI_SECONDE", seconde.c_str(), 1);
+  TPrinter& imprimante = *Printer();
+  imprimante.ActualiserImprimantes();
+  ASSERT_EQ(imprimante.GetPrinters(),
+            (std::vector<String>{kNomImprimanteEssai, kNomImprimanteEssaiSeconde}));
+  imprimante.SetPrinterIndex(1);
+  String nom, pilote, port;
+  HGLOBAL mode = nullptr;
+  imprimante.GetPrinter(nom, pilote, port, mode);
+  EXPECT_EQ(nom, kNomImprimanteEssaiSeconde);
+  EXPECT_GT(DeviceCapabilities(nom, port, DC_PAPERS, nullptr), 0);
+  imprimante.BeginDoc();
+  imprimante.EndDoc();
+  EXPECT_TRUE(std::filesystem::exists(seconde / "1.pdf"));
+  EXPECT_FALSE(std::filesystem::exists(Dossier / "1.pdf"));
+  unsetenv("KZ_IMPRIMANTE_ESSAI_SECONDE");
+}
+
 TEST_F(TImprimanteEssai, ThePaperNumbersAndTheirNamesOfSixtyFourUnits) {
   const int32_t nombre = DeviceCapabilities(kNomImprimanteEssai, u"", DC_PAPERS, nullptr);
   ASSERT_GT(nombre, 0);
