@@ -102,8 +102,11 @@ if [ "${1:-}" = "--dans-xvfb" ]; then
   xdotool mousemove --window "$fiche" "$x" "$y" click 1
   attendre_ligne "impression PDF ok"
   import -window root "$dossier/xvfb-impression-pdf.png"
-  fichier="$pdf/Utilisateurs connectés.pdf"
-  [ -s "$fichier" ] || echouer "PDF absent : $(ls "$pdf")"
+  # One file, named after the job.
+  fichiers=("$pdf"/*.pdf)
+  [ ${#fichiers[@]} -eq 1 ] && [ -s "${fichiers[0]}" ] ||
+    echouer "un PDF attendu dans $pdf : $(ls "$pdf")"
+  fichier=${fichiers[0]}
   chiffrement=$(qpdf --show-encryption "$fichier" 2>&1 || true)
   [[ $chiffrement == *"not allowed"* ]] ||
     echouer "PDF non protégé : $chiffrement"

@@ -24,13 +24,15 @@ void Annoncer(TWinControl& AParent, TCustomForm& AFiche, const TPoint& AOrigine,
   for (int32_t i = 0; i < AParent.GetControlCount(); ++i) {
     TControl& controle = *AParent.GetControls(i);
     if (EstBouton(controle) && Montre(controle, AFiche)) {
-      const String& texte = controle.GetCaption().empty() ? controle.GetHint() : controle.GetCaption();
+      const String& texte =
+          controle.GetCaption().empty() ? controle.GetHint() : controle.GetCaption();
       const TPoint centre =
           controle.ClientToScreen({controle.GetWidth() / 2, controle.GetHeight() / 2});
       ALigne("bouton " + EnUtf8(AFiche.GetCaption()) + "|" + EnUtf8(texte) + "|" +
              std::to_string(centre.X - AOrigine.X) + "|" + std::to_string(centre.Y - AOrigine.Y));
     }
-    if (auto* fenetre = dynamic_cast<TWinControl*>(&controle)) Annoncer(*fenetre, AFiche, AOrigine, ALigne);
+    if (auto* fenetre = dynamic_cast<TWinControl*>(&controle))
+      Annoncer(*fenetre, AFiche, AOrigine, ALigne);
   }
 }
 

@@ -8,8 +8,10 @@
 #include "CommunProduits/Affichage/Impression/Rapport.h"
 
 TImprimableListe::TImprimableListe(TRapport& ARapport, TContenuListeImprimee AContenu)
-    : TImprimable(ARapport, std::make_unique<TOptionsImprimable>()),
-      FContenu(std::move(AContenu)) {}
+    : TImprimable(ARapport, std::make_unique<TOptionsImprimable>()), FContenu(std::move(AContenu)) {
+  // The rows touch, as in the list.
+  Options().GouttieresBlocs = TGouttieres(0, 0);
+}
 
 int32_t TImprimableListe::GetOffsetColonne(int32_t ACol) const {
   int32_t offset = 0;
@@ -52,8 +54,7 @@ void TImprimableListe::ImprimerCellules(TBlocImpression& ABloc, const TRect& ALi
     const int32_t gauche = ALigne.Left + GetOffsetColonne(colonne);
     if (gauche >= ALigne.Right) break;
     const TRect cellule{gauche, ALigne.Top,
-                        std::min(ALigne.Right, gauche + GetLargeurColonne(colonne)),
-                        ALigne.Bottom};
+                        std::min(ALigne.Right, gauche + GetLargeurColonne(colonne)), ALigne.Bottom};
     TDessinImp::EncadrerRect(canvas, cellule, Trait(impTraitCadre));
     TRect texte = cellule;
     texte.Left += HauteurLigne() / 4;

@@ -106,8 +106,8 @@ void TPageImpression::ConstruireFicheImpression(TForm& AFiche) {
     FPanneau->ELabelCopies->GetItems()->Add(Format(u"%d", {copies}));
   FPanneau->ELabelCopies->SetItemIndex(0);
   FPanneau->Paysage->SetChecked(true);
-  for (TKzNumericEdit* marge : {FPanneau->EHaut, FPanneau->EBas, FPanneau->EGauche,
-                                FPanneau->EDroite})
+  for (TKzNumericEdit* marge :
+       {FPanneau->EHaut, FPanneau->EBas, FPanneau->EGauche, FPanneau->EDroite})
     marge->SetValue(1);
   FPanneau->ImpressionDateEtHeure->SetChecked(true);
   FPanneau->ImpressionNumeroPage->SetChecked(true);
@@ -166,12 +166,14 @@ TContenuListeImprimee TPageImpression::ContenuImprime() const {
   TContenuListeImprimee contenu;
   if (FPanneau->ChkTitre->GetChecked()) contenu.Titre = FPanneau->ETitre->GetText();
   if (!FPanneau->EFont->GetText().empty()) contenu.Police = FPanneau->EFont->GetText();
-  if (int32_t taille = 0; TryTexteEnEntier32(FPanneau->ETailleFont->GetText(), taille) && taille > 0)
+  if (int32_t taille = 0;
+      TryTexteEnEntier32(FPanneau->ETailleFont->GetText(), taille) && taille > 0)
     contenu.TaillePolice = taille;
   TKzSkinListe& liste = *FListeParametrable->GetListe();
   std::vector<C> colonnes;
   for (int32_t rang = 1; rang <= FListeParametrable->GetNombreColonnes(); ++rang) {
-    const TAbstractInfoColonne* colonne = liste.GetInfoColonne(liste.GetNumeroColonneAffichee(rang));
+    const TAbstractInfoColonne* colonne =
+        liste.GetInfoColonne(liste.GetNumeroColonneAffichee(rang));
     if (!colonne) continue;
     colonnes.push_back(ColonneUtilisateurConnecteDeNom(colonne->Nom));
     contenu.Colonnes.push_back({colonne->TitreCourt, colonne->LargeurMM});

@@ -26,8 +26,7 @@ struct TypeUtilisateurDemo {
   bool visible = false;
   int32_t rang = 0;
 };
-KZ_DECRIRE_ENREGISTREMENT(TypeUtilisateurDemo, KZ_CHAMP(numero), KZ_CHAMP(visible),
-                          KZ_CHAMP(rang))
+KZ_DECRIRE_ENREGISTREMENT(TypeUtilisateurDemo, KZ_CHAMP(numero), KZ_CHAMP(visible), KZ_CHAMP(rang))
 
 // A flat table in insertion order; every text follows from the user's number.
 class TTableUtilisateursDemo final : public TXiTableAffListe<TypeUtilisateurDemo> {
@@ -94,7 +93,8 @@ TKzSkinListe* CreerListeUtilisateursConnectes(TWinControl& AParent, int32_t AUti
   liste->SetParent(&AParent);
   TVeskListe& grille = *liste->GetListe();
   const bool ouvert = liste->BeginUpdate();
-  for (const C colonne : kColonnesUtilisateursConnectes) grille.AjouterColonne(new TColonneUtilisateurDemo(colonne, *table));
+  for (const C colonne : kColonnesUtilisateursConnectes)
+    grille.AjouterColonne(new TColonneUtilisateurDemo(colonne, *table));
   auto* porteur = CreerComposant<TPorteurListe>(&AParent);
   porteur->Porter(&grille, table);
   grille.SetInterfaceur(IPtr<IInterfaceurListe>(static_cast<IInterfaceurListe*>(table)));

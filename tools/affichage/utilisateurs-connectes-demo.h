@@ -10,9 +10,9 @@ class TKzSkinListe;
 
 // The columns, in the page's order.
 inline constexpr std::array kColonnesUtilisateursConnectes{
-    TypeColonneUtilisateurConnecte::TCUC_Poste,    TypeColonneUtilisateurConnecte::TCUC_NomUtil,
-    TypeColonneUtilisateurConnecte::TCUC_Base,     TypeColonneUtilisateurConnecte::TCUC_Mode,
-    TypeColonneUtilisateurConnecte::TCUC_EtatCnx,  TypeColonneUtilisateurConnecte::TCUC_DureeCnx,
+    TypeColonneUtilisateurConnecte::TCUC_Poste,   TypeColonneUtilisateurConnecte::TCUC_NomUtil,
+    TypeColonneUtilisateurConnecte::TCUC_Base,    TypeColonneUtilisateurConnecte::TCUC_Mode,
+    TypeColonneUtilisateurConnecte::TCUC_EtatCnx, TypeColonneUtilisateurConnecte::TCUC_DureeCnx,
     TypeColonneUtilisateurConnecte::TCUC_Appli};
 
 // The demo's list of connected users: AUtilisateurs fixture sessions (machine, user, database,
