@@ -41,9 +41,9 @@ if [ "${1:-}" = "--dans-xvfb" ]; then
   # Waits, at most 20 s, until the demo has written the line "$1" $2 times (once by default);
   # tail follows the output as it grows and ends with the demo.
   attendre_ligne() {
-    timeout 20 awk -v ligne="$1" -v compte="${2:-1}" '$0 == ligne && ++vues >= compte { exit 0 }
-      END { exit vues >= compte ? 0 : 1 }' < <(tail -n +1 --pid="$demo_pid" -f "$sortie") ||
-      echouer "« $1 » absent ${2:-1} fois de la sortie du démo :"
+    local compte=${2:-1}
+    [ "$(timeout 20 grep -c -m "$compte" -x -F -- "$1" < <(tail -n +1 --pid="$demo_pid" -f "$sortie"))" \
+      -ge "$compte" ] || echouer "« $1 » absent $compte fois de la sortie du démo :"
   }
   # Waits for the line placing the button "$2" of the form "$1", then sets x and y to the last
   # place told.
