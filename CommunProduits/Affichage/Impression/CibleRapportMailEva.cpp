@@ -78,9 +78,9 @@ TypeDestinataireImpressionCourrier TCibleRapportMailEva::DestinataireLettre(
   return destinataire;
 }
 
-bool TCibleRapportMailEva::PreparerLettres(int32_t& APagesExclues) {
+TCibleRapportMailEva::TIssueLettres TCibleRapportMailEva::PreparerLettres(int32_t& APagesExclues) {
   TRapport& rapport = Rapport();
-  if (!rapport.EstImpressionArchivee()) return false;
+  if (!rapport.EstImpressionArchivee()) return TIssueLettres::AdresseIncomplete;
   TListeDocuments& documents = Documents();
   rapport.InitProgression(documents.NombrePagesTotal());
   rapport.TitreInfoProgression(ChargerChaine(CibleRapportMailEva_RS_CreationFichiers) + u" ...");
@@ -90,20 +90,21 @@ bool TCibleRapportMailEva::PreparerLettres(int32_t& APagesExclues) {
     try {
       destinataire = DestinataireLettre(document);
     } catch (const EExceptionImpression&) {
-      return false;
+      return TIssueLettres::AdresseIncomplete;
     }
     int32_t code = kCodeAccepte;
     if (VerifierPays(destinataire, code)) {
       FDestinatairesRetenus.push_back(destinataire);
       TFluxMemoire flux;
-      GenererPDF(&document, &flux, kPdfFluxHexadecimaux);
+      // A letter without its PDF is not sent empty.
+      if (!GenererPDF(&document, &flux, kPdfFluxHexadecimaux)) return TIssueLettres::PdfImpossible;
       (*FPdfParDestinataire)[destinataire] = EncoderBase64(flux.Octets(), 0);
     } else {
       AjouterRefus(destinataire, code);
       APagesExclues += document.GetPages().Nombre;
     }
   }
-  return true;
+  return TIssueLettres::Preparees;
 }
 
 String TCibleRapportMailEva::TexteConfirmation(int32_t APagesExclues) {
@@ -128,6 +129,23 @@ String TCibleRapportMailEva::TexteConfirmation(int32_t APagesExclues) {
   return texte + u" " + kRetourHtml + ChargerChaine(CibleRapportMailEva_RS_Confirmation);
 }
 
+bool TCibleRapportMailEva::ConfirmerEtEnvoyer(int32_t APagesExclues) {
+  if (FPdfParDestinataire->empty()) {
+    if (!SansMessageAucunCourrier())
+      InformationSimple(NombreRefus() == 0 ? ChargerChaine(CibleRapportMailEva_RS_AucunDestinataire)
+                                           : TexteRefus() + kRetourHtml,
+                        ChargerChaine(CibleRapportMailEva_RS_TitreAucunCourrier), kMessageHtml);
+    return false;
+  }
+  const String texte = TexteConfirmation(APagesExclues);
+  Rapport().MasquerProgression();
+  if (ConfirmationSimple(texte, ChargerChaine(CibleRapportMailEva_RS_TitreConfirmation),
+                         kMessageHtml) != mrOui)
+    return false;
+  Rapport().AfficherProgression();
+  return EnvoyerCourriers();
+}
+
 bool TCibleRapportMailEva::Lancer() {
   if (!ServiceDisponible()) return false;
   TRapport& rapport = Rapport();
@@ -140,24 +158,17 @@ bool TCibleRapportMailEva::Lancer() {
   bool resultat = false;
   try {
     int32_t pagesExclues = 0;
-    if (!PreparerLettres(pagesExclues)) {
-      rapport.MasquerProgression();
-      ErreurSimpleAvecTitre(ChargerChaine(CibleRapportMailEva_RS_Echec),
-                            ChargerChaine(CibleRapportMailEva_RS_TitreEchec));
-    } else if (FPdfParDestinataire->empty()) {
-      if (!SansMessageAucunCourrier())
-        InformationSimple(NombreRefus() == 0
-                              ? ChargerChaine(CibleRapportMailEva_RS_AucunDestinataire)
-                              : TexteRefus() + kRetourHtml,
-                          ChargerChaine(CibleRapportMailEva_RS_TitreAucunCourrier), kMessageHtml);
-    } else {
-      const String texte = TexteConfirmation(pagesExclues);
-      rapport.MasquerProgression();
-      if (ConfirmationSimple(texte, ChargerChaine(CibleRapportMailEva_RS_TitreConfirmation),
-                             kMessageHtml) == mrOui) {
-        rapport.AfficherProgression();
-        resultat = EnvoyerCourriers();
-      }
+    switch (PreparerLettres(pagesExclues)) {
+      case TIssueLettres::PdfImpossible:  // TraiterErreur showed it
+        break;
+      case TIssueLettres::AdresseIncomplete:
+        rapport.MasquerProgression();
+        ErreurSimpleAvecTitre(ChargerChaine(CibleRapportMailEva_RS_Echec),
+                              ChargerChaine(CibleRapportMailEva_RS_TitreEchec));
+        break;
+      case TIssueLettres::Preparees:
+        resultat = ConfirmerEtEnvoyer(pagesExclues);
+        break;
     }
   } catch (...) {
     LibererExport();

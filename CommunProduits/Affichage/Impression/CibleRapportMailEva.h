@@ -101,12 +101,16 @@ class TCibleRapportMailEva : public TImplemente<TCibleRapportPDF, ICibleAvecEnvo
   bool FSansCadreAdresse = false;
 
  private:
-  // The letters of the documents; false when the report is not archived or a recipient's fields
-  // cannot be read.
-  bool PreparerLettres(int32_t& APagesExclues);
+  enum class TIssueLettres { Preparees, AdresseIncomplete, PdfImpossible };
+  // The letters of the documents. AdresseIncomplete when the report is not archived or a
+  // recipient's fields cannot be read; PdfImpossible, once TraiterErreur showed it, when a letter's
+  // PDF could not be made.
+  TIssueLettres PreparerLettres(int32_t& APagesExclues);
   // The recipient of ADocument with its postal fields completed for the letter.
   TypeDestinataireImpressionCourrier DestinataireLettre(const TDocument& ADocument);
   String TexteConfirmation(int32_t APagesExclues);
+  // The information that nothing is sent, or the billed sending confirmed, then sent.
+  bool ConfirmerEtEnvoyer(int32_t APagesExclues);
   void OublierLettres();
 
   std::vector<TypeDestinataireImpressionCourrier> FDestinatairesRetenus;

@@ -116,7 +116,8 @@ bool TCibleRapportPDF::Lancer() {
   } else {
     GetExport()->SetFilename(chemin);
     ecrits = GenererPDF(&documents.GetDocumentUnique(), nullptr, 0);
-    if (ecrits && options.OuvertureFichier) OuvrirDansBureau(chemin + kExtensionPdf);
+    // The name as written, made a valid file name.
+    if (ecrits && options.OuvertureFichier) OuvrirDansBureau(GetExport()->GetFilename());
   }
   if (ecrits && options.OuvertureDossier) TKzDialogueFichiers::OuvertureExplorateur(dossier);
   return ecrits;
