@@ -14,6 +14,7 @@
 #include <filesystem>
 
 #include "CommunProduits/Affichage/Noyau/Fenetres.h"
+#include "CommunProduits/Affichage/Plateforme/ObjetsGraphiques.h"
 #include "CommunProduits/Affichage/Plateforme/Qt/Chaines.h"
 #include "CommunProduits/Affichage/Plateforme/Qt/Dessin.h"
 
@@ -157,6 +158,8 @@ const std::vector<String>& TPrinter::GetPrinters() {
   }
   return FImprimantes;
 }
+
+std::vector<String> TPrinter::GetFonts() const { return FamillesPolicesTexte(); }
 
 void TPrinter::ActualiserImprimantes() {
   FListeLue = false;

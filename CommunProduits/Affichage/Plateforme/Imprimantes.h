@@ -60,6 +60,9 @@ class TPrinter {
   int16_t GetNumeroPapier() const { return FPapier; }
   void SetNumeroPapier(int16_t APapier) { FPapier = APapier; }
 
+  // The font families it prints: those the layer draws text in.
+  std::vector<String> GetFonts() const;
+
   // The selected printer's name, driver and port, and its device mode (one per printer, made
   // from the settings above; unlocking it sets them). EPrinter without a usable printer.
   void GetPrinter(String& ADevice, String& ADriver, String& APort, HGLOBAL& ADevMode);

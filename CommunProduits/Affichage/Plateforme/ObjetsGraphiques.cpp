@@ -12,6 +12,7 @@
 #include <mutex>
 #include <set>
 #include <tuple>
+#include <utility>
 
 #include "CommunProduits/Affichage/Plateforme/CompteursRessources.h"
 #include "CommunProduits/Affichage/Plateforme/Qt/Chaines.h"
@@ -30,6 +31,13 @@ namespace {
 
 constexpr const char* kDossierWine = "/usr/share/wine/fonts/";
 
+// The platform's text faces and the free ones drawn in their place.
+constexpr std::pair<const char*, const char*> kFacesTexteRemplacees[] = {
+    {"Arial", "Liberation Sans"},
+    {"Courier New", "Liberation Mono"},
+    {"Times New Roman", "Liberation Serif"},
+    {"Calibri", "Carlito"}};
+
 // The platform's faces by the free ones drawn in their place. Tahoma and the small face live in
 // the wine folder, outside the default font path: registered from their files when present.
 void InstallerSubstitutions() {
@@ -41,10 +49,8 @@ void InstallerSubstitutions() {
       if (QFile::exists(chemin) && !familles.contains(fichier[0] == 't' ? "Tahoma" : "Small Fonts"))
         QFontDatabase::addApplicationFont(chemin);
     }
-    QFont::insertSubstitution("Arial", "Liberation Sans");
-    QFont::insertSubstitution("Courier New", "Liberation Mono");
-    QFont::insertSubstitution("Times New Roman", "Liberation Serif");
-    QFont::insertSubstitution("Calibri", "Carlito");
+    for (const auto& [face, remplacante] : kFacesTexteRemplacees)
+      QFont::insertSubstitution(face, remplacante);
     // The rich edits' face: its emoji come from the system's fallback fonts.
     QFont::insertSubstitution("Segoe UI Emoji", "Liberation Sans");
     // The icon font has no letters: a text written in it, such as a chart's labels, takes them
@@ -247,6 +253,24 @@ intptr_t AddFontMemResource(const void* AOctets, size_t ATaille, std::vector<Str
   }
   GenerationPolices.fetch_add(1, std::memory_order_release);
   return id + 1;
+}
+
+std::vector<String> FamillesPolicesTexte() {
+  InstallerSubstitutions();
+  const auto ecritLatin = [](const QString& AFamille) {
+    return QFontDatabase::isSmoothlyScalable(AFamille) &&
+           !QFontDatabase::isPrivateFamily(AFamille) &&
+           QFontDatabase::writingSystems(AFamille).contains(QFontDatabase::Latin);
+  };
+  std::set<QString> familles;
+  for (const QString& famille : QFontDatabase::families())
+    if (ecritLatin(famille) && !FamillesEnMemoire().contains(famille)) familles.insert(famille);
+  // A platform face is offered when the face drawn in its place is.
+  for (const auto& [face, remplacante] : kFacesTexteRemplacees)
+    if (familles.contains(remplacante)) familles.insert(face);
+  std::vector<String> resultat;
+  for (const QString& famille : familles) resultat.push_back(DepuisQString(famille));
+  return resultat;
 }
 
 bool RemoveFontMemResource(intptr_t AFonte) {

@@ -150,3 +150,6 @@ int32_t MulDiv(int32_t ANombre, int32_t ANumerateur, int32_t ADenominateur);
 // when the bytes are not a font.
 intptr_t AddFontMemResource(const void* AOctets, size_t ATaille, std::vector<String>* AFamilles);
 bool RemoveFontMemResource(intptr_t AFonte);
+// The families a text can be drawn or printed in, sorted: the installed scalable ones that write
+// Latin, and the platform's faces drawn in another's place (Arial...); icon fonts are left out.
+std::vector<String> FamillesPolicesTexte();
