@@ -3,6 +3,10 @@
 #include <memory>
 #include <utility>
 
+#include "CommunProduits/Affichage/Controles/BoiteCombinee.h"
+#include "CommunProduits/Affichage/Controles/ControlesStd.h"
+#include "CommunProduits/Affichage/Controles/EditionNumerique.h"
+#include "CommunProduits/Affichage/Controles/EditionSkinnee.h"
 #include "CommunProduits/Affichage/Impression/CibleRapportImprimante.h"
 #include "CommunProduits/Affichage/Impression/CibleRapportPDF.h"
 #include "CommunProduits/Affichage/Impression/FicheApercuImp.h"
@@ -13,9 +17,10 @@
 #include "CommunProduits/Affichage/Listes/ListeParametrable.h"
 #include "CommunProduits/Affichage/Plateforme/Curseurs.h"
 #include "CommunProduits/Affichage/Selection/KzSkinImprimanteListeDesign.h"
+#include "CommunProduits/Affichage/Widgets/CasesHtml.h"
 #include "CommunProduits/Affichage/Widgets/FicheImpression.h"
+#include "CommunProduits/Affichage/Widgets/PanneauSkin.h"
 #include "CommunProduits/Application/AppelsThreadPrincipal.h"
-#include "CommunProduits/Base/Format.h"
 #include "CommunProduits/Serialisation/Textes/ConversionsTexte.h"
 #include "tools/affichage/annonce-boutons.h"
 #include "tools/affichage/imprimable-liste.h"
@@ -26,6 +31,8 @@ namespace {
 using C = TypeColonneUtilisateurConnecte;
 
 constexpr char16_t kTitre[] = u"Utilisateurs connectés";
+// The platform's paper number.
+constexpr int16_t kPapierA4 = 9;
 
 // Tenths of a millimetre from pixels at 96 dpi.
 int32_t DixiemesMMDePixels(int32_t APixels) { return APixels * 254 / 96; }
@@ -47,6 +54,8 @@ class TPageImpression final : public TComponent {
 
  private:
   void ConstruireFicheImpression(TForm& AFiche);
+  // The printer's papers, each with its number, A4 chosen; none without a printer.
+  void RemplirFormatsPapier();
   void DefinirColonnesImprimees(TObject*);
   void SurSortie(TObject*);
   void SurApercu(TObject*);
@@ -82,11 +91,15 @@ void TPageImpression::Construire(TForm& AFiche) {
 void TPageImpression::ConstruireFicheImpression(TForm& AFiche) {
   FFicheImpression = CreerComposant<TKzSkinFormImpression>(&AFiche, u"", nullptr);
   FFicheImpression->SetCaption(u"Impression de la liste");
-  FFicheImpression->SetClientWidth(720);
+  FFicheImpression->SetBounds(AFiche.GetLeft() + AFiche.GetWidth() + 16, AFiche.GetTop(), 720, 600);
+  // The panel lays itself out once its window exists.
+  FFicheImpression->Show();
   FPanneau = CreerComposant<TKzSkinImprimanteListeDesign>(FFicheImpression);
+  FPanneau->SetAlign(alTop);
+  // The whole list is printed.
+  FPanneau->SetAvecChoixDonnees(false);
+  // Its first parent fills the font, size and copy choices.
   FPanneau->SetParent(FFicheImpression);
-  FPanneau->SetAlign(alClient);
-
   FListeParametrable = CreerComposant<TKzSkinListeParametrable>(FPanneau);
   FListeParametrable->SetCaption(u"Colonnes imprimées");
   // Landscape A4 less its margins of 1 cm.
@@ -94,6 +107,7 @@ void TPageImpression::ConstruireFicheImpression(TForm& AFiche) {
   FListeParametrable->SurDefinirColonne =
       TNotifyEvent(this, &TPageImpression::DefinirColonnesImprimees);
   FPanneau->SetListeParametrable(FListeParametrable);
+  RemplirFormatsPapier();
 
   // The outputs the demo has: the printer and the PDF file, protected, printable.
   FPanneau->RBSortieEmail->SetVisible(false);
@@ -102,9 +116,7 @@ void TPageImpression::ConstruireFicheImpression(TForm& AFiche) {
   FPanneau->RBSortiePDF->OnClick = TNotifyEvent(this, &TPageImpression::SurSortie);
   FPanneau->PDFCBProtegerPDF->SetChecked(true);
   FPanneau->PDFCBPDFImprimable->SetChecked(true);
-  for (int32_t copies = 1; copies <= 9; ++copies)
-    FPanneau->ELabelCopies->GetItems()->Add(Format(u"%d", {copies}));
-  FPanneau->ELabelCopies->SetItemIndex(0);
+  FPanneau->PDFRBA4->SetChecked(true);
   FPanneau->Paysage->SetChecked(true);
   for (TKzNumericEdit* marge :
        {FPanneau->EHaut, FPanneau->EBas, FPanneau->EGauche, FPanneau->EDroite})
@@ -118,11 +130,21 @@ void TPageImpression::ConstruireFicheImpression(TForm& AFiche) {
   FPanneau->BoutonPreview->OnClick = TNotifyEvent(this, &TPageImpression::SurApercu);
   FPanneau->BoutonPrint->OnClick = TNotifyEvent(this, &TPageImpression::SurImprimer);
   SurSortie(nullptr);
-
-  FFicheImpression->SetLeft(AFiche.GetLeft() + AFiche.GetWidth() + 16);
-  FFicheImpression->SetTop(AFiche.GetTop());
-  FFicheImpression->Show();
+  FPanneau->Arranger();
+  FPanneau->ArrangerTitrePage();
   FFicheImpression->DemanderAjustement();
+}
+
+void TPageImpression::RemplirFormatsPapier() {
+  TRapport rapport;
+  TPossede<TCibleRapportImprimante> imprimante = CreerPossede<TCibleRapportImprimante>(rapport);
+  imprimante->RemplirFormatsPapier();
+  const TStringList& papiers = imprimante->OptionsImprimante().FormatPapierDisponible();
+  TStrings& formats = *FPanneau->ELabelFormat->GetItems();
+  for (int32_t i = 0; i < papiers.GetCount(); ++i)
+    formats.AddObject(papiers.Get(i), papiers.GetObject(i));
+  FPanneau->ELabelFormat->SetItemIndex(
+      formats.IndexOfObject(reinterpret_cast<TObject*>(intptr_t{kPapierA4})));
 }
 
 void TPageImpression::DefinirColonnesImprimees(TObject*) {
@@ -198,13 +220,20 @@ std::unique_ptr<TRapport> TPageImpression::PreparerRapport(TypeCibleRapport ACib
     options.OuvertureFichier = false;
     options.PDFModifiable = !FPanneau->PDFCBProtegerPDF->GetChecked();
     options.PDFImprimable = FPanneau->PDFCBPDFImprimable->GetChecked();
+    options.RenduImage.FormatDocument = FPanneau->PDFRBA5->GetChecked()   ? impA5
+                                        : FPanneau->PDFRBA3->GetChecked() ? impA3
+                                                                          : impA4;
     cible = pdf.get();
     rapport->ListeCibles().AjouterCible(std::move(pdf), impCiblePDF);
   } else {
     TPossede<TCibleRapportImprimante> imprimante = CreerPossede<TCibleRapportImprimante>(*rapport);
     TOptionsCibleImprimante& options = imprimante->OptionsImprimante();
-    options.NbCopies = FPanneau->ELabelCopies->GetItemIndex() + 1;
+    if (int32_t copies = 0; TryTexteEnEntier32(FPanneau->ELabelCopies->GetText(), copies))
+      options.NbCopies = copies;
     options.CopiesTriees = FPanneau->CopiesTriees->GetChecked();
+    if (const int32_t format = FPanneau->ELabelFormat->GetItemIndex(); format >= 0)
+      options.FormatPapier = static_cast<uint16_t>(
+          reinterpret_cast<intptr_t>(FPanneau->ELabelFormat->GetItems()->GetObject(format)));
     options.NoirEtBlanc = FPanneau->ImpressionNoirEtBlanc->GetChecked();
     cible = imprimante.get();
     rapport->ListeCibles().AjouterCible(std::move(imprimante), impCibleImprimante);
