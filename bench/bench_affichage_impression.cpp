@@ -9,6 +9,8 @@
 // layer's export of the same metafiles with the same protection (aim: below 1.2). Printing a
 // report's 100 generated pages on the test printer through the printer target against the layer's
 // export of the same metafiles to a PDF file; x_objectif is that ratio over 1.5 (aim: below 1).
+// The preview's drawing of one page with its thumbnails against replaying that page's metafile
+// alone at the same size; x_objectif is that ratio over 2 (aim: below 1).
 
 #include <benchmark/benchmark.h>
 
@@ -29,6 +31,7 @@
 #include "CommunProduits/Affichage/Impression/CibleRapportImprimante.h"
 #include "CommunProduits/Affichage/Impression/DessinImp.h"
 #include "CommunProduits/Affichage/Impression/Documents.h"
+#include "CommunProduits/Affichage/Impression/FicheApercuImp.h"
 #include "CommunProduits/Affichage/Impression/ListeCibleRapport.h"
 #include "CommunProduits/Affichage/Impression/OptionsImprimable.h"
 #include "CommunProduits/Affichage/Impression/Rapport.h"
@@ -321,6 +324,38 @@ void BM_Impression100PagesSurImprimanteEssai(benchmark::State& AEtat) {
   std::filesystem::remove_all(dossier);
 }
 BENCHMARK(BM_Impression100PagesSurImprimanteEssai)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The preview shown offscreen on a three-page report: one page drawn, its thumbnails rebuilt and
+// the strip painted, against the page's metafile replayed alone into the same rectangle.
+void BM_ApercuPageEtMiniatures(benchmark::State& AEtat) {
+  TRapport rapport;
+  OptionsPageNue(rapport.Options());
+  InstallerCibleEssai(rapport);
+  CreerImprimableEssai(rapport, {.NombreLignes = 18});
+  rapport.LancerApercu();
+  auto* fiche = CreerComposant<TFicheApercuImp>(nullptr);
+  fiche->SetRapport(&rapport);
+  fiche->AppliquerTypeCible(impCibleImprimante);
+  fiche->Show();
+  fiche->AfficherPageApercu(2, true);
+  TVeskListe& miniatures = *fiche->ListeMiniatures->GetListe();
+  miniatures.PeindreListe();
+  TBitmap seule;
+  seule.SetSize(fiche->Image1->GetWidth(), fiche->Image1->GetHeight());
+  const TMetafile& page = *rapport.GetPageApercu(2);
+  double apercu = 0, rejeu = 0;
+  for (auto _ : AEtat) {
+    apercu += Chronometrer([&] {
+      fiche->AfficherPageApercu(2, true);
+      miniatures.PeindreListe();
+    });
+    rejeu += Chronometrer([&] { page.StretchDraw(*seule.GetCanvas(), fiche->GetRectPage()); });
+  }
+  AEtat.counters["x_objectif"] = apercu / rejeu / 2;
+  Detruire(fiche);
+  rapport.LibererApercu();
+}
+BENCHMARK(BM_ApercuPageEtMiniatures)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -92,7 +92,7 @@ BIBLIOTHEQUES = [
       "kz_gestionservices", "kz_relais_lien", "kz_relais_administration"]),
     ("programmes/vevezoqov", "VevezoQov", ["kz_relais_application", "kz_relais_base"]),
     ("programmes/adminvevezoqov", "AdminVevezoQov",
-     ["kz_console_application", "kz_console_messagerie"]),
+     ["kz_console_application", "kz_console_messagerie", "kz_affichage_impression"]),
     ("programmes/vevezoqov-pac", "kz_evaluateur_pac", []),
 ]
 

@@ -7,6 +7,7 @@
 
 #include "CommunProduits/Affichage/Controles/ModuleControles.h"
 #include "CommunProduits/Affichage/Dessin/ModuleDessin.h"
+#include "CommunProduits/Affichage/Impression/VerificationParamSMTP.h"
 #include "CommunProduits/Affichage/Plateforme/Application.h"
 #include "CommunProduits/Affichage/Plateforme/BouclePrincipaleQt.h"
 #include "CommunProduits/Affichage/Selection/ModuleSelection.h"
@@ -37,6 +38,7 @@
 #include "console/messagerie/AncienEditeurParametresEmails.h"
 #include "console/messagerie/FicheConfigOAuthSmtp.h"
 #include "console/messagerie/ProtectionEnvoiCasParCas.h"
+#include "console/messagerie/UtilitaireMailSMTP.h"
 #include "console/outils/FicheEspionStructureF11.h"
 #include "console/outils/InstanciateursServicesConsole.h"
 
@@ -107,6 +109,8 @@ int main(int argc, char** argv) {
                                  TInstanciateurProtectionEnvoiCasParCas>();
          }});
     EnregistrerFicheConfigOAuthSmtp();
+    // The print preview's e-mail kind checks the station's sending parameters first.
+    DefinirVerificationParamSMTP(&TUtilitaireMailSMTP::VerificationParamSMTP);
     std::unique_ptr<TApplicationVesk> application = CreerApplicationConsole();
     if (auto* commune = dynamic_cast<TApplicationCommuneGraphique*>(application.get()))
       commune->DefinirOuvertureEspion(OuvertureEspionStructure());

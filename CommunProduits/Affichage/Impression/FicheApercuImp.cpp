@@ -63,14 +63,14 @@ void TImageApercu::WndProc(TMessage& AMessage) {
   switch (AMessage.Msg) {
     case WM_LBUTTONDOWN:
       TImage::WndProc(AMessage);
-      FFiche.DebuterGlissement(ClientToScreen(
-          {GET_X_LPARAM(AMessage.LParam), GET_Y_LPARAM(AMessage.LParam)}));
+      FFiche.DebuterGlissement(
+          ClientToScreen({GET_X_LPARAM(AMessage.LParam), GET_Y_LPARAM(AMessage.LParam)}));
       return;
     case WM_MOUSEMOVE:
       TImage::WndProc(AMessage);
       if (FFiche.GlissementEnCours())
-        FFiche.Glisser(ClientToScreen(
-            {GET_X_LPARAM(AMessage.LParam), GET_Y_LPARAM(AMessage.LParam)}));
+        FFiche.Glisser(
+            ClientToScreen({GET_X_LPARAM(AMessage.LParam), GET_Y_LPARAM(AMessage.LParam)}));
       return;
     case WM_LBUTTONUP:
       TImage::WndProc(AMessage);
@@ -129,12 +129,10 @@ void TFicheApercuImp::CreerBarreOutils() {
   EditPage->SetMinValue(1);
   EditPage->SetMaxValue(1);
   bouton(BoutonPageSuiv, 0xE9A8, FicheApercuImp_RS_PageSuivante, &F::BoutonPageSuivClick);
-  bouton(BoutonDernierePage, 0xF061, FicheApercuImp_RS_DernierePage,
-         &F::BoutonDernierePageClick);
+  bouton(BoutonDernierePage, 0xF061, FicheApercuImp_RS_DernierePage, &F::BoutonDernierePageClick);
   bouton(BoutonZoomAjuste, 0xF0B2, FicheApercuImp_RS_Ajuster, &F::BoutonZoomAjusteClick);
   bouton(BoutonZoom100, 0xE9A7, FicheApercuImp_RS_TailleReelle, &F::BoutonZoom100Click);
-  bouton(BoutonZoomLargeur, 0xF07E, FicheApercuImp_RS_AjusterLargeur,
-         &F::BoutonZoomLargeurClick);
+  bouton(BoutonZoomLargeur, 0xF07E, FicheApercuImp_RS_AjusterLargeur, &F::BoutonZoomLargeurClick);
   // One mode at a time, and none once the zoom is set by hand.
   for (TKzFlatBoutonImage* mode : {BoutonZoomAjuste, BoutonZoom100, BoutonZoomLargeur}) {
     mode->GroupIndex = 1;
@@ -153,8 +151,8 @@ void TFicheApercuImp::CreerBarreOutils() {
                                         BoutonPageSuiv, BoutonDernierePage})
     PaletteOutil->AjouterControle(controle, 0, kEspacement);
   PaletteOutil->AjouterSeparateur(0);
-  for (TControl* controle : std::initializer_list<TControl*>{BoutonZoomAjuste, BoutonZoom100,
-                                                             BoutonZoomLargeur})
+  for (TControl* controle :
+       std::initializer_list<TControl*>{BoutonZoomAjuste, BoutonZoom100, BoutonZoomLargeur})
     PaletteOutil->AjouterControle(controle, 0, kEspacement);
   PaletteOutil->AjouterControle(BoutonZoomMoins, 0, kEspacementZoomMoins);
   PaletteOutil->AjouterControle(EditZoom, 0, kEspacement);

@@ -30,8 +30,8 @@ String EnTexte(int32_t AValeur) { return Format(u"%d", {AValeur}); }
 }  // namespace
 
 TFicheApercuImpConfiguration::TFicheApercuImpConfiguration(TCleComposant ACle, TComponent* AOwner)
-    : TKzSkinForm(ACle, AOwner, CreateNew, ChargerChaine(FicheApercuImpConfiguration_RS_Titre),
-                  1) {}
+    : TKzSkinForm(ACle, AOwner, CreateNew, ChargerChaine(FicheApercuImpConfiguration_RS_Titre), 1) {
+}
 
 void TFicheApercuImpConfiguration::InitialiserFiche() {
   TKzSkinForm::InitialiserFiche();
@@ -49,10 +49,12 @@ void TFicheApercuImpConfiguration::InitialiserFiche() {
   dans(GroupBoxSelectionPage, this, 8, 6, 254, 104);
   dans(RadioBoutonToutesLesPages, GroupBoxSelectionPage, 10, 20, 230, 20);
   dans(RadioBoutonPageEnCours, GroupBoxSelectionPage, 10, 46, 230, 20);
-  dans(RadioBoutonPagesChoisies, GroupBoxSelectionPage, 10, 72, 80, 20);
-  dans(EditPremierePageImp, GroupBoxSelectionPage, 92, 71, kLargeurEditPageConfiguration, kHauteurEditConfiguration);
-  dans(LabelA, GroupBoxSelectionPage, 140, 74, 14, 16);
-  dans(EditDernierePageImp, GroupBoxSelectionPage, 158, 71, kLargeurEditPageConfiguration, kHauteurEditConfiguration);
+  dans(RadioBoutonPagesChoisies, GroupBoxSelectionPage, 10, 72, 88, 20);
+  dans(EditPremierePageImp, GroupBoxSelectionPage, 100, 71, kLargeurEditPageConfiguration,
+       kHauteurEditConfiguration);
+  dans(LabelA, GroupBoxSelectionPage, 146, 74, 14, 16);
+  dans(EditDernierePageImp, GroupBoxSelectionPage, 164, 71, kLargeurEditPageConfiguration,
+       kHauteurEditConfiguration);
   dans(LabelNombreCopies, this, 18, 121, 90, 16);
   dans(EditNombreCopies, this, 110, 118, kLargeurEditPageConfiguration, kHauteurEditConfiguration);
   for (TKzEdit* edit : {EditPremierePageImp, EditDernierePageImp, EditNombreCopies})
@@ -106,27 +108,31 @@ void TFicheApercuImpConfiguration::SurAffichage() {
   RadioBoutonToutesLesPages->CocherSansEvenement(true);
   RadioBoutonToutesLesPagesClick(RadioBoutonToutesLesPages);
   const bool plusieurs = FDocument.FNombrePage > 1;
-  for (TControl* controle : std::initializer_list<TControl*>{
-           RadioBoutonPageEnCours, RadioBoutonPagesChoisies, EditPremierePageImp,
-           EditDernierePageImp, LabelA})
+  for (TControl* controle :
+       std::initializer_list<TControl*>{RadioBoutonPageEnCours, RadioBoutonPagesChoisies,
+                                        EditPremierePageImp, EditDernierePageImp, LabelA})
     controle->SetEnabled(plusieurs);
 
+  AppliquerLegendes();
+  EditPremierePageImp->SetText(EnTexte(FDocument.FPremierePage));
+  EditDernierePageImp->SetText(EnTexte(FDocument.FDernierePage));
+  EditNombreCopies->SetText(EnTexte(FDocument.FNombreCopie));
+}
+
+// Captions from the resource texts, the current page's number in its radio button's.
+void TFicheApercuImpConfiguration::AppliquerLegendes() {
   GroupBoxSelectionPage->SetCaption(
       u" " + ChargerChaine(FicheApercuImpConfiguration_RS_SelectionPages) + u" ");
   RadioBoutonToutesLesPages->SetCaption(ChargerChaine(FicheApercuImpConfiguration_RS_Toutes));
   RadioBoutonPageEnCours->SetCaption(ChargerChaine(FicheApercuImpConfiguration_RS_PageCourante) +
                                      u" (" + ChargerChaine(FicheApercuImpConfiguration_RS_Numero) +
                                      EnTexte(FDocument.FPageCourante) + u")");
-  RadioBoutonPagesChoisies->SetCaption(ChargerChaine(FicheApercuImpConfiguration_RS_Pages) +
-                                       u" " + ChargerChaine(FicheApercuImpConfiguration_RS_De));
+  RadioBoutonPagesChoisies->SetCaption(ChargerChaine(FicheApercuImpConfiguration_RS_Pages) + u" " +
+                                       ChargerChaine(FicheApercuImpConfiguration_RS_De));
   LabelA->SetCaption(ChargerChaine(FicheApercuImpConfiguration_RS_A));
   LabelNombreCopies->SetCaption(ChargerChaine(FicheApercuImpConfiguration_RS_NombreCopies));
   BoutonFermer->SetCaption(ChargerChaine(FicheApercuImpConfiguration_RS_Fermer));
   BoutonImprimer->SetCaption(ChargerChaine(FicheApercuImpConfiguration_RS_Imprimer));
-
-  EditPremierePageImp->SetText(EnTexte(FDocument.FPremierePage));
-  EditDernierePageImp->SetText(EnTexte(FDocument.FDernierePage));
-  EditNombreCopies->SetText(EnTexte(FDocument.FNombreCopie));
 }
 
 void TFicheApercuImpConfiguration::RadioBoutonToutesLesPagesClick(TObject*) {

@@ -62,5 +62,7 @@ class TFicheApercuImpConfiguration : public TKzSkinForm {
   void SurAffichage() override;
 
  private:
+  void AppliquerLegendes();
+
   TDocumentImprime FDocument;
 };

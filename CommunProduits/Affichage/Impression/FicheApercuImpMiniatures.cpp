@@ -35,11 +35,12 @@ void TFicheApercuImp::CreerMiniatures() {
   ListeMiniatures->SetDefaultRowHeight(kLargeurColonne);
   ListeMiniatures->SetScrollBars(ssVertical);
   ListeMiniatures->SetWidth(kLargeurColonne + ListeMiniatures->GetLargeurAscenseurV() + 2);
-  ListeMiniatures->ViderColonnes();
   // The two counters show the zoom and the position, written by the preview.
   for (TInfosLibelle* libelle :
-       {ListeMiniatures->GetLibelleExtraction(), ListeMiniatures->GetLibelleSelection()})
+       {ListeMiniatures->GetLibelleExtraction(), ListeMiniatures->GetLibelleSelection()}) {
     libelle->Automatique = false;
+    libelle->SetVisible(true);
+  }
   ListeMiniatures->OnDrawCell = TQovDrawCellEvent(this, &TFicheApercuImp::ListeMiniaturesDrawCell);
   ListeMiniatures->SurSelection = TNotifyEvent(this, &TFicheApercuImp::ListeMiniaturesSelection);
 }
@@ -83,13 +84,13 @@ void TFicheApercuImp::ListeMiniaturesDrawCell(TObject*, int32_t, int32_t ARow, T
   if (TCibleRapport* cible = FRapport->ListeCibles().GetCibleRapport(FTypeCible);
       cible && FTypeCible != impCibleMaileva) {
     const TMarges& marges = cible->Options().MargesNonImprimable;
-    margeX = marges.GaucheEnMillimetres() * page->GetResolution().cx / kMillimetresParPouceMiniature;
+    margeX =
+        marges.GaucheEnMillimetres() * page->GetResolution().cx / kMillimetresParPouceMiniature;
     margeY = marges.HautEnMillimetres() * page->GetResolution().cy / kMillimetresParPouceMiniature;
   }
-  const TSize taille{std::max(1, static_cast<int32_t>(std::lround((page->GetWidth() - margeX) *
-                                                                  echelle))),
-                     std::max(1, static_cast<int32_t>(std::lround((page->GetHeight() - margeY) *
-                                                                  echelle)))};
+  const TSize taille{
+      std::max(1, static_cast<int32_t>(std::lround((page->GetWidth() - margeX) * echelle))),
+      std::max(1, static_cast<int32_t>(std::lround((page->GetHeight() - margeY) * echelle)))};
   const int32_t gauche = utile.Left + (utile.Width() - taille.cx) / 2;
   const int32_t haut = utile.Top + (utile.Height() - taille.cy) / 2;
   const TRect vignette{gauche, haut, gauche + taille.cx, haut + taille.cy};
@@ -115,8 +116,8 @@ void TFicheApercuImp::ListeMiniaturesDrawCell(TObject*, int32_t, int32_t ARow, T
     canvas.GetPen()->SetWidth(epaisseur);
     canvas.GetBrush()->SetStyle(bsClear);
     const int32_t demi = epaisseur / 2;
-    canvas.Rectangle(TRect{vignette.Left - demi, vignette.Top - demi,
-                           vignette.Right + demi + 1, vignette.Bottom + demi + 1});
+    canvas.Rectangle(TRect{vignette.Left - demi, vignette.Top - demi, vignette.Right + demi + 1,
+                           vignette.Bottom + demi + 1});
     canvas.GetPen()->SetWidth(1);
   }
   canvas.GetBrush()->SetStyle(bsClear);

@@ -6,9 +6,10 @@
 #include "CommunProduits/Affichage/Dessin/EchelleDPI.h"
 #include "CommunProduits/Affichage/Dessin/JeuxCouleurs.h"
 #include "CommunProduits/Affichage/Impression/CibleRapport.h"
-#include "CommunProduits/Affichage/Impression/ListeCibleRapport.h"
+#include "CommunProduits/Affichage/Impression/CibleRapportMailEva.h"
 #include "CommunProduits/Affichage/Impression/DessinImp.h"
 #include "CommunProduits/Affichage/Impression/Documents.h"
+#include "CommunProduits/Affichage/Impression/ListeCibleRapport.h"
 #include "CommunProduits/Affichage/Impression/Rapport.h"
 #include "CommunProduits/Affichage/Plateforme/Curseurs.h"
 #include "CommunProduits/Base/ChainesRessources.h"
@@ -42,7 +43,11 @@ struct TReglagesCadreMaileva {
   bool RectoVerso = false;
 };
 
-TReglagesCadreMaileva ReglagesCadreMaileva(TCibleRapport*) { return {}; }
+TReglagesCadreMaileva ReglagesCadreMaileva(TCibleRapport* ACible) {
+  if (const auto* maileva = dynamic_cast<const TCibleRapportMailEva*>(ACible))
+    return {maileva->SansCadreAdresse(), maileva->RectoVerso()};
+  return {};
+}
 
 }  // namespace
 
@@ -102,9 +107,9 @@ void TFicheApercuImp::AjusterAscenseurs() {
   verticale.SetRange(Image1->GetHeight());
   const int32_t largeur = SBApercu->GetClientWidth(), hauteur = SBApercu->GetClientHeight();
   const int32_t gauche = Image1->GetWidth() < largeur ? (largeur - Image1->GetWidth()) / 2
-                                                     : -horizontale.GetPosition();
+                                                      : -horizontale.GetPosition();
   const int32_t haut = Image1->GetHeight() < hauteur ? (hauteur - Image1->GetHeight()) / 2
-                                                    : -verticale.GetPosition();
+                                                     : -verticale.GetPosition();
   Image1->SetBounds(gauche, haut, Image1->GetWidth(), Image1->GetHeight());
 }
 
@@ -120,8 +125,8 @@ void TFicheApercuImp::PeindreImage(TCanvas& ACanvas, TMetafile& APage, const TRe
   APage.StretchDraw(ACanvas, FRectPage);
   if (FRapport->Options().DebugTrace) {
     ACanvas.GetBrush()->SetStyle(bsClear);
-    for (const auto& [rect, couleur] : {std::pair{image, clSilver}, std::pair{FRectPage, clBlack},
-                                        std::pair{AFeuille, clRed}}) {
+    for (const auto& [rect, couleur] :
+         {std::pair{image, clSilver}, std::pair{FRectPage, clBlack}, std::pair{AFeuille, clRed}}) {
       ACanvas.GetPen()->SetColor(couleur);
       ACanvas.Rectangle(rect);
     }
@@ -153,8 +158,7 @@ bool TFicheApercuImp::CadreMailevaSurPage(int32_t ANum) const {
   for (int32_t i = 0; i < documents.Count(); ++i) {
     const TypeEnsemblePages& pages = documents.GetValeur(i)->GetPages();
     if (pages.EstVide()) continue;
-    if (pages.GetItem(0).FNumeroPage == ANum && orientation == poPortrait &&
-        !reglages.SansCadre &&
+    if (pages.GetItem(0).FNumeroPage == ANum && orientation == poPortrait && !reglages.SansCadre &&
         !SeuilCinqAtteint(pages.Nombre, reglages.RectoVerso, orientation == poLandscape))
       return true;
     if (pages.GetItem(-1).FNumeroPage > ANum) return false;

@@ -84,10 +84,8 @@ void TFicheApercuImp::Ajuster(bool ALargeurSeule) {
   TMetafile* page = FRapport ? FRapport->GetPageApercu(FPageCourante) : nullptr;
   if (!page || page->GetMMWidth() <= 0 || page->GetMMHeight() <= 0) return;
   const TPoint marges = MargesNonImprimablesEcran();
-  const double largeur =
-      PixelsEnMillimetres(SBApercu->GetClientWidth() - 2 * marges.X - 1);
-  const double hauteur =
-      PixelsEnMillimetres(SBApercu->GetClientHeight() - 2 * marges.Y - 1);
+  const double largeur = PixelsEnMillimetres(SBApercu->GetClientWidth() - 2 * marges.X - 1);
+  const double hauteur = PixelsEnMillimetres(SBApercu->GetClientHeight() - 2 * marges.Y - 1);
   const double rapportLargeur = largeur / (page->GetMMWidth() / 100.0);
   const double rapportHauteur = hauteur / (page->GetMMHeight() / 100.0);
   const double rapport = ALargeurSeule ? rapportLargeur : std::min(rapportHauteur, rapportLargeur);

@@ -57,8 +57,9 @@ class TApercuEssai : public TEtapesModalesEssai {
     Cible->Configurations = 0;
   }
 
+  // Owned by the application, which frees it before the report goes.
   TFicheApercuImp* Fiche(TypeCibleRapport ATypeCible = impCibleImprimante) {
-    auto* fiche = CreerComposant<TFicheApercuImp>(nullptr);
+    auto* fiche = CreerComposant<TFicheApercuImp>(Application());
     fiche->SetRapport(&Rapport);
     fiche->AppliquerTypeCible(ATypeCible);
     return fiche;

@@ -115,8 +115,7 @@ TEST_F(FicheApercuImpConfiguration, LimitsComeBackWhenOutOfRange) {
 
 TEST_F(FicheApercuImpConfiguration, NoCopiesOrAnEmptyEditGiveOneCopy) {
   TFicheApercuImpConfiguration* dialogue = Dialogue(3, 1, 4);
-  for (const auto& [saisi, copies] :
-       {std::pair{u"0", 1}, std::pair{u"", 1}, std::pair{u"7", 7}}) {
+  for (const auto& [saisi, copies] : {std::pair{u"0", 1}, std::pair{u"", 1}, std::pair{u"7", 7}}) {
     Saisir(*dialogue->EditNombreCopies, saisi);
     EXPECT_EQ(dialogue->Document().FNombreCopie, copies);
     EXPECT_EQ(dialogue->EditNombreCopies->GetText(), copies == 1 ? u"1" : u"7");
@@ -128,8 +127,7 @@ TEST_F(FicheApercuImpConfiguration, NoCopiesOrAnEmptyEditGiveOneCopy) {
 TEST_F(FicheApercuImpConfiguration, TextThatIsNotANumberRaisesAndKeepsTheValue) {
   TFicheApercuImpConfiguration* dialogue = Dialogue(12, 1, 2);
   dialogue->EditDernierePageImp->SetText(u"dix");
-  EXPECT_THROW(dialogue->EditDernierePageImp->OnExit(dialogue->EditDernierePageImp),
-               EConvertError);
+  EXPECT_THROW(dialogue->EditDernierePageImp->OnExit(dialogue->EditDernierePageImp), EConvertError);
   EXPECT_EQ(dialogue->Document().FDernierePage, 12);
   dialogue->EditNombreCopies->SetText(u"x");
   EXPECT_THROW(dialogue->EditNombreCopies->OnExit(dialogue->EditNombreCopies), EConvertError);

@@ -12,6 +12,7 @@
 #include "tests/CommunProduits/Affichage/Impression/ApercuEssai.h"
 #include "tests/Support/Affichage/ClavierEssai.h"
 #include "tests/Support/Affichage/SourisEssai.h"
+#include "tests/Support/Impression/CibleMailEvaEssai.h"
 
 namespace {
 
@@ -35,11 +36,11 @@ TEST_F(FicheApercuImp, CaptionsOfEachTargetKindGrabbedWithTheirThumbnails) {
     const char16_t* Bouton;
     const char* Capture;
   };
-  for (const TCas& c : {TCas{impCibleImprimante, u"Aperçu avant impression", u"Imprimer",
-                             "apercu-imprimante"},
-                        TCas{impCiblePDF, u"Aperçu avant génération", u"Générer", "apercu-pdf"},
-                        TCas{impCibleMail, u"Aperçu avant impression", u"Imprimer/Mailer", ""},
-                        TCas{impCibleMaileva, u"Aperçu avant génération", u"Envoyer", ""}}) {
+  for (const TCas& c :
+       {TCas{impCibleImprimante, u"Aperçu avant impression", u"Imprimer", "apercu-imprimante"},
+        TCas{impCiblePDF, u"Aperçu avant génération", u"Générer", "apercu-pdf"},
+        TCas{impCibleMail, u"Aperçu avant impression", u"Imprimer/Mailer", ""},
+        TCas{impCibleMaileva, u"Aperçu avant génération", u"Envoyer", ""}}) {
     for (const int32_t dpi : {96, 144}) {
       if (!*c.Capture && dpi == 144) continue;
       TFicheApercuImp* fiche = Fiche(c.Type);
@@ -244,34 +245,52 @@ TEST_F(FicheApercuImp, EachOrientationKeepsItsOwnZoom) {
   EXPECT_EQ(portrait->GetZoom(), 100);
 }
 
-// Letters on the postal-mail kind, each recipient its own document: the frame on the first page
-// of each portrait letter whose address fits on it, never on the others. The service's margins
-// leave room for two lines of 2000 pixels a page.
+// The postal-mail target with the two settings the preview reads.
+class TCibleMailEvaApercu : public TCibleMailEvaEssai {
+ public:
+  TCibleMailEvaApercu(TRapport& ARapport, bool ARectoVerso, bool ASansCadre)
+      : TCibleMailEvaEssai(ARapport) {
+    FRectoVerso = ARectoVerso;
+    FSansCadreAdresse = ASansCadre;
+  }
+};
+
+// Letters on the postal-mail kind, each recipient its own document of one line a page (taller than
+// the page, it takes it whole): the frame on the first page of each portrait letter whose address
+// fits on it, never on the others.
 TEST_F(FicheApercuImp, PostalFrameOnlyOnTheFirstPageOfLettersThatNeedNoAddressSheet) {
   struct TCas {
     const char* Nom;
     TPrinterOrientation Orientation;
     int32_t NombreLettres;
     int32_t PagesParLettre;
+    bool RectoVerso;
+    bool SansCadre;
     std::vector<int32_t> PagesAvecCadre;
   };
   const std::vector<TCas> cas = {
-      {"portrait letters of one page", poPortrait, 3, 1, {1, 2, 3}},
-      {"five pages still fit", poPortrait, 2, 5, {1, 6}},
-      {"six one-sided pages need an address sheet", poPortrait, 2, 6, {}},
-      {"landscape letters", poLandscape, 2, 1, {}},
+      {"portrait letters of one page", poPortrait, 3, 1, false, false, {1, 2, 3}},
+      {"five pages still fit", poPortrait, 2, 5, false, false, {1, 6}},
+      {"six one-sided pages need an address sheet", poPortrait, 2, 6, false, false, {}},
+      {"six two-sided pages are three sheets", poPortrait, 2, 6, true, false, {1, 7}},
+      {"the frame turned off", poPortrait, 2, 1, false, true, {}},
+      {"landscape letters", poLandscape, 2, 1, false, false, {}},
   };
   for (const TCas& c : cas) {
     SCOPED_TRACE(c.Nom);
     TRapport rapport;
     OptionsPageNue(rapport.Options());
     rapport.Options().Orientation = c.Orientation;
-    TCibleApercuEssai& cible = InstallerCibleEssai<TCibleApercuEssai>(rapport, impCibleMaileva);
+    TPossede<TCibleMailEvaApercu> possede =
+        CreerPossede<TCibleMailEvaApercu>(rapport, c.RectoVerso, c.SansCadre);
+    TCibleMailEvaApercu& cible = *possede;
+    rapport.ListeCibles().AjouterCible(std::move(possede), impCibleMaileva);
+    rapport.SetCibleCourante(&cible, impCibleMaileva);
     cible.SetAvecCadreMaileva(true);
     for (int32_t i = 0; i < c.NombreLettres; ++i)
       rapport.AjouterSourceImprimable(
           CreerSourceEssai(u"Lettre" + String(1, static_cast<char16_t>(u'A' + i))));
-    CreerImprimableEssai(rapport, {.NombreLignes = 2 * c.PagesParLettre, .HauteurLigne = 2000});
+    CreerImprimableEssai(rapport, {.NombreLignes = c.PagesParLettre, .HauteurLigne = 1000000});
     rapport.LancerApercu();
     ASSERT_EQ(rapport.GetNumeroDernierePage(), c.NombreLettres * c.PagesParLettre);
     ASSERT_EQ(cible.Documents().Count(), c.NombreLettres);
