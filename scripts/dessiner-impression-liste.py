@@ -2,7 +2,8 @@
 """Draws the print settings' pictures into CommunProduits/Affichage/Ressources/ as RGBA PNG at
 96 dpi, supersampled 8 times for smooth edges: a portrait page (ImpPortrait, 15 x 19), a landscape
 page (ImpPaysage, 19 x 15), both with a folded corner and lines of text, and the printer settings'
-gear (ImpParametres, 16 x 16)."""
+gear (ImpParametres), a strip of the flat buttons' six 16 x 16 states: normal, disabled, pressed,
+down, under the pointer, down under the pointer."""
 import math
 import os
 import struct
@@ -14,7 +15,9 @@ DOSSIER = os.path.join(os.path.dirname(__file__), "..", "CommunProduits", "Affic
 PAPIER = (255, 255, 255)
 TRAIT = (96, 104, 112)
 TEXTE = (120, 160, 210)
-ROUE = (88, 96, 104)
+# The gear's colour in each state of the strip.
+ROUES = [(88, 96, 104), (176, 180, 184), (24, 84, 150), (36, 104, 176), (52, 124, 200),
+         (24, 84, 150)]
 
 
 def ecrire_png(chemin, largeur, hauteur, pixels):
@@ -78,7 +81,7 @@ def page(largeur, hauteur):
     return rendre(largeur, hauteur, couleur)
 
 
-def roue(cote):
+def roue(cote, teinte):
     """A gear: eight teeth around a ring with a hole."""
     centre = cote / 2
 
@@ -90,15 +93,22 @@ def roue(cote):
         exterieur = 7.6 if dent else 5.6
         if r > exterieur or r < 2.4:
             return None
-        return ROUE
+        return teinte
     return rendre(cote, cote, couleur)
+
+
+def bande(cote, teintes):
+    """The pictures of the states side by side."""
+    etats = [roue(cote, teinte) for teinte in teintes]
+    largeur = cote * len(etats)
+    return [etats[x // cote][y * cote + x % cote] for y in range(cote) for x in range(largeur)]
 
 
 def main():
     for nom, fichier, largeur, hauteur, pixels in (
             ("ImpPortrait", "imp-portrait.png", 15, 19, page(15, 19)),
             ("ImpPaysage", "imp-paysage.png", 19, 15, page(19, 15)),
-            ("ImpParametres", "imp-parametres.png", 16, 16, roue(16))):
+            ("ImpParametres", "imp-parametres.png", 16 * len(ROUES), 16, bande(16, ROUES))):
         ecrire_png(os.path.join(DOSSIER, fichier), largeur, hauteur, pixels)
         print(nom, fichier)
 

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "CommunProduits/Affichage/Controles/AidesFiches.h"
 #include "CommunProduits/Affichage/Controles/BoiteCombinee.h"
 #include "CommunProduits/Affichage/Controles/ControlesStd.h"
 #include "CommunProduits/Affichage/Controles/EditionNumerique.h"
@@ -148,9 +149,9 @@ void TKzSkinImprimanteListeDesign::AfterConstruction() {
 
   CreerChoixDonnees();
   CreerSortieImpression();
-  Nouveau(PanelSousChoixCible, this, u"PanelSousChoixCible", this);
+  CreerControlePanneau(PanelSousChoixCible, this, u"PanelSousChoixCible", this);
   PreparerEspaceur(*PanelSousChoixCible, alTop, {3, 3, 3, 8});
-  Nouveau(PageControle, this, u"PageControle", nullptr);
+  CreerControlePanneau(PageControle, this, u"PageControle", nullptr);
   CreerMiseEnPage();
   CreerContenuEtBoutons();
   CreerTitrePage();
@@ -172,16 +173,16 @@ void TKzSkinImprimanteListeDesign::AfterConstruction() {
 }
 
 void TKzSkinImprimanteListeDesign::CreerChoixDonnees() {
-  Nouveau(PanelSurChoixDonnees, this, u"PanelSurChoixDonnees", this);
+  CreerControlePanneau(PanelSurChoixDonnees, this, u"PanelSurChoixDonnees", this);
   PreparerEspaceur(*PanelSurChoixDonnees, alTop, {3, 3, 3, 3});
 
-  Nouveau(GBRessAImprimer, this, u"GBRessAImprimer", this);
+  CreerControlePanneau(GBRessAImprimer, this, u"GBRessAImprimer", this);
   GBRessAImprimer->SetCaption(ChargerChaine(KzSkinImprimanteListeDesign_RS_DonneesAImprimer));
   GBRessAImprimer->SetAlign(alTop);
   GBRessAImprimer->SetHeight(45);
   AlignerAvecMarges(*GBRessAImprimer, {3, 3, 3, 8});
 
-  Nouveau(PanelRessAImprimer, this, u"PanelRessAImprimer", GBRessAImprimer);
+  CreerControlePanneau(PanelRessAImprimer, this, u"PanelRessAImprimer", GBRessAImprimer);
   PanelRessAImprimer->BevelOuter = bvNone;
   PanelRessAImprimer->SetAlign(alTop);
   PanelRessAImprimer->SetHeight(20);
@@ -192,7 +193,8 @@ void TKzSkinImprimanteListeDesign::CreerChoixDonnees() {
   const char16_t* noms[] = {u"RBSelection", u"RBExtraction", u"RBTout"};
   int32_t gauche = 0;
   for (size_t i = 0; i < std::size(choix); ++i) {
-    TKzRadioButton* bouton = Nouveau(*choix[i].first, this, noms[i], PanelRessAImprimer);
+    TKzRadioButton* bouton =
+        CreerControlePanneau(*choix[i].first, this, noms[i], PanelRessAImprimer);
     bouton->SetCaption(ChargerChaine(*choix[i].second));
     bouton->SetLeft(gauche);
     bouton->SetAlign(alLeft);
@@ -201,7 +203,8 @@ void TKzSkinImprimanteListeDesign::CreerChoixDonnees() {
   }
   PanelRessAImprimer->SetHeight(CalculerTailleMinimaleConteneur(PanelRessAImprimer, false).Y);
 
-  Nouveau(PanelDetailRessAImprimer, this, u"PanelDetailRessAImprimer", GBRessAImprimer);
+  CreerControlePanneau(PanelDetailRessAImprimer, this, u"PanelDetailRessAImprimer",
+                       GBRessAImprimer);
   PanelDetailRessAImprimer->BevelOuter = bvNone;
   PanelDetailRessAImprimer->SetAlign(alBottom);
   PanelDetailRessAImprimer->SetHeight(16);
@@ -209,59 +212,59 @@ void TKzSkinImprimanteListeDesign::CreerChoixDonnees() {
   PanelDetailRessAImprimer->SetVisible(false);
   for (auto [libelle, nom] : {std::pair{&LabelTitreDetailRessources, u"LabelTitreDetailRessources"},
                               std::pair{&LabelDetailRessources, u"LabelDetailRessources"}}) {
-    Nouveau(*libelle, this, nom, PanelDetailRessAImprimer);
+    CreerControlePanneau(*libelle, this, nom, PanelDetailRessAImprimer);
     (*libelle)->SetCaption(u"");
     (*libelle)->SetAlign(alLeft);
     AlignerAvecMarges(**libelle, {5, 3, 3, 3});
     (*libelle)->SetVisible(false);
   }
 
-  Nouveau(PanelSousChoixDonnees, this, u"PanelSousChoixDonnees", this);
+  CreerControlePanneau(PanelSousChoixDonnees, this, u"PanelSousChoixDonnees", this);
   PreparerEspaceur(*PanelSousChoixDonnees, alTop, {3, 3, 3, 8});
 }
 
 void TKzSkinImprimanteListeDesign::CreerMiseEnPage() {
-  Nouveau(CadreMMP, this, u"CadreMMP", nullptr);
+  CreerControlePanneau(CadreMMP, this, u"CadreMMP", nullptr);
   CadreMMP->BevelOuter = bvNone;
   CadreMMP->SetAlign(alTop);
   CadreMMP->SetHeight(65);
 
-  Nouveau(GBPolice, this, u"GBPolice", CadreMMP);
+  CreerControlePanneau(GBPolice, this, u"GBPolice", CadreMMP);
   GBPolice->SetCaption(ChargerChaine(KzSkinImprimanteListeDesign_RS_Police));
   GBPolice->SetAlign(alLeft);
   GBPolice->SetWidth(185);
   AlignerAvecMarges(*GBPolice, {3, 3, 5, 3});
-  Nouveau(EFont, this, u"EFont", GBPolice);
+  CreerControlePanneau(EFont, this, u"EFont", GBPolice);
   EFont->SetBounds(10, kHauteurTitreGroupe, 160, EFont->GetHeight());
   EFont->SetSorted(true);
   EFont->SetStyle(csDropDownList);
-  Nouveau(TailleFont, this, u"TailleFont", GBPolice);
+  CreerControlePanneau(TailleFont, this, u"TailleFont", GBPolice);
   TailleFont->SetCaption(ChargerChaine(KzSkinImprimanteListeDesign_RS_TailleStandard));
   TailleFont->SetLeft(10);
   TailleFont->SetTop(25 + kHauteurTitreGroupe);
-  Nouveau(ETailleFont, this, u"ETailleFont", GBPolice);
+  CreerControlePanneau(ETailleFont, this, u"ETailleFont", GBPolice);
   ETailleFont->SetBounds(125, 23 + kHauteurTitreGroupe, 45, ETailleFont->GetHeight());
   ETailleFont->SetSorted(false);
   ETailleFont->SetStyle(csDropDownList);
 
-  Nouveau(GBOrientation, this, u"GBOrientation", CadreMMP);
+  CreerControlePanneau(GBOrientation, this, u"GBOrientation", CadreMMP);
   GBOrientation->SetCaption(ChargerChaine(KzSkinImprimanteListeDesign_RS_Orientation));
   GBOrientation->SetAlign(alClient);
   AlignerAvecMarges(*GBOrientation, {3, 3, 3, 3});
-  Nouveau(Portrait, this, u"Portrait", GBOrientation);
+  CreerControlePanneau(Portrait, this, u"Portrait", GBOrientation);
   Portrait->SetCaption(ChargerChaine(KzSkinImprimanteListeDesign_RS_Portrait));
   Portrait->SetLeft(10);
   Portrait->SetTop(kHauteurTitreGroupe);
-  Nouveau(ImagePortrait, this, u"ImagePortrait", GBOrientation);
+  CreerControlePanneau(ImagePortrait, this, u"ImagePortrait", GBOrientation);
   PlacerImage(*ImagePortrait, u"ImpPortrait", 100, 17);
-  Nouveau(Paysage, this, u"Paysage", GBOrientation);
+  CreerControlePanneau(Paysage, this, u"Paysage", GBOrientation);
   Paysage->SetCaption(ChargerChaine(KzSkinImprimanteListeDesign_RS_Paysage));
   Paysage->SetLeft(10);
   Paysage->SetTop(20 + kHauteurTitreGroupe);
-  Nouveau(ImagePaysage, this, u"ImagePaysage", GBOrientation);
+  CreerControlePanneau(ImagePaysage, this, u"ImagePaysage", GBOrientation);
   PlacerImage(*ImagePaysage, u"ImpPaysage", 100, 40);
 
-  Nouveau(GBMarges, this, u"GBMarges", CadreMMP);
+  CreerControlePanneau(GBMarges, this, u"GBMarges", CadreMMP);
   GBMarges->SetCaption(ChargerChaine(KzSkinImprimanteListeDesign_RS_Marges));
   GBMarges->SetAlign(alRight);
   GBMarges->SetWidth(200);
@@ -272,7 +275,7 @@ void TKzSkinImprimanteListeDesign::CreerMiseEnPage() {
                     {&Gauche, u"Gauche", &KzSkinImprimanteListeDesign_RS_Gauche, 95, 2},
                     {&Droite, u"Droite", &KzSkinImprimanteListeDesign_RS_Droite, 95, 22}};
   for (const auto& [libelle, nom, texte, x, y] : libelles) {
-    Nouveau(*libelle, this, nom, GBMarges);
+    CreerControlePanneau(*libelle, this, nom, GBMarges);
     (*libelle)->SetCaption(ChargerChaine(*texte));
     (*libelle)->SetLeft(x);
     (*libelle)->SetTop(y + kHauteurTitreGroupe);
@@ -283,19 +286,19 @@ void TKzSkinImprimanteListeDesign::CreerMiseEnPage() {
       {&EGauche, u"EGauche", 147, 0},
       {&EDroite, u"EDroite", 147, 20}};
   for (const auto& [edition, nom, x, y] : marges)
-    PreparerMarge(*Nouveau(*edition, this, nom, GBMarges), x, y);
+    PreparerMarge(*CreerControlePanneau(*edition, this, nom, GBMarges), x, y);
 }
 
 void TKzSkinImprimanteListeDesign::CreerTitrePage() {
-  Nouveau(GBTitrePage, this, u"GBTitrePage", TabMiseEnPage);
+  CreerControlePanneau(GBTitrePage, this, u"GBTitrePage", TabMiseEnPage);
   GBTitrePage->SetCaption(kEnteteEtPiedConstruction);
   GBTitrePage->SetAlign(alTop);
   GBTitrePage->SetTop(CadreMMP->GetTop() + CadreMMP->GetHeight());
   GBTitrePage->SetHeight(104);
 
-  Nouveau(PanelEntete, this, u"PanelEntete", GBTitrePage);
+  CreerControlePanneau(PanelEntete, this, u"PanelEntete", GBTitrePage);
   PreparerLigneTitrePage(*PanelEntete);
-  Nouveau(ImpressionEntete, this, u"ImpressionEntete", PanelEntete);
+  CreerControlePanneau(ImpressionEntete, this, u"ImpressionEntete", PanelEntete);
   ImpressionEntete->SetCaption(kEnteteConstruction);
   ImpressionEntete->SetAlign(alLeft);
   AlignerAvecMarges(*ImpressionEntete, {8, 3, 3, 3});
@@ -309,7 +312,7 @@ void TKzSkinImprimanteListeDesign::CreerTitrePage() {
        &KzSkinImprimanteListeDesign_RS_NomEtablissement}};
   int32_t gauche = ImpressionEntete->GetWidth() + 20;
   for (const auto& [coche, nom, texte] : cases) {
-    Nouveau(*coche, this, nom, PanelEntete);
+    CreerControlePanneau(*coche, this, nom, PanelEntete);
     (*coche)->SetCaption(ChargerChaine(*texte));
     (*coche)->SetLeft(gauche);
     (*coche)->SetAlign(alLeft);
@@ -317,28 +320,29 @@ void TKzSkinImprimanteListeDesign::CreerTitrePage() {
     gauche += (*coche)->GetWidth() + 10;
   }
 
-  Nouveau(PanelTitrePage, this, u"PanelTitrePage", GBTitrePage);
+  CreerControlePanneau(PanelTitrePage, this, u"PanelTitrePage", GBTitrePage);
   PreparerLigneTitrePage(*PanelTitrePage);
   PanelTitrePage->SetTop(PanelEntete->GetTop() + kHauteurLigneTitrePage);
-  Nouveau(ImpressionTitreDePage, this, u"ImpressionTitreDePage", PanelTitrePage);
-  Nouveau(ChkTitre, this, u"ChkTitre", PanelTitrePage);
-  Nouveau(ETitre, this, u"ETitre", PanelTitrePage);
-  Nouveau(ChoixEnteteEtablissement, this, u"ChoixEnteteEtablissement", PanelTitrePage);
-  Nouveau(FLblChoixEnteteEtab, this, u"FLblChoixEnteteEtab", PanelTitrePage);
+  CreerControlePanneau(ImpressionTitreDePage, this, u"ImpressionTitreDePage", PanelTitrePage);
+  CreerControlePanneau(ChkTitre, this, u"ChkTitre", PanelTitrePage);
+  CreerControlePanneau(ETitre, this, u"ETitre", PanelTitrePage);
+  CreerControlePanneau(ChoixEnteteEtablissement, this, u"ChoixEnteteEtablissement", PanelTitrePage);
+  CreerControlePanneau(FLblChoixEnteteEtab, this, u"FLblChoixEnteteEtab", PanelTitrePage);
   PreparerLigneSaisie(*ImpressionTitreDePage, *ChkTitre, *ETitre, 5, *ChoixEnteteEtablissement,
                       *FLblChoixEnteteEtab);
   ImpressionTitreDePage->SetCaption(ChargerChaine(KzSkinImprimanteListeDesign_RS_TitreDePage) +
                                     kSuffixeLibelle);
   FLblChoixEnteteEtab->SetCaption(kChoixEnteteConstruction);
 
-  Nouveau(PanelPiedDePage, this, u"PanelPiedDePage", GBTitrePage);
+  CreerControlePanneau(PanelPiedDePage, this, u"PanelPiedDePage", GBTitrePage);
   PreparerLigneTitrePage(*PanelPiedDePage);
   PanelPiedDePage->SetTop(PanelTitrePage->GetTop() + kHauteurLigneTitrePage);
-  Nouveau(ImpressionPiedDePage, this, u"ImpressionPiedDePage", PanelPiedDePage);
-  Nouveau(ChkPied, this, u"ChkPied", PanelPiedDePage);
-  Nouveau(EPied, this, u"EPied", PanelPiedDePage);
-  Nouveau(ChoixPiedDePagePersonnalise, this, u"ChoixPiedDePagePersonnalise", PanelPiedDePage);
-  Nouveau(FLblChoixPied, this, u"FLblChoixPied", PanelPiedDePage);
+  CreerControlePanneau(ImpressionPiedDePage, this, u"ImpressionPiedDePage", PanelPiedDePage);
+  CreerControlePanneau(ChkPied, this, u"ChkPied", PanelPiedDePage);
+  CreerControlePanneau(EPied, this, u"EPied", PanelPiedDePage);
+  CreerControlePanneau(ChoixPiedDePagePersonnalise, this, u"ChoixPiedDePagePersonnalise",
+                       PanelPiedDePage);
+  CreerControlePanneau(FLblChoixPied, this, u"FLblChoixPied", PanelPiedDePage);
   PreparerLigneSaisie(*ImpressionPiedDePage, *ChkPied, *EPied, 6, *ChoixPiedDePagePersonnalise,
                       *FLblChoixPied);
   ImpressionPiedDePage->SetCaption(ChargerChaine(KzSkinImprimanteListeDesign_RS_PiedDePage) +
@@ -347,22 +351,22 @@ void TKzSkinImprimanteListeDesign::CreerTitrePage() {
 }
 
 void TKzSkinImprimanteListeDesign::CreerContenuEtBoutons() {
-  Nouveau(GBContenu, this, u"GBContenu", nullptr);
+  CreerControlePanneau(GBContenu, this, u"GBContenu", nullptr);
   GBContenu->SetCaption(ChargerChaine(KzSkinImprimanteListeDesign_RS_PersonnalisationColonnes));
   GBContenu->SetAlign(alTop);
   GBContenu->SetHeight(190);
-  Nouveau(PanelSelection, this, u"PanelSelection", GBContenu);
+  CreerControlePanneau(PanelSelection, this, u"PanelSelection", GBContenu);
   PanelSelection->BevelOuter = bvNone;
   PanelSelection->SetAlign(alClient);
   AlignerAvecMarges(*PanelSelection, {6, 0, 6, 0});
-  Nouveau(QovSelection, this, u"QovSelection", PanelSelection);
+  CreerControlePanneau(QovSelection, this, u"QovSelection", PanelSelection);
   QovSelection->SetAlign(alClient);
 
-  Nouveau(PanelSousOnglet, this, u"PanelSousOnglet", this);
+  CreerControlePanneau(PanelSousOnglet, this, u"PanelSousOnglet", this);
   PreparerEspaceur(*PanelSousOnglet, alBottom, {3, 5, 3, 3});
-  Nouveau(PanelSousListe, this, u"PanelSousListe", this);
+  CreerControlePanneau(PanelSousListe, this, u"PanelSousListe", this);
   PreparerEspaceur(*PanelSousListe, alBottom, {3, 5, 3, 3});
-  Nouveau(PanelBoutons, this, u"PanelBoutons", this);
+  CreerControlePanneau(PanelBoutons, this, u"PanelBoutons", this);
   PanelBoutons->BevelOuter = bvNone;
   PanelBoutons->SetAlign(alBottom);
   PanelBoutons->SetHeight(30);
@@ -373,13 +377,13 @@ void TKzSkinImprimanteListeDesign::CreerContenuEtBoutons() {
       {&BoutonPreview, u"BoutonPreview", &KzSkinImprimanteListeDesign_RS_Apercu},
       {&BoutonQuitter, u"BoutonQuitter", &KzSkinImprimanteListeDesign_RS_Fermer}};
   for (const auto& [bouton, nom, texte] : boutons) {
-    Nouveau(*bouton, this, nom, PanelBoutons);
+    CreerControlePanneau(*bouton, this, nom, PanelBoutons);
     (*bouton)->SetCaption(ChargerChaine(*texte));
     (*bouton)->SetAlign(alRight);
     AlignerAvecMarges(**bouton, {2, 3, 0, 0});
   }
   BoutonQuitter->ModalResult = mrCancel;
-  Nouveau(BoutonFormatImpression, this, u"BoutonFormatImpression", PanelBoutons);
+  CreerControlePanneau(BoutonFormatImpression, this, u"BoutonFormatImpression", PanelBoutons);
   BoutonFormatImpression->SetCaption(
       ChargerChaine(KzSkinImprimanteListeDesign_RS_GestionParametres));
   BoutonFormatImpression->SetAutoSize(true);
@@ -395,7 +399,7 @@ void TKzSkinImprimanteListeDesign::CreerContenuEtBoutons() {
       {&TabParametreEmail, u"TabParametreEmail",
        ChargerChaine(KzSkinImprimanteListeDesign_RS_ParametresEmail)}};
   for (const auto& [onglet, nom, texte] : onglets) {
-    Nouveau(*onglet, this, nom, nullptr);
+    CreerControlePanneau(*onglet, this, nom, nullptr);
     (*onglet)->SetCaption(texte);
   }
   CadreMMP->SetParent(TabMiseEnPage);

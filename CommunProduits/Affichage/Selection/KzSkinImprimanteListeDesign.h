@@ -359,7 +359,6 @@ class TKzSkinImprimanteListeDesign
   bool FContenu_Affichage = false;
   bool FOptions_Affichage = false;
   bool FOptions2_Affichage = false;
-  bool FAvecMiseEnPage = true;
   bool FAvecChoixOrientation = true;
   bool FAvecChoixMarges = true;
   bool FAvecChoixPolice = true;
@@ -372,5 +371,6 @@ class TKzSkinImprimanteListeDesign
   bool FAffichageUnDocumentParRessource = false;
   bool FAffichageEmailApercuDansLeCorpsDuMail = true;
   bool FAffichageAdapterLisibiliteNoirEtBlanc = false;
+  // Loaded has run, at the first parent.
   bool FCharge = false;
 };

@@ -15,7 +15,8 @@ inline constexpr char16_t kSuffixeLibelle[] = u" :";
 
 // A control of the panel, named and parented (none: parented later).
 template <class T>
-T* Nouveau(T*& AChamp, TComponent* AProprietaire, StringView ANom, TWinControl* AParent) {
+T* CreerControlePanneau(T*& AChamp, TComponent* AProprietaire, StringView ANom,
+                        TWinControl* AParent) {
   CreerComposantDans(AChamp, AProprietaire);
   AChamp->SetName(ANom);
   if (AParent) AChamp->SetParent(AParent);

@@ -7,6 +7,7 @@
 #include "CommunProduits/Affichage/Controles/BoiteCombinee.h"
 #include "CommunProduits/Affichage/Controles/BoutonPlatImage.h"
 #include "CommunProduits/Affichage/Controles/ControlesStd.h"
+#include "CommunProduits/Affichage/Controles/EditionSkinnee.h"
 #include "CommunProduits/Affichage/Controles/Libelle.h"
 #include "CommunProduits/Affichage/Listes/ListeParametrable.h"
 #include "CommunProduits/Affichage/Selection/KzSkinImprimanteListeDesign.h"
@@ -253,6 +254,7 @@ void TKzSkinImprimanteListeDesign::SetListeParametrable(TKzSkinListeParametrable
 void TKzSkinImprimanteListeDesign::PlacerListeParametrable() {
   if (!FListeParametrable || !FListeParametrable->GetVisible()) return;
   FListeParametrable->SetAlign(alBottom);
+  // Its bounds set again recompute its printed zone from its width.
   FListeParametrable->SetBounds(FListeParametrable->GetLeft(), FListeParametrable->GetTop(),
                                 FListeParametrable->GetWidth(), FListeParametrable->GetHeight());
 }

@@ -121,14 +121,14 @@ void PreparerBoutonOptionsAvancees(TKzFlatBoutonImage& ABouton) {
 }  // namespace
 
 void TKzSkinImprimanteListeDesign::CreerSortieImpression() {
-  Nouveau(GBSortieImpression, this, u"GBSortieImpression", this);
+  CreerControlePanneau(GBSortieImpression, this, u"GBSortieImpression", this);
   GBSortieImpression->SetCaption(u"");
   GBSortieImpression->SetAlign(alTop);
   GBSortieImpression->SetHeight(120);
   AlignerAvecMarges(*GBSortieImpression, {3, 3, 3, 8});
   GBSortieImpression->SetPadding({3, 3, 3, 3});
 
-  Nouveau(PanelTypeSortie, this, u"PanelTypeSortie", GBSortieImpression);
+  CreerControlePanneau(PanelTypeSortie, this, u"PanelTypeSortie", GBSortieImpression);
   PanelTypeSortie->SetCaption(kTypeDeSortieConstruction);
   PanelTypeSortie->SetAlign(alTop);
   PanelTypeSortie->SetHeight(24);
@@ -141,7 +141,7 @@ void TKzSkinImprimanteListeDesign::CreerSortieImpression() {
       {&RBSortieIcal, u"RBSortieIcal", Texte(KzSkinImprimanteListeDesignSortie_RS_Ical)},
       {&RBSortieMaileva, u"RBSortieMaileva", Texte(KzSkinImprimanteListeDesignSortie_RS_Maileva)}};
   for (const auto& [bouton, nom, caption] : choix) {
-    Nouveau(*bouton, this, nom, nullptr);
+    CreerControlePanneau(*bouton, this, nom, nullptr);
     (*bouton)->SetCaption(caption);
     PanelTypeSortie->AjouterControle(*bouton, 0, 5);
   }
@@ -155,7 +155,7 @@ void TKzSkinImprimanteListeDesign::CreerSortieImpression() {
       {&PanelIcal, u"PanelIcal"},
       {&PanelMaileva, u"PanelMaileva"}};
   for (const auto& [panneau, nom] : panneaux) {
-    Nouveau(*panneau, this, nom, GBSortieImpression);
+    CreerControlePanneau(*panneau, this, nom, GBSortieImpression);
     (*panneau)->BevelOuter = bvNone;
     (*panneau)->SetAlign(alClient);
     if (*panneau == PanelImprimante) CreerPanelImprimante();
@@ -169,31 +169,37 @@ void TKzSkinImprimanteListeDesign::CreerSortieImpression() {
 
 void TKzSkinImprimanteListeDesign::CreerPanelImprimante() {
   TKzSkinPanel* p = PanelImprimante;
-  Placer(Nouveau(LabelImp1, this, u"LabelImp1", p), 10, 5)->SetCaption(kNomConstruction);
-  Placer(Nouveau(LabelImp2, this, u"LabelImp2", p), LabelImp1->GetWidth() + 10, 5);
+  Placer(CreerControlePanneau(LabelImp1, this, u"LabelImp1", p), 10, 5)
+      ->SetCaption(kNomConstruction);
+  Placer(CreerControlePanneau(LabelImp2, this, u"LabelImp2", p), LabelImp1->GetWidth() + 10, 5);
   LabelImp2->SetShowHint(true);
-  Placer(Nouveau(LabelFormat, this, u"LabelFormat", p), 10, 25)->SetCaption(kFormatConstruction);
-  Nouveau(ELabelFormat, this, u"ELabelFormat", p);
+  Placer(CreerControlePanneau(LabelFormat, this, u"LabelFormat", p), 10, 25)
+      ->SetCaption(kFormatConstruction);
+  CreerControlePanneau(ELabelFormat, this, u"ELabelFormat", p);
   ELabelFormat->SetBounds(60, 23, 185, ELabelFormat->GetHeight());
   ELabelFormat->SetSorted(true);
   ELabelFormat->SetStyle(csDropDownList);
-  Placer(Nouveau(LabelCopies, this, u"LabelCopies", p),
+  Placer(CreerControlePanneau(LabelCopies, this, u"LabelCopies", p),
          ELabelFormat->GetLeft() + ELabelFormat->GetWidth() + 30, 25)
       ->SetCaption(Texte(KzSkinImprimanteListeDesignSortie_RS_NbCopies));
-  Nouveau(ELabelCopies, this, u"ELabelCopies", p);
+  CreerControlePanneau(ELabelCopies, this, u"ELabelCopies", p);
   ELabelCopies->SetBounds(LabelCopies->GetLeft() + 80, 23, 50, ELabelCopies->GetHeight());
   ELabelCopies->SetSorted(false);
   ELabelCopies->SetStyle(csDropDownList);
-  Placer(Nouveau(CopiesTriees, this, u"CopiesTriees", p), ELabelCopies->GetLeft() + 60, 24)
+  Placer(CreerControlePanneau(CopiesTriees, this, u"CopiesTriees", p), ELabelCopies->GetLeft() + 60,
+         24)
       ->SetCaption(Texte(KzSkinImprimanteListeDesignSortie_RS_CopiesTriees));
   AlignerAvecMarges(*CopiesTriees, {6, 3, 3, 3});
-  Placer(Nouveau(ImpressionNoirEtBlanc, this, u"ImpressionNoirEtBlanc", p), 10, 46)
+  Placer(CreerControlePanneau(ImpressionNoirEtBlanc, this, u"ImpressionNoirEtBlanc", p), 10, 46)
       ->SetCaption(Texte(KzSkinImprimanteListeDesignSortie_RS_NoirEtBlanc));
-  Placer(Nouveau(AdapterLisibiliteNoirEtBlanc, this, u"AdapterLisibiliteNoirEtBlanc", p), 200, 46)
+  Placer(
+      CreerControlePanneau(AdapterLisibiliteNoirEtBlanc, this, u"AdapterLisibiliteNoirEtBlanc", p),
+      200, 46)
       ->SetCaption(kAmeliorerLisibiliteConstruction);
-  Placer(Nouveau(CBUnDocumentParRessource, this, u"CBUnDocumentParRessource", p), 10, 64)
+  Placer(CreerControlePanneau(CBUnDocumentParRessource, this, u"CBUnDocumentParRessource", p), 10,
+         64)
       ->SetCaption(Texte(KzSkinImprimanteListeDesignSortie_RS_UnDocumentParRessource));
-  Placer(Nouveau(BoutonImprimante, this, u"BoutonImprimante", p), 0, 4);
+  Placer(CreerControlePanneau(BoutonImprimante, this, u"BoutonImprimante", p), 0, 4);
   BoutonImprimante->SetImageRessource(u"ImpParametres");
   BoutonImprimante->SetAutosize(true);
   BoutonImprimante->SetHint(kConfigurationConstruction);
@@ -203,94 +209,99 @@ void TKzSkinImprimanteListeDesign::CreerPanelImprimante() {
 
 void TKzSkinImprimanteListeDesign::CreerPanelEmail() {
   TKzSkinPanel* p = PanelEmail;
-  Placer(Nouveau(EmailLabelJoindre, this, u"EmailLabelJoindre", p), 8, 6)
+  Placer(CreerControlePanneau(EmailLabelJoindre, this, u"EmailLabelJoindre", p), 8, 6)
       ->SetCaption(Texte(KzSkinImprimanteListeDesignSortie_RS_Joindre));
-  Placer(Nouveau(EmailCBAvecPDF, this, u"EmailCBAvecPDF", p), 52, 4)
+  Placer(CreerControlePanneau(EmailCBAvecPDF, this, u"EmailCBAvecPDF", p), 52, 4)
       ->SetCaption(Texte(KzSkinImprimanteListeDesignSortie_RS_AvecPDF));
-  Placer(Nouveau(EmailCBProtegerPDF, this, u"EmailCBProtegerPDF", p), 110, 4)
+  Placer(CreerControlePanneau(EmailCBProtegerPDF, this, u"EmailCBProtegerPDF", p), 110, 4)
       ->SetCaption(Texte(KzSkinImprimanteListeDesignSortie_RS_Protege));
-  Placer(Nouveau(EmailBtnPDFProtegerAvance, this, u"EmailBtnPDFProtegerAvance", p),
+  Placer(CreerControlePanneau(EmailBtnPDFProtegerAvance, this, u"EmailBtnPDFProtegerAvance", p),
          EmailCBProtegerPDF->GetLeft() + EmailCBProtegerPDF->GetWidth(),
          EmailCBProtegerPDF->GetTop() - 2);
-  Placer(Nouveau(EmailCBPDFImprimable, this, u"EmailCBPDFImprimable", p),
+  Placer(CreerControlePanneau(EmailCBPDFImprimable, this, u"EmailCBPDFImprimable", p),
          EmailBtnPDFProtegerAvance->GetLeft() + EmailBtnPDFProtegerAvance->GetWidth() + 8, 4)
       ->SetCaption(Texte(KzSkinImprimanteListeDesignSortie_RS_Imprimable));
-  Placer(Nouveau(EmailCBAvecMhtml, this, u"EmailCBAvecMhtml", p), 52, 24)
+  Placer(CreerControlePanneau(EmailCBAvecMhtml, this, u"EmailCBAvecMhtml", p), 52, 24)
       ->SetCaption(Texte(KzSkinImprimanteListeDesignSortie_RS_AvecMhtml));
-  Placer(Nouveau(EmailBtnPDFOptionsAvancees, this, u"EmailBtnPDFOptionsAvancees", p),
+  Placer(CreerControlePanneau(EmailBtnPDFOptionsAvancees, this, u"EmailBtnPDFOptionsAvancees", p),
          EmailCBAvecMhtml->GetLeft() + EmailCBAvecMhtml->GetWidth() + 8,
          EmailCBAvecMhtml->GetTop() - 4);
   PreparerBoutonOptionsAvancees(*EmailBtnPDFOptionsAvancees);
-  Placer(Nouveau(EmailCBApercu, this, u"EmailCBApercu", p), 8, 40)
+  Placer(CreerControlePanneau(EmailCBApercu, this, u"EmailCBApercu", p), 8, 40)
       ->SetCaption(Texte(KzSkinImprimanteListeDesignSortie_RS_ApercuDansMail));
-  Placer(Nouveau(EmailCBAjusterDansEditeur, this, u"EmailCBAjusterDansEditeur", p), 30, 57)
+  Placer(CreerControlePanneau(EmailCBAjusterDansEditeur, this, u"EmailCBAjusterDansEditeur", p), 30,
+         57)
       ->SetCaption(Texte(KzSkinImprimanteListeDesignSortie_RS_AjusterDansEditeur));
-  Placer(Nouveau(EmailLabelFormat, this, u"EmailLabelFormat", p), 345, 5)
+  Placer(CreerControlePanneau(EmailLabelFormat, this, u"EmailLabelFormat", p), 345, 5)
       ->SetCaption(kFormatConstruction);
 
-  Nouveau(EmailPanelMode, this, u"EmailPanelMode", p);
+  CreerControlePanneau(EmailPanelMode, this, u"EmailPanelMode", p);
   EmailPanelMode->BevelOuter = bvNone;
   EmailPanelMode->SetBounds(8, 89, 270, 49);
-  Placer(Nouveau(EmailModeCBAvecImpression, this, u"EmailModeCBAvecImpression", EmailPanelMode), 0,
-         0)
+  Placer(CreerControlePanneau(EmailModeCBAvecImpression, this, u"EmailModeCBAvecImpression",
+                              EmailPanelMode),
+         0, 0)
       ->SetCaption(Texte(KzSkinImprimanteListeDesignSortie_RS_ImprimerUnExemplaire));
-  Placer(Nouveau(EmailModeRBDoubleImpression, this, u"EmailModeRBDoubleImpression", EmailPanelMode),
+  Placer(CreerControlePanneau(EmailModeRBDoubleImpression, this, u"EmailModeRBDoubleImpression",
+                              EmailPanelMode),
          8, 16)
       ->SetCaption(Texte(KzSkinImprimanteListeDesignSortie_RS_ATousLesDestinataires));
-  Placer(Nouveau(EmailModeRBImpressionSiAucunMail, this, u"EmailModeRBImpressionSiAucunMail",
-                 EmailPanelMode),
+  Placer(CreerControlePanneau(EmailModeRBImpressionSiAucunMail, this,
+                              u"EmailModeRBImpressionSiAucunMail", EmailPanelMode),
          8, 32)
       ->SetCaption(Texte(KzSkinImprimanteListeDesignSortie_RS_SansEmail));
 
-  Nouveau(EmailPanelTailleFormat, this, u"EmailPanelTailleFormat", p);
+  CreerControlePanneau(EmailPanelTailleFormat, this, u"EmailPanelTailleFormat", p);
   EmailPanelTailleFormat->BevelOuter = bvNone;
   EmailPanelTailleFormat->SetBounds(350, 20, 185, 80);
   TKzSkinPanel* f = EmailPanelTailleFormat;
-  Nouveau(EmailPanelSeparateur, this, u"EmailPanelSeparateur", f);
+  CreerControlePanneau(EmailPanelSeparateur, this, u"EmailPanelSeparateur", f);
   EmailPanelSeparateur->SetBounds(0, 0, 2, 25);
   EmailPanelSeparateur->SetVisible(false);
-  Placer(Nouveau(EmailRBA5, this, u"EmailRBA5", f), 0, 0)
+  Placer(CreerControlePanneau(EmailRBA5, this, u"EmailRBA5", f), 0, 0)
       ->SetCaption(Texte(KzSkinImprimanteListeDesignSortie_RS_A5));
-  Placer(Nouveau(EmailRBA4, this, u"EmailRBA4", f), 0, 20)
+  Placer(CreerControlePanneau(EmailRBA4, this, u"EmailRBA4", f), 0, 20)
       ->SetCaption(Texte(KzSkinImprimanteListeDesignSortie_RS_A4));
-  Placer(Nouveau(EmailRBA3, this, u"EmailRBA3", f), 0, 40)
+  Placer(CreerControlePanneau(EmailRBA3, this, u"EmailRBA3", f), 0, 40)
       ->SetCaption(Texte(KzSkinImprimanteListeDesignSortie_RS_A3));
-  Placer(Nouveau(EmailRBPersonnalise, this, u"EmailRBPersonnalise", f), 42, 0)
+  Placer(CreerControlePanneau(EmailRBPersonnalise, this, u"EmailRBPersonnalise", f), 42, 0)
       ->SetCaption(Texte(KzSkinImprimanteListeDesignSortie_RS_Personnalise));
-  Placer(Nouveau(EmailLabelL, this, u"EmailLabelL", f), 55, 22)
+  Placer(CreerControlePanneau(EmailLabelL, this, u"EmailLabelL", f), 55, 22)
       ->SetCaption(Texte(KzSkinImprimanteListeDesignSortie_RS_Largeur));
-  Placer(Nouveau(EmailLabelH, this, u"EmailLabelH", f), 55, 42)
+  Placer(CreerControlePanneau(EmailLabelH, this, u"EmailLabelH", f), 55, 42)
       ->SetCaption(Texte(KzSkinImprimanteListeDesignSortie_RS_Hauteur));
-  Nouveau(EmailEditL, this, u"EmailEditL", f)->SetBounds(75, 20, 40, EmailEditL->GetHeight());
-  Nouveau(EmailEditH, this, u"EmailEditH", f)->SetBounds(75, 40, 40, EmailEditH->GetHeight());
-  PreparerChoixUnite(*Nouveau(EmailComboL, this, u"EmailComboL", f), 120, 20);
-  PreparerChoixUnite(*Nouveau(EmailComboH, this, u"EmailComboH", f), 120, 40);
+  CreerControlePanneau(EmailEditL, this, u"EmailEditL", f)
+      ->SetBounds(75, 20, 40, EmailEditL->GetHeight());
+  CreerControlePanneau(EmailEditH, this, u"EmailEditH", f)
+      ->SetBounds(75, 40, 40, EmailEditH->GetHeight());
+  PreparerChoixUnite(*CreerControlePanneau(EmailComboL, this, u"EmailComboL", f), 120, 20);
+  PreparerChoixUnite(*CreerControlePanneau(EmailComboH, this, u"EmailComboH", f), 120, 40);
 
-  Placer(Nouveau(EmailCBAvecIcal, this, u"EmailCBAvecIcal", p), 52, 44)
+  Placer(CreerControlePanneau(EmailCBAvecIcal, this, u"EmailCBAvecIcal", p), 52, 44)
       ->SetCaption(Texte(KzSkinImprimanteListeDesignSortie_RS_AvecIcal));
   EmailCBAvecIcal->SetVisible(false);
-  Nouveau(EmailPanelIcal, this, u"EmailPanelIcal", p);
+  CreerControlePanneau(EmailPanelIcal, this, u"EmailPanelIcal", p);
   EmailPanelIcal->BevelOuter = bvNone;
   EmailPanelIcal->SetBounds(240, 40, 270, 34);
   EmailPanelIcal->SetMargins({3, 3, 3, 1});
   EmailPanelIcal->SetVisible(false);
-  Placer(
-      Nouveau(EmailRBIcalAvecFuseauHoraire, this, u"EmailRBIcalAvecFuseauHoraire", EmailPanelIcal),
-      10, 4)
+  Placer(CreerControlePanneau(EmailRBIcalAvecFuseauHoraire, this, u"EmailRBIcalAvecFuseauHoraire",
+                              EmailPanelIcal),
+         10, 4)
       ->SetCaption(kAvecFuseauHoraireConstruction);
-  Placer(
-      Nouveau(EmailRBIcalSansFuseauHoraire, this, u"EmailRBIcalSansFuseauHoraire", EmailPanelIcal),
-      10, 18)
+  Placer(CreerControlePanneau(EmailRBIcalSansFuseauHoraire, this, u"EmailRBIcalSansFuseauHoraire",
+                              EmailPanelIcal),
+         10, 18)
       ->SetCaption(Texte(KzSkinImprimanteListeDesignSortie_RS_SansFuseauHoraire));
 }
 
 void TKzSkinImprimanteListeDesign::CreerPanelPDF() {
-  Nouveau(PDFPanelOptions, this, u"PDFPanelOptions", PanelPDF);
+  CreerControlePanneau(PDFPanelOptions, this, u"PDFPanelOptions", PanelPDF);
   PDFPanelOptions->BevelOuter = bvNone;
   PDFPanelOptions->SetAlign(alClient);
   AlignerAvecMarges(*PDFPanelOptions, {3, 6, 3, 3});
   const auto ligne = [this](TKzSkinPanel*& APanel, StringView ANom, int32_t AHauteur) {
-    Nouveau(APanel, this, ANom, PDFPanelOptions);
+    CreerControlePanneau(APanel, this, ANom, PDFPanelOptions);
     APanel->BevelOuter = bvNone;
     APanel->SetAlign(alTop);
     APanel->SetTop(PDFPanelOptions->GetHeight());
@@ -298,14 +309,14 @@ void TKzSkinImprimanteListeDesign::CreerPanelPDF() {
   };
   const auto coche = [this](TKzCheckBox*& ACoche, StringView ANom, TKzSkinPanel* APanel,
                             String ACaption) {
-    Nouveau(ACoche, this, ANom, APanel);
+    CreerControlePanneau(ACoche, this, ANom, APanel);
     ACoche->SetCaption(ACaption);
     ACoche->SetLeft(APanel->GetWidth());
     ACoche->SetAlign(alLeft);
     AlignerAvecMarges(*ACoche, {6, 3, 3, 3});
   };
   const auto bouton = [this](TKzFlatBoutonImage*& ABouton, StringView ANom, TKzSkinPanel* APanel) {
-    Nouveau(ABouton, this, ANom, APanel);
+    CreerControlePanneau(ABouton, this, ANom, APanel);
     ABouton->SetLeft(APanel->GetWidth());
     ABouton->SetAlign(alLeft);
   };
@@ -325,36 +336,40 @@ void TKzSkinImprimanteListeDesign::CreerPanelPDF() {
   coche(PDFCBOuvertureDossier, u"PDFCBOuvertureDossier", PDFPanelDossier,
         kOuvrirDossierConstruction);
 
-  Nouveau(PDFPanelFormat, this, u"PDFPanelFormat", PanelPDF);
+  CreerControlePanneau(PDFPanelFormat, this, u"PDFPanelFormat", PanelPDF);
   PDFPanelFormat->BevelOuter = bvNone;
   PDFPanelFormat->SetAlign(alRight);
   PDFPanelFormat->SetWidth(200);
   TKzSkinPanel* f = PDFPanelFormat;
-  Placer(Nouveau(PDFLabelFormat, this, u"PDFLabelFormat", f), 0, 5)
+  Placer(CreerControlePanneau(PDFLabelFormat, this, u"PDFLabelFormat", f), 0, 5)
       ->SetCaption(kFormatConstruction);
-  Placer(Nouveau(PDFRBA5, this, u"PDFRBA5", f), 5, 20)
+  Placer(CreerControlePanneau(PDFRBA5, this, u"PDFRBA5", f), 5, 20)
       ->SetCaption(Texte(KzSkinImprimanteListeDesignSortie_RS_A5));
-  Placer(Nouveau(PDFRBA4, this, u"PDFRBA4", f), 5, 40)
+  Placer(CreerControlePanneau(PDFRBA4, this, u"PDFRBA4", f), 5, 40)
       ->SetCaption(Texte(KzSkinImprimanteListeDesignSortie_RS_A4));
-  Placer(Nouveau(PDFRBA3, this, u"PDFRBA3", f), 5, 60)
+  Placer(CreerControlePanneau(PDFRBA3, this, u"PDFRBA3", f), 5, 60)
       ->SetCaption(Texte(KzSkinImprimanteListeDesignSortie_RS_A3));
-  Placer(Nouveau(PDFRBPersonnalise, this, u"PDFRBPersonnalise", f), 45, 20)
+  Placer(CreerControlePanneau(PDFRBPersonnalise, this, u"PDFRBPersonnalise", f), 45, 20)
       ->SetCaption(Texte(KzSkinImprimanteListeDesignSortie_RS_Personnalise));
-  Placer(Nouveau(PDFLabelL, this, u"PDFLabelL", f), 60, 42)
+  Placer(CreerControlePanneau(PDFLabelL, this, u"PDFLabelL", f), 60, 42)
       ->SetCaption(Texte(KzSkinImprimanteListeDesignSortie_RS_Largeur));
-  Placer(Nouveau(PDFLabelH, this, u"PDFLabelH", f), 60, 60)
+  Placer(CreerControlePanneau(PDFLabelH, this, u"PDFLabelH", f), 60, 60)
       ->SetCaption(Texte(KzSkinImprimanteListeDesignSortie_RS_Hauteur));
-  Nouveau(PDFEditL, this, u"PDFEditL", f)->SetBounds(80, 40, 40, PDFEditL->GetHeight());
-  Nouveau(PDFEditH, this, u"PDFEditH", f)->SetBounds(80, 60, 40, PDFEditH->GetHeight());
-  PreparerChoixUnite(*Nouveau(PDFComboL, this, u"PDFComboL", f), 125, 40);
-  PreparerChoixUnite(*Nouveau(PDFComboH, this, u"PDFComboH", f), 125, 60);
+  CreerControlePanneau(PDFEditL, this, u"PDFEditL", f)
+      ->SetBounds(80, 40, 40, PDFEditL->GetHeight());
+  CreerControlePanneau(PDFEditH, this, u"PDFEditH", f)
+      ->SetBounds(80, 60, 40, PDFEditH->GetHeight());
+  PreparerChoixUnite(*CreerControlePanneau(PDFComboL, this, u"PDFComboL", f), 125, 40);
+  PreparerChoixUnite(*CreerControlePanneau(PDFComboH, this, u"PDFComboH", f), 125, 60);
 }
 
 void TKzSkinImprimanteListeDesign::CreerPanelIcal() {
-  Placer(Nouveau(IcalCBAvecDateDansNomFichier, this, u"IcalCBAvecDateDansNomFichier", PanelIcal),
+  Placer(CreerControlePanneau(IcalCBAvecDateDansNomFichier, this, u"IcalCBAvecDateDansNomFichier",
+                              PanelIcal),
          10, 5)
       ->SetCaption(kDateDansNomFichierConstruction);
-  Placer(Nouveau(IcalCBOuvertureDossier, this, u"IcalCBOuvertureDossier", PanelIcal), 10, 25)
+  Placer(CreerControlePanneau(IcalCBOuvertureDossier, this, u"IcalCBOuvertureDossier", PanelIcal),
+         10, 25)
       ->SetCaption(Texte(KzSkinImprimanteListeDesignSortie_RS_OuvrirDossier));
 }
 

@@ -61,7 +61,7 @@ class ImprimanteListeDesign : public TBoucleFichesEssai {
   TPanneau* Creer(const TProprietes& AProprietes = {}, bool AAvecListe = false,
                   int32_t AGauche = 100) {
     FFiche = CreerComposant<TKzSkinFormImpression>(Application(), u"Impression", nullptr);
-    FFiche->SetBounds(AGauche, 50, 700, 500);
+    FFiche->SetBounds(AGauche, 10, 700, 500);
     FFiche->Show();
     auto* panneau = CreerComposant<TPanneau>(FFiche);
     panneau->SetAlign(alTop);
@@ -140,6 +140,7 @@ class ImprimanteListeDesign : public TBoucleFichesEssai {
 };
 
 TEST_F(ImprimanteListeDesign, GrabbedAt96And144DpiWithThePrinterPanelAndTheParametrableList) {
+  int32_t hauteur96 = 0;
   for (const auto& [dpi, gauche] : {std::pair{96, 100}, std::pair{144, 2000}}) {
     TPanneau* panneau = Creer(
         [](TPanneau& APanneau) {
@@ -147,14 +148,31 @@ TEST_F(ImprimanteListeDesign, GrabbedAt96And144DpiWithThePrinterPanelAndTheParam
           APanneau.SetAffichageAdapterLisibiliteNoirEtBlanc(true);
           APanneau.SetAffichageUnDocumentParRessource(true);
         },
-        true, gauche);
+        true);
+    // Built at 96 dpi, then moved to its screen: the form scales what it holds.
+    FFiche->SetLeft(gauche);
+    for (int i = 0; i < 3; ++i) Application()->ProcessMessages();
+    EXPECT_EQ(FFiche->GetCurrentPPI(), dpi);
+    // The HTML boxes refit during the form's scaling at its former density: once more here.
+    for (int32_t i = 0; i < panneau->GetComponentCount(); ++i) {
+      if (auto* coche = dynamic_cast<TKzCheckBox*>(panneau->GetComponents(i))) coche->Reajuster();
+      if (auto* choix = dynamic_cast<TKzRadioButton*>(panneau->GetComponents(i)))
+        choix->Reajuster();
+    }
+    panneau->Arranger();
     MontrerImprimante(*panneau);
     panneau->RBTout->SetChecked(true);
     panneau->Portrait->SetChecked(true);
     FFiche->DemanderAjustement();
     for (int i = 0; i < 3; ++i) Application()->ProcessMessages();
     EXPECT_EQ(panneau->GetAlign(), alClient);
-    EXPECT_EQ(FFiche->GetClientHeight(), panneau->GetTop() + panneau->GetHauteurIdeale());
+    // The 144 dpi screen is 800 pixels high: there the needed height is the scaled one.
+    if (dpi == 96) {
+      hauteur96 = panneau->GetHauteurIdeale();
+      EXPECT_EQ(FFiche->GetClientHeight(), panneau->GetTop() + hauteur96);
+    } else {
+      EXPECT_NEAR(panneau->GetHauteurIdeale(), hauteur96 * 3 / 2, 8);
+    }
     EXPECT_EQ(panneau->PageControle->GetActivePage(), panneau->TabMiseEnPage);
     EXPECT_EQ(panneau->LabelImp2->GetCaption(), kNomImprimanteEssai);
     // The printer button at the right edge of the printer panel, the name's label up to it.
