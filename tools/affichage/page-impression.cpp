@@ -96,8 +96,10 @@ void TPageImpression::ConstruireFicheImpression(TForm& AFiche) {
   FFicheImpression->Show();
   FPanneau = CreerComposant<TKzSkinImprimanteListeDesign>(FFicheImpression);
   FPanneau->SetAlign(alTop);
-  // The whole list is printed.
+  // The whole list is printed, from a form that stays open.
   FPanneau->SetAvecChoixDonnees(false);
+  FPanneau->SetBoutonsVisible(
+      {TypeBoutonImpressionListe::BoutonApercu, TypeBoutonImpressionListe::BoutonImprimer});
   // Its first parent fills the font, size and copy choices.
   FPanneau->SetParent(FFicheImpression);
   FListeParametrable = CreerComposant<TKzSkinListeParametrable>(FPanneau);
