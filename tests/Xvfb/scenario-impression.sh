@@ -6,8 +6,9 @@
 # "PDF" in the printing form and clicks "Imprimer" again: the protected PDF is written into the
 # demo's folder without a save dialog. The first page of each PDF becomes a PNG (pdftoppm). Keeps
 # the root screenshots (xvfb-impression-fiche.png, xvfb-impression-apercu.png,
-# xvfb-impression-zoom.png, xvfb-impression-pdf.png), the job and the PDF with their first pages
-# (impression-travail-1.png, impression-pdf-1.png) in the capture folder.
+# xvfb-impression-zoom.png, xvfb-impression-pdf.png), the preview's window before the zoom
+# (impression-avant-zoom.png), the job and the PDF with their first pages (impression-travail-1.png,
+# impression-pdf-1.png) in the capture folder.
 #
 #   scenario-impression.sh <demo-affichage> <capture folder> [lsan suppressions]
 set -euo pipefail
