@@ -331,7 +331,9 @@ void BM_ApercuPageEtMiniatures(benchmark::State& AEtat) {
   TRapport rapport;
   OptionsPageNue(rapport.Options());
   InstallerCibleEssai(rapport);
-  CreerImprimableEssai(rapport, {.NombreLignes = 18});
+  TParametresImprimableEssai parametres;
+  parametres.NombreLignes = 18;
+  CreerImprimableEssai(rapport, parametres);
   rapport.LancerApercu();
   auto* fiche = CreerComposant<TFicheApercuImp>(nullptr);
   fiche->SetRapport(&rapport);

@@ -4,7 +4,7 @@
 #include <array>
 
 #include "CommunProduits/Affichage/Controles/AidesFiches.h"
-#include "CommunProduits/Affichage/Dessin/DessinPicto.h"
+#include "CommunProduits/Affichage/Dessin/CodesGlyphes.h"
 #include "CommunProduits/Affichage/Dessin/EchelleDPI.h"
 #include "CommunProduits/Affichage/Impression/CibleRapport.h"
 #include "CommunProduits/Affichage/Impression/ListeCibleRapport.h"
@@ -121,30 +121,36 @@ void TFicheApercuImp::CreerBarreOutils() {
     AEdit->SetWidth(ALargeur);
     AEdit->OnChange = TNotifyEvent(this, AChange);
   };
-  bouton(BoutonPremierePage, 0xF060, FicheApercuImp_RS_PremierePage, &F::BoutonPremierePageClick);
-  bouton(BoutonPagePrec, 0xE9A9, FicheApercuImp_RS_PagePrecedente, &F::BoutonPagePrecClick);
+  bouton(BoutonPremierePage, C_icon_arrow_left, FicheApercuImp_RS_PremierePage,
+         &F::BoutonPremierePageClick);
+  bouton(BoutonPagePrec, C_icon_fleche_precedent, FicheApercuImp_RS_PagePrecedente,
+         &F::BoutonPagePrecClick);
   CreerComposantDans(LblPage, this);
   LblPage->SetCaption(ChargerChaine(FicheApercuImp_RS_Page));
   edit(EditPage, kLargeurEditPage, &F::EditPageChange);
   EditPage->SetMinValue(1);
   EditPage->SetMaxValue(1);
-  bouton(BoutonPageSuiv, 0xE9A8, FicheApercuImp_RS_PageSuivante, &F::BoutonPageSuivClick);
-  bouton(BoutonDernierePage, 0xF061, FicheApercuImp_RS_DernierePage, &F::BoutonDernierePageClick);
-  bouton(BoutonZoomAjuste, 0xF0B2, FicheApercuImp_RS_Ajuster, &F::BoutonZoomAjusteClick);
-  bouton(BoutonZoom100, 0xE9A7, FicheApercuImp_RS_TailleReelle, &F::BoutonZoom100Click);
-  bouton(BoutonZoomLargeur, 0xF07E, FicheApercuImp_RS_AjusterLargeur, &F::BoutonZoomLargeurClick);
+  bouton(BoutonPageSuiv, C_icon_fleche_suivant, FicheApercuImp_RS_PageSuivante,
+         &F::BoutonPageSuivClick);
+  bouton(BoutonDernierePage, C_icon_arrow_right, FicheApercuImp_RS_DernierePage,
+         &F::BoutonDernierePageClick);
+  bouton(BoutonZoomAjuste, C_icon_fullscreen, FicheApercuImp_RS_Ajuster, &F::BoutonZoomAjusteClick);
+  bouton(BoutonZoom100, C_icon_cent_pourcent, FicheApercuImp_RS_TailleReelle,
+         &F::BoutonZoom100Click);
+  bouton(BoutonZoomLargeur, C_icon_resize_horizontal, FicheApercuImp_RS_AjusterLargeur,
+         &F::BoutonZoomLargeurClick);
   // One mode at a time, and none once the zoom is set by hand.
   for (TKzFlatBoutonImage* mode : {BoutonZoomAjuste, BoutonZoom100, BoutonZoomLargeur}) {
     mode->GroupIndex = 1;
     mode->SetAllowAllUp(true);
   }
-  bouton(BoutonZoomMoins, 0xF010, FicheApercuImp_RS_ZoomMoins, &F::BoutonZoomMoinsClick);
+  bouton(BoutonZoomMoins, C_icon_zoom_out, FicheApercuImp_RS_ZoomMoins, &F::BoutonZoomMoinsClick);
   edit(EditZoom, kLargeurEditZoom, &F::EditZoomChange);
   EditZoom->SetMinValue(kZoomMin);
   EditZoom->SetMaxValue(kZoomMax);
   EditZoom->SetIncrement(kPasZoomEdit);
   EditZoom->Edition()->SetUnitText(u"%");
-  bouton(BoutonZoomPlus, 0xF00E, FicheApercuImp_RS_ZoomPlus, &F::BoutonZoomPlusClick);
+  bouton(BoutonZoomPlus, C_icon_zoom_in, FicheApercuImp_RS_ZoomPlus, &F::BoutonZoomPlusClick);
 
   for (TControl* controle :
        std::initializer_list<TControl*>{BoutonPremierePage, BoutonPagePrec, LblPage, EditPage,
@@ -183,7 +189,7 @@ void TFicheApercuImp::CreerBoutonsBas() {
   BoutonImprimer->OnClick = TNotifyEvent(this, &F::BoutonApercuOuImprimerClick);
   CreerComposantDans(BoutonOutilImpression, this);
   aDroite(BoutonOutilImpression, kCoteBoutonPlat);
-  BoutonOutilImpression->SetGlyphe(0xF0AD, clNone);
+  BoutonOutilImpression->SetGlyphe(C_icon_wrench, clNone);
   BoutonOutilImpression->SetHint(ChargerChaine(FicheApercuImp_RS_Configurer));
   BoutonOutilImpression->SetShowHint(true);
   BoutonOutilImpression->OnClick = TNotifyEvent(this, &F::BoutonOutilImpressionClick);
