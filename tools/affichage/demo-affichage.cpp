@@ -58,6 +58,10 @@
 //   --graphiques         shows the charts page (tools/affichage/page-graphiques.h): bars,
 //                        stacked bars, dots with an area, bands behind bars, a cloud of dots and
 //                        a chart of 500 columns that scrolls, in a 900x600 form
+//   --impression <folder> shows the print page (tools/affichage/page-impression.h): the list of 60
+//                        connected users and its printing form, whose preview, printer and
+//                        protected PDF (written into <folder>) each write one line, and whose
+//                        windows tell where their buttons are
 //   --appels <pipe name> connects to serveur-appels and shows the page of the slow call: its
 //                        button "Appel lent" waits for the server under the remote-call wait
 //                        handler, each event written as one line (tools/affichage/page-appel-lent.h)
@@ -101,6 +105,7 @@
 #include "tools/affichage/page-dialogues.h"
 #include "tools/affichage/page-editions.h"
 #include "tools/affichage/page-graphiques.h"
+#include "tools/affichage/page-impression.h"
 #include "tools/affichage/page-liste.h"
 #include "tools/affichage/page-listes.h"
 #include "tools/affichage/page-saisies.h"
@@ -182,7 +187,7 @@ class TApplicationDemo final : public TApplicationVeskVcl {
   TApplicationDemo(std::string ADossierCaptures, std::string ADossierControles, bool ADessin,
                    bool ABoutons, bool ADessines, bool AEditions, bool ASaisies, bool AWidgets,
                    bool AListe, bool AListes, bool AArbre, bool AStatistiques, bool AGraphiques,
-                   std::string ATubeAppels)
+                   std::string ATubeAppels, std::string ADossierImpression)
       : TApplicationVeskVcl(nullptr, nullptr, false),
         FDossierCaptures(std::move(ADossierCaptures)),
         FDossierControles(std::move(ADossierControles)),
@@ -197,7 +202,8 @@ class TApplicationDemo final : public TApplicationVeskVcl {
         FArbre(AArbre),
         FStatistiques(AStatistiques),
         FGraphiques(AGraphiques),
-        FTubeAppels(std::move(ATubeAppels)) {}
+        FTubeAppels(std::move(ATubeAppels)),
+        FDossierImpression(std::move(ADossierImpression)) {}
 
  protected:
   void Initialiser() override {
@@ -217,7 +223,7 @@ class TApplicationDemo final : public TApplicationVeskVcl {
     FFiche->SetCaption(u"Démo affichage");
     // The widgets page is taller, its rich edit under the others, and wider, its phone editor and
     // dialog buttons at the right.
-    FFiche->SetClientWidth(FWidgets || FGraphiques ? 900 : 640);
+    FFiche->SetClientWidth(FWidgets || FGraphiques || !FDossierImpression.empty() ? 900 : 640);
     FFiche->SetClientHeight(FWidgets || FGraphiques ? 600 : 480);
     // The same size on both screens, the grabs compared with one image; the list and widgets
     // pages grow with the dpi.
@@ -259,6 +265,7 @@ class TApplicationDemo final : public TApplicationVeskVcl {
       CreerPageStatistiques(*FFiche);
     }
     if (FGraphiques) CreerPageGraphiques(*FFiche);
+    if (!FDossierImpression.empty()) CreerPageImpression(*FFiche, FDossierImpression, &Ligne);
     if (!FTubeAppels.empty())
       CreerPageAppelLent(*FFiche, DepuisUtf8(FTubeAppels),
                          TSingletonDictionnaireExtensions::Get<IAttente>(false), true, &Ligne);
@@ -287,6 +294,7 @@ class TApplicationDemo final : public TApplicationVeskVcl {
   bool FStatistiques;
   bool FGraphiques;
   std::string FTubeAppels;
+  std::string FDossierImpression;
   intptr_t FPlimFontHandle = 0;
   TFicheDemo* FFiche = nullptr;
 };
@@ -297,7 +305,7 @@ int main(int argc, char** argv) {
   AppliquerPolitiqueMemoire();
   BloquerSignauxArret();
   const TApplicationProgramme boiteAOutils(argc, argv);
-  std::string captures, controles, appels;
+  std::string captures, controles, appels, impression;
   bool dessin = false, boutons = false, dessines = false, editions = false, saisies = false,
        widgets = false, liste = false, listes = false, arbre = false, statistiques = false,
        graphiques = false;
@@ -321,13 +329,14 @@ int main(int argc, char** argv) {
     if (std::string(argv[i]) == "--capture") captures = argv[i + 1];
     if (std::string(argv[i]) == "--controles") controles = argv[i + 1];
     if (std::string(argv[i]) == "--appels") appels = argv[i + 1];
+    if (std::string(argv[i]) == "--impression") impression = argv[i + 1];
   }
   // The remote calls' units, in start-up order, before the controls of the wait window.
   if (!appels.empty())
     modules = std::make_unique<TModulesProgramme>(std::initializer_list<TModule>{
         ModuleObjets, ModuleConteneurs, ModuleSerialisation, ModuleOptions, ModuleSecurite,
         ModuleCommunication, ModuleDessin, ModuleControles});
-  else if (widgets || liste || listes || arbre || statistiques || graphiques)
+  else if (widgets || liste || listes || arbre || statistiques || graphiques || !impression.empty())
     modules = std::make_unique<TModulesProgramme>(
         std::initializer_list<TModule>{ModuleDessin, ModuleControles, ModuleWidgets});
   else if (dessin || boutons || dessines || editions || saisies)
@@ -340,7 +349,8 @@ int main(int argc, char** argv) {
   }
   {
     TApplicationDemo application(captures, controles, dessin, boutons, dessines, editions, saisies,
-                                 widgets, liste, listes, arbre, statistiques, graphiques, appels);
+                                 widgets, liste, listes, arbre, statistiques, graphiques, appels,
+                                 impression);
     application.DefinirBouclePrincipale(Application()->CreerBouclePrincipale(std::move(sources)));
     application.Execute();
   }
