@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <new>
 #include <type_traits>
+#include <utility>
 
 #include "CommunProduits/Objets/Conteneurs/AllocateurRawObjects.h"
 #include "CommunProduits/Objets/TypeInfo/TypeInfo.h"
@@ -27,6 +28,8 @@ struct TypeDescriptionContenu {
   int32_t OffsetContenu = 0;
   int32_t TailleContenu = 0;
   void (*ProcCopie)(const void* ASource, void* ADest) = nullptr;
+  // The source is left valid but unspecified.
+  void (*ProcDeplacement)(void* ASource, void* ADest) = nullptr;
   // Resets a content to the default value of the type.
   void (*ProcRaz)(void* ADest) = nullptr;
   TypeOperationsObjet OperationsArticle{};
@@ -52,6 +55,9 @@ struct TArticle : TArticleXi_ {
     d.TailleContenu = static_cast<int32_t>(sizeof(T));
     d.ProcCopie = [](const void* ASource, void* ADest) {
       *static_cast<T*>(ADest) = *static_cast<const T*>(ASource);
+    };
+    d.ProcDeplacement = [](void* ASource, void* ADest) {
+      *static_cast<T*>(ADest) = std::move(*static_cast<T*>(ASource));
     };
     d.ProcRaz = [](void* ADest) { *static_cast<T*>(ADest) = T{}; };
     d.OperationsArticle = OperationsObjet<TArticle>();

@@ -169,7 +169,7 @@ void TCustomXi::AjouterHook(THookXi* AHook) { FHooks.Ajouter(AHook); }
 
 void TCustomXi::RetirerHook(THookXi* AHook) { FHooks.Retirer(AHook, true); }
 
-TArticleXi_* TCustomXi::CreerArticle(uint32_t ANumero, const void* AContenu) {
+TArticleXi_* TCustomXi::CreerArticle(uint32_t ANumero, const void* AContenu, bool ADeplacer) {
   void* brut = FAllocArticles->AllouerObjet();
   try {
     FDescription.ConstruireArticle(brut);
@@ -179,7 +179,10 @@ TArticleXi_* TCustomXi::CreerArticle(uint32_t ANumero, const void* AContenu) {
   }
   auto* article = static_cast<TArticleXi_*>(brut);
   try {
-    FDescription.ProcCopie(AContenu, AdresseContenu(article));
+    if (ADeplacer)
+      FDescription.ProcDeplacement(const_cast<void*>(AContenu), AdresseContenu(article));
+    else
+      FDescription.ProcCopie(AContenu, AdresseContenu(article));
   } catch (...) {
     DetruireArticle(article);
     throw;
@@ -205,7 +208,11 @@ void TCustomXi::LibererArticle(TArticleXi_* AArticle) {
     DetruireArticle(AArticle);
 }
 
-uint32_t TCustomXi::AjouterArticle(const void* AContenu) {
+uint32_t TCustomXi::AjouterArticle(const void* AContenu) { return Ajouter(AContenu, false); }
+
+uint32_t TCustomXi::AjouterArticleDeplace(void* AContenu) { return Ajouter(AContenu, true); }
+
+uint32_t TCustomXi::Ajouter(const void* AContenu, bool ADeplacer) {
   FHookRefus = nullptr;
   const uint32_t numero = ProchainNumero();
   const bool accepte = PourChaqueHook(FHooks, [&](THookXi* AHook) {
@@ -219,7 +226,7 @@ uint32_t TCustomXi::AjouterArticle(const void* AContenu) {
   }
   Materialiser();
   if (NbLibres() > 0) FNumerosLibres.Delete(0);
-  CreerArticle(numero, AContenu);
+  CreerArticle(numero, AContenu, ADeplacer);
   ++FEtat.FNbArticles;
   PourChaqueHook(FHooks, [&](THookXi* AHook) { return AHook->ApresAjout(numero), true; });
   FResultat = 1;

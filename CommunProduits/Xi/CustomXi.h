@@ -129,6 +129,9 @@ class TCustomXi : public TObjetInterfacable {
   const TypeListe<THookXi*>& Hooks() const { return FHooks; }
   // The new number, 0 when an observer refused.
   uint32_t AjouterArticle(const void* AContenu);
+  // The same, AContenu moved into the article: observers see it before, valid but unspecified
+  // after.
+  uint32_t AjouterArticleDeplace(void* AContenu);
   virtual bool ModifierArticle(uint32_t ANumero, const void* AContenu);
   virtual bool SupprimerArticles(std::span<const uint32_t> ANumeros);
   bool SupprimerArticle(uint32_t ANumero) { return SupprimerArticles({&ANumero, 1}); }
@@ -172,7 +175,9 @@ class TCustomXi : public TObjetInterfacable {
   friend class TIndexCreation_;
 
   static uint32_t NouvelleBase();
-  TArticleXi_* CreerArticle(uint32_t ANumero, const void* AContenu);
+  uint32_t Ajouter(const void* AContenu, bool ADeplacer);
+  // AContenu copied, or moved when ADeplacer (it is then the caller's modifiable content).
+  TArticleXi_* CreerArticle(uint32_t ANumero, const void* AContenu, bool ADeplacer);
   // Outside a transaction the article goes back to its allocator; inside one, to the level.
   void LibererArticle(TArticleXi_* AArticle);
   void DetruireArticle(TArticleXi_* AArticle);

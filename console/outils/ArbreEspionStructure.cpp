@@ -91,6 +91,48 @@ bool DelegueSansPlacement(const TKzCustomPanelTitre* APanneau, const TControl* A
          APanneau->GetBoutonExpansion() != AControle;
 }
 
+// The node of a control known to be AFenetre's, or windowless when it is null.
+TypeTreeNode NoeudControleFenetre(TControl& AControle, TWinControl* AFenetre,
+                                  const TypeEtatNoeudControle& AEtat) {
+  TypeTreeNode noeud;
+  noeud.Data = &AControle;
+  const bool visible = AEtat.ReellementVisible;
+  // Masked and delegated nodes are visible, invisible ones not: one prefix at most.
+  StringView prefixe;
+  if (visible && AEtat.HorsParent) {
+    prefixe = u"MASQUE - ";
+    noeud.LeftImageIndex.Ajouter(kImageMasque);
+    noeud.FontColor = GetCouleurRouge(false);
+  } else if (visible && AEtat.Delegue) {
+    prefixe = u"DELEGATE - ";
+    noeud.LeftImageIndex.Ajouter(kImageDelegue);
+    noeud.FontColor = GetCouleurRouge(false);
+  } else if (!visible) {
+    prefixe = u"INVISIBLE - ";
+  }
+  // The caption written once: no intermediate texts on every node of a large tree.
+  const StringView nom = AControle.GetName().empty() ? kSansNom : StringView(AControle.GetName());
+  const TClasse& classe = AControle.ClasseType();
+  const StringView nomClasse = classe.Nom;
+  noeud.Caption.reserve(prefixe.size() + nom.size() + 2 + nomClasse.size());
+  noeud.Caption.append(prefixe).append(nom).append(u": ").append(nomClasse);
+  // Forms and frames known by their class descriptors too.
+  if (visible && AFenetre &&
+      (classe.HeriteDe(TCustomForm::Classe()) || classe.HeriteDe(TKzCustomFrame::Classe()))) {
+    noeud.FontStyles = fsBold | fsUnderline;
+    noeud.FontColor = GetCouleurVerte(false);
+    noeud.LeftImageIndex.Ajouter(kImageFicheOuCadre);
+  } else if (visible && !AControle.GetEnabled() && prefixe.empty()) {
+    noeud.FontColor = GetCouleurTexte(false);
+  }
+  if (!visible) noeud.FontColor = GetCouleurRouge(false);
+  if (!AFenetre) return noeud;
+  if (AEtat.Desynchronise) noeud.FontColor = GetCouleurRouge(false);
+  if (SeulEnfantAlClient(*AFenetre)) noeud.LeftImageIndex.Ajouter(kImageSeulEnfantAlClient);
+  noeud.ActionDrop = TypeActionDrop{adDropIn};
+  return noeud;
+}
+
 uint32_t AjouterNoeudSousParent(TKzTreeviewListe& AArbre, uint32_t APere, TControl& AControle,
                                 const TypeParentParcouru& AParent, bool AInvisibles,
                                 const TypeNoterNoeud& ANoter) {
@@ -102,29 +144,35 @@ uint32_t AjouterNoeudSousParent(TKzTreeviewListe& AArbre, uint32_t APere, TContr
   if (!AInvisibles && !fenetreVisible) return 0;
   TypeEtatNoeudControle etat;
   etat.ReellementVisible = fenetreVisible;
-  if (fenetreVisible && AParent.Rect) {
-    // A windowless control's rectangle from its parent's origin: no question to the window.
-    const TRect rect =
-        fenetre ? RectEcranClient(AControle)
-                : TRect{AParent.OrigineClient.X + AControle.GetLeft(),
-                        AParent.OrigineClient.Y + AControle.GetTop(),
-                        AParent.OrigineClient.X + AControle.GetLeft() + AControle.GetWidth(),
-                        AParent.OrigineClient.Y + AControle.GetTop() + AControle.GetHeight()};
-    etat.HorsParent = EstHorsRectParent(AControle, *AParent.Rect, rect);
+  // The client rectangle on the screen from the parent's origin, where the layer places a child
+  // window too (its client area inside its frame): no question to the window system.
+  const bool rectConnu = fenetreVisible && AParent.Rect;
+  TRect rectClient;
+  if (rectConnu) {
+    const TPoint coin{AParent.OrigineClient.X + AControle.GetLeft(),
+                      AParent.OrigineClient.Y + AControle.GetTop()};
+    const TRect client = fenetre ? fenetre->RectangleClientFenetre()
+                                 : TRect{0, 0, AControle.GetWidth(), AControle.GetHeight()};
+    rectClient = {coin.X + client.Left, coin.Y + client.Top, coin.X + client.Right,
+                  coin.Y + client.Bottom};
+    etat.HorsParent = EstHorsRectParent(AControle, *AParent.Rect, rectClient);
   }
   etat.Delegue = DelegueSansPlacement(AParent.PanneauTitre, &AControle);
   etat.Desynchronise =
       fenetre && fenetre->HandleAllocated() && fenetreVisible != fenetre->GetVisible();
-  const uint32_t numero = AArbre.AjouterNoeud(APere, NoeudControle(AControle, etat));
+  // Moved into the table: a tree of thousands of controls copies none of its records.
+  const uint32_t numero =
+      AArbre.GetTableTree().AjouterNoeud(APere, 3, NoeudControleFenetre(AControle, fenetre, etat));
   if (ANoter) ANoter(AControle, numero);
   if (!fenetre || fenetre->GetControlCount() == 0) return numero;
   TRect rect;
   TypeParentParcouru parent;
   parent.FenetreVisible = fenetreVisible;
   if (fenetreVisible) {
-    rect = RectEcranVisible(*fenetre);
+    if (!rectConnu) rectClient = RectEcranClient(*fenetre);
+    rect = RectEcranVisible(*fenetre, rectClient);
     parent.Rect = &rect;
-    parent.OrigineClient = fenetre->GetClientOrigin();
+    parent.OrigineClient = rectClient.TopLeft();
   }
   parent.PanneauTitre = dynamic_cast<const TKzCustomPanelTitre*>(fenetre);
   for (int32_t i = 0; i < fenetre->GetControlCount(); ++i)
@@ -163,46 +211,7 @@ TypeTreeNode NoeudControle(TControl& AControle) {
 }
 
 TypeTreeNode NoeudControle(TControl& AControle, const TypeEtatNoeudControle& AEtat) {
-  // The caption written in place: no intermediate texts on every node of a large tree.
-  TypeTreeNode noeud = TypeTreeNode::DefaultTreeNode(u"", &AControle);
-  const StringView nom = AControle.GetName().empty() ? kSansNom : StringView(AControle.GetName());
-  const TClasse& classe = AControle.ClasseType();
-  const StringView nomClasse = classe.Nom;
-  noeud.Caption.reserve(nom.size() + 2 + nomClasse.size());
-  noeud.Caption.append(nom).append(u": ").append(nomClasse);
-  const bool visible = AEtat.ReellementVisible;
-  bool signale = false;
-  auto prefixer = [&](StringView APrefixe) { noeud.Caption = String(APrefixe) + noeud.Caption; };
-  if (visible && AEtat.HorsParent) {
-    prefixer(u"MASQUE - ");
-    noeud.LeftImageIndex.Ajouter(kImageMasque);
-    noeud.FontColor = GetCouleurRouge(false);
-    signale = true;
-  } else if (visible && AEtat.Delegue) {
-    prefixer(u"DELEGATE - ");
-    noeud.LeftImageIndex.Ajouter(kImageDelegue);
-    noeud.FontColor = GetCouleurRouge(false);
-    signale = true;
-  }
-  // Forms and frames known by their class descriptors too.
-  TWinControl* fenetre = CommeFenetre(AControle);
-  if (visible && fenetre &&
-      (classe.HeriteDe(TCustomForm::Classe()) || classe.HeriteDe(TKzCustomFrame::Classe()))) {
-    noeud.FontStyles = fsBold | fsUnderline;
-    noeud.FontColor = GetCouleurVerte(false);
-    noeud.LeftImageIndex.Ajouter(kImageFicheOuCadre);
-  } else if (visible && !AControle.GetEnabled() && !signale) {
-    noeud.FontColor = GetCouleurTexte(false);
-  }
-  if (!visible) {
-    prefixer(u"INVISIBLE - ");
-    noeud.FontColor = GetCouleurRouge(false);
-  }
-  if (!fenetre) return noeud;
-  if (AEtat.Desynchronise) noeud.FontColor = GetCouleurRouge(false);
-  if (SeulEnfantAlClient(*fenetre)) noeud.LeftImageIndex.Ajouter(kImageSeulEnfantAlClient);
-  noeud.ActionDrop = TypeActionDrop{adDropIn};
-  return noeud;
+  return NoeudControleFenetre(AControle, CommeFenetre(AControle), AEtat);
 }
 
 uint32_t AjouterNoeudControle(TKzTreeviewListe& AArbre, uint32_t APere, TControl& AControle,

@@ -45,7 +45,11 @@ bool GetRectEcranVisible(const TWinControl* AControle, TRect& ARect) {
 }
 
 TRect RectEcranVisible(TWinControl& AControle) {
-  TRect rect = RectEcranClient(AControle);
+  return RectEcranVisible(AControle, RectEcranClient(AControle));
+}
+
+TRect RectEcranVisible(TWinControl& AControle, const TRect& ARectClient) {
+  TRect rect = ARectClient;
   if (auto* defilant = dynamic_cast<TScrollingWinControl*>(&AControle)) {
     if (const TControlScrollBar* barre = defilant->GetVertScrollBar(); barre->IsScrollBarVisible())
       rect.Bottom = rect.Top + std::max(rect.Height(), barre->GetRange());

@@ -15,6 +15,8 @@ bool EstDesynchroniseVcl(const TControl* AControle);
 bool GetRectEcranVisible(const TWinControl* AControle, TRect& ARect);
 // The same rectangle for a control whose window is known to show.
 TRect RectEcranVisible(TWinControl& AControle);
+// The same from its client rectangle on the screen, already known.
+TRect RectEcranVisible(TWinControl& AControle, const TRect& ARectClient);
 // Visible, yet its client rectangle on the screen leaves its parent's visible one.
 bool EstHorsParent(const TControl* AControle);
 // The same with the parent's GetRectEcranVisible already known, for its children in turn.

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <unordered_set>
+#include <vector>
 
 namespace {
 
@@ -32,6 +34,31 @@ void RetirerDesFils(TypeListe<uint32_t>& AFils, uint32_t ANumero) {
   if (index >= 0) AFils.Supprimer(index, 1);
 }
 
+// The existing nodes met on a walk, marked by slot: a table's numbers follow its base closely,
+// and a hashed set cost most of the walk.
+class TNoeudsVus {
+ public:
+  TNoeudsVus(uint32_t ABase, int32_t ANombre) : FBase(ABase), FVus(static_cast<size_t>(ANombre)) {}
+  // False when it was met already. ANumero names an existing article.
+  bool Noter(uint32_t ANumero) {
+    const size_t slot = ANumero - FBase - 1;
+    // Freed numbers may lie past the count.
+    if (slot >= FVus.size()) FVus.resize(std::max(slot + 1, 2 * FVus.size()));
+    if (FVus[slot]) return false;
+    FVus[slot] = true;
+    return true;
+  }
+
+ private:
+  uint32_t FBase;
+  std::vector<bool> FVus;
+};
+
+// A level of a transaction keeps the root, a record of the table's own, with its state.
+struct TSauvegardeArbre final : TSauvegardeXi {
+  TypeTreeNode Racine;
+};
+
 }  // namespace
 
 TTableAffTreeList::TTableAffTreeList() {
@@ -57,6 +84,29 @@ void TTableAffTreeList::AvantDestruction() {
   TXiTableAffListe_::AvantDestruction();
 }
 
+std::unique_ptr<TSauvegardeXi> TTableAffTreeList::Sauvegarder() const {
+  auto sauvegarde = std::make_unique<TSauvegardeArbre>();
+  static_cast<TSauvegardeXi&>(*sauvegarde) = std::move(*TXiTableAffListe_::Sauvegarder());
+  sauvegarde->Racine = FRacine;
+  return sauvegarde;
+}
+
+void TTableAffTreeList::CopierEtat(const TSauvegardeXi& ASource) {
+  TXiTableAffListe_::CopierEtat(ASource);
+  FRacine = static_cast<const TSauvegardeArbre&>(ASource).Racine;
+}
+
+void TTableAffTreeList::AnnulerTransaction() {
+  TXiTableAffListe_::AnnulerTransaction();
+  Rafraichir(raOrdreNiveaux);
+}
+
+void TTableAffTreeList::SetRacine(const TypeTreeNode& ARacine) {
+  // An open transaction's level is made first, to keep the root as it was.
+  Materialiser();
+  FRacine = ARacine;
+}
+
 bool TTableAffTreeList::LireParent(uint32_t APere, TypeTreeNode& AParent) {
   if (APere != 0) return LireNoeud(APere, AParent);
   AParent = FRacine;
@@ -65,7 +115,7 @@ bool TTableAffTreeList::LireParent(uint32_t APere, TypeTreeNode& AParent) {
 
 void TTableAffTreeList::EcrireParent(uint32_t APere, const TypeTreeNode& AParent) {
   if (APere == 0)
-    FRacine = AParent;
+    SetRacine(AParent);
   else
     Ecrire(APere, AParent);
 }
@@ -128,7 +178,8 @@ void TTableAffTreeList::RafraichirOrdreNiveaux() {
 
 std::vector<std::pair<uint32_t, int32_t>> TTableAffTreeList::PreordreNiveaux() const {
   std::vector<std::pair<uint32_t, int32_t>> ordre;
-  std::unordered_set<uint32_t> vus;
+  ordre.reserve(static_cast<size_t>(NombreArticles()));
+  TNoeudsVus vus(BaseNumeros(), NombreArticles());
   std::vector<std::pair<uint32_t, int32_t>> pile;
   const auto empiler = [&pile](const TypeListe<uint32_t>& AFils, int32_t ANiveau) {
     for (int32_t i = AFils.Nombre - 1; i >= 0; --i) pile.emplace_back(AFils.GetItem(i), ANiveau);
@@ -138,7 +189,7 @@ std::vector<std::pair<uint32_t, int32_t>> TTableAffTreeList::PreordreNiveaux() c
     const auto [numero, niveau] = pile.back();
     pile.pop_back();
     const TypeTreeNode* noeud = Noeud(numero);
-    if (!noeud || !vus.insert(numero).second) continue;
+    if (!noeud || !vus.Noter(numero)) continue;
     ordre.emplace_back(numero, niveau);
     empiler(noeud->NumerosFils, niveau + 1);
   }
@@ -147,18 +198,21 @@ std::vector<std::pair<uint32_t, int32_t>> TTableAffTreeList::PreordreNiveaux() c
 
 std::vector<uint32_t> TTableAffTreeList::Descendants(uint32_t ANumero) const {
   std::vector<uint32_t> descendants;
-  std::unordered_set<uint32_t> vus{ANumero};
+  const TypeTreeNode* depart = Noeud(ANumero);
+  if (!depart) return descendants;
+  TNoeudsVus vus(BaseNumeros(), NombreArticles());
+  vus.Noter(ANumero);
   std::vector<uint32_t> pile;
   const auto empiler = [&pile](const TypeTreeNode* ANoeud) {
-    for (int32_t i = ANoeud ? ANoeud->NumerosFils.Nombre - 1 : -1; i >= 0; --i)
+    for (int32_t i = ANoeud->NumerosFils.Nombre - 1; i >= 0; --i)
       pile.push_back(ANoeud->NumerosFils.GetItem(i));
   };
-  empiler(Noeud(ANumero));
+  empiler(depart);
   while (!pile.empty()) {
     const uint32_t numero = pile.back();
     pile.pop_back();
     const TypeTreeNode* noeud = Noeud(numero);
-    if (!noeud || !vus.insert(numero).second) continue;
+    if (!noeud || !vus.Noter(numero)) continue;
     descendants.push_back(numero);
     empiler(noeud);
   }
@@ -183,19 +237,23 @@ bool TTableAffTreeList::FinMiseAJour() {
 
 uint32_t TTableAffTreeList::AjouterNoeud(uint32_t APere, int32_t APosition,
                                          const TypeTreeNode& ANoeud) {
+  TypeTreeNode noeud = ANoeud;
+  return AjouterNoeud(APere, APosition, std::move(noeud));
+}
+
+uint32_t TTableAffTreeList::AjouterNoeud(uint32_t APere, int32_t APosition, TypeTreeNode&& ANoeud) {
   // Another position would leave the node attached to no list: counted, never shown.
   if (APosition != 2 && APosition != 3) return 0;
   // Read in place: a copy per added node would copy the parent's children every time.
   const TypeTreeNode* parent = APere == 0 ? &FRacine : Noeud(APere);
   if (!parent) return 0;
-  TypeTreeNode noeud = ANoeud;
   // A new node has no children yet; numbers brought along would name other nodes twice.
-  noeud.NumerosFils = {};
-  if (APere == 0) noeud.Visible = true;
-  noeud.Level = parent->Level + 1;
-  noeud.NumeroPere = APere;
+  ANoeud.NumerosFils = {};
+  if (APere == 0) ANoeud.Visible = true;
+  ANoeud.Level = parent->Level + 1;
+  ANoeud.NumeroPere = APere;
   if (parent->CheckCtrls.Contient(ccDisableCascade))
-    noeud.Enabled = parent->CheckType != ncNone && !parent->Checked ? false : parent->Enabled;
+    ANoeud.Enabled = parent->CheckType != ncNone && !parent->Checked ? false : parent->Enabled;
   // The parent is the root or each of its ancestors' last child: the new last child comes last
   // in preorder, as when a tree is built from the top. Its rank is known then, and the ordering
   // refresh has nothing to write again.
@@ -212,8 +270,8 @@ uint32_t TTableAffTreeList::AjouterNoeud(uint32_t APere, int32_t APosition,
     }
     return true;
   };
-  if (APosition == 3 && surCheminDernierFils(APere)) noeud.ChampTri = NombreArticles() + 1;
-  const uint32_t numero = AjouterArticle(noeud);
+  if (APosition == 3 && surCheminDernierFils(APere)) ANoeud.ChampTri = NombreArticles() + 1;
+  const uint32_t numero = AjouterArticleDeplace(&ANoeud);
   if (numero == 0) return 0;
   if (EnTransaction()) {
     // A write through the table, whose level keeps the parent's record to take back.
@@ -251,7 +309,7 @@ uint32_t TTableAffTreeList::InsererNoeud(uint32_t AReference, int32_t APosition,
   if (!LireParent(numeroPere, pere)) return 0;
   if (APosition < 2 && PositionDansFils(pere.NumerosFils, AReference) < 0) return 0;
   if (pere.CheckType != ncNone && !pere.Checked) noeud.Enabled = false;
-  const uint32_t numero = AjouterArticle(noeud);
+  const uint32_t numero = AjouterArticleDeplace(&noeud);
   if (numero == 0) return 0;
   LireParent(numeroPere, pere);
   const int32_t index = PositionDansFils(pere.NumerosFils, AReference);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -61,6 +62,9 @@ class TTableAffTreeList : public TImplemente<TXiTableAffListe<TypeTreeNode>, ITr
 
   // ITreeTabAffList
   uint32_t AjouterNoeud(uint32_t APere, int32_t APosition, const TypeTreeNode& ANoeud) override;
+  // The same with the record moved into the table, as a tree built from the top needs: no copy
+  // of its texts and lists. ANoeud is left valid but unspecified.
+  uint32_t AjouterNoeud(uint32_t APere, int32_t APosition, TypeTreeNode&& ANoeud);
   uint32_t InsererNoeud(uint32_t AReference, int32_t APosition,
                         const TypeTreeNode& ANoeud) override;
   uint32_t GetNumeroDuRang(int32_t ARang) override {
@@ -103,7 +107,10 @@ class TTableAffTreeList : public TImplemente<TXiTableAffListe<TypeTreeNode>, ITr
   bool LireNoeud(uint32_t ANumero, TypeTreeNode& ANoeud) override;
   void EcrireNoeud(uint32_t ANumero, const TypeTreeNode& ANoeud) override;
   TypeTreeNode GetRacine() override { return FRacine; }
-  void SetRacine(const TypeTreeNode& ARacine) override { FRacine = ARacine; }
+  void SetRacine(const TypeTreeNode& ARacine) override;
+
+  // The root goes with a rollback as the nodes do; the path and the maxima follow.
+  void AnnulerTransaction() override;
 
   // The adapter's answers for a tree: every node a cumul line; the children are NumerosFils (0:
   // the root), [0] for a lazy node not loaded yet; deployment through the node's questions.
@@ -188,6 +195,8 @@ class TTableAffTreeList : public TImplemente<TXiTableAffListe<TypeTreeNode>, ITr
  protected:
   ~TTableAffTreeList() override = default;
   void AvantDestruction() override;
+  std::unique_ptr<TSauvegardeXi> Sauvegarder() const override;
+  void CopierEtat(const TSauvegardeXi& ASource) override;
 
  private:
   // The stored record, null when the article does not exist (0 included); valid until the next

@@ -10,6 +10,7 @@
 #include "CommunProduits/Affichage/Plateforme/CompteursRessources.h"
 #include "CommunProduits/Affichage/Selection/KzTreeviewListe.h"
 #include "CommunProduits/Plateforme/MagasinCles.h"
+#include "console/outils/VisibiliteControles.h"
 #include "tests/Support/Affichage/BoucleFichesEssai.h"
 #include "tests/console/outils/FicheStructureEssai.h"
 
@@ -157,6 +158,42 @@ TEST_F(ArbreEspionStructureTest, StatusLineShowsLiveCountsAndTheQuotasOfTheMachi
     EXPECT_EQ(NombreObjetsGdiVivants(), gdi + 5);
   }
   EXPECT_EQ(NombreObjetsGdiVivants(), gdi);
+}
+
+// A framed panel whose client area starts right at the form's, its children at the edges of its
+// own client area, a framed panel among them: each mark as the layer's own rectangles give it.
+TEST_F(ArbreEspionStructureTest, MasksFollowTheFramesAndPlacesOfTheWindows) {
+  auto* cadre = FStructure.Controle<TPanel>(FStructure.Fiche, u"Cadre", {0, 170, 130, 130});
+  cadre->SetBorderWidth(6);
+  const TRect client = cadre->RectangleClientFenetre();
+  ASSERT_GT(client.Left, 0);
+  cadre->SetBounds(-client.Left, 170, 130, 130);
+  const int32_t largeur = client.Width(), hauteur = client.Height();
+  auto* interieur = FStructure.Controle<TPanel>(cadre, u"Interieur", {0, 50, largeur, 40});
+  interieur->SetBorderWidth(4);
+  const TRect clientInterieur = interieur->RectangleClientFenetre();
+  const int32_t l = clientInterieur.Width(), h = clientInterieur.Height();
+  const struct {
+    TControl* Controle;
+    bool Masque;
+  } cas[] = {
+      {cadre, false},
+      {FStructure.Controle<TPanel>(cadre, u"Juste", {0, 0, largeur, 20}), false},
+      {FStructure.Controle<TKzButton>(cadre, u"UnDeTrop", {1, 25, largeur, 20}), true},
+      {FStructure.Controle<TBevel>(cadre, u"Trait", {0, hauteur - 20, largeur, 20}), false},
+      {FStructure.Controle<TBevel>(cadre, u"TraitDehors", {0, hauteur - 19, largeur, 20}), true},
+      {interieur, false},
+      {FStructure.Controle<TKzButton>(interieur, u"Coin", {0, 0, l, h}), false},
+      {FStructure.Controle<TKzButton>(interieur, u"CoinDehors", {0, 1, l, h}), true},
+  };
+  Application()->ProcessMessages();
+  Construire(true);
+  for (const auto& c : cas) {
+    const std::string nom = EnUtf8(c.Controle->GetName());
+    const bool masque = EnUtf8(NoeudDe(c.Controle).Caption).starts_with("MASQUE - ");
+    EXPECT_EQ(masque, c.Masque) << nom;
+    EXPECT_EQ(masque, EstHorsParent(c.Controle)) << nom;
+  }
 }
 
 }  // namespace

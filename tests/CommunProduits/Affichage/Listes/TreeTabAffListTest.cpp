@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "CommunProduits/Affichage/Dessin/Html/DocumentHtml.h"
 #include "tests/Support/Affichage/Listes/TableArbreEssai.h"
@@ -401,6 +403,52 @@ TEST(TreeTabAffList, DocumentsGoWithTheirNodes) {
   EXPECT_TRUE(documentC.expired());
   EXPECT_EQ(arbre.Table->GetNombreNoeuds(), 0);
   EXPECT_EQ(arbre.Fils(0), std::vector<uint32_t>{});
+}
+
+// A record moved in arrives whole, its document handed over rather than shared; nodes added in a
+// transaction, at the top or under an older node, go with its rollback and leave every parent's
+// children as they were.
+TEST(TreeTabAffList, MovedRecordsArriveWholeAndGoWithARollback) {
+  TTableArbreEssai arbre;
+  TypeTreeNode ancien = TypeTreeNode::DefaultHtmlTreeNode(u"<b>A</b>", nullptr);
+  ancien.Caption = u"A";
+  ancien.IdString = u"identifiant assez long pour quitter le tampon court";
+  ancien.LeftImageIndex.Ajouter(4);
+  const std::weak_ptr<THtmlDocument> document = ancien.HtmlDocument;
+  const uint32_t a = arbre.Table->AjouterNoeud(0, 3, std::move(ancien));
+  const TypeTreeNode lu = arbre.Noeud(a);
+  EXPECT_EQ(lu.Caption, u"A");
+  EXPECT_EQ(lu.IdString, u"identifiant assez long pour quitter le tampon court");
+  EXPECT_EQ(std::vector<int32_t>(lu.LeftImageIndex.begin(), lu.LeftImageIndex.end()),
+            std::vector<int32_t>{4});
+  EXPECT_EQ(document.use_count(), 2);  // the table's record and the copy just read
+
+  arbre.Table->DebutTransaction();
+  const uint32_t b = arbre.Table->AjouterNoeud(a, 3, TypeTreeNode::DefaultTreeNode(u"B", nullptr));
+  arbre.Table->AjouterNoeud(b, 2, TypeTreeNode::DefaultTreeNode(u"C", nullptr));
+  arbre.Table->AjouterNoeud(0, 3, TypeTreeNode::DefaultTreeNode(u"D", nullptr));
+  EXPECT_EQ(arbre.Table->GetNombreNoeuds(), 4);
+  arbre.Table->AnnulerTransaction();
+  EXPECT_EQ(arbre.Table->GetNombreNoeuds(), 1);
+  EXPECT_EQ(arbre.Fils(0), std::vector<uint32_t>{a});
+  EXPECT_EQ(arbre.Fils(a), std::vector<uint32_t>{});
+  EXPECT_EQ(arbre.Noeud(a).Caption, u"A");
+  EXPECT_EQ(arbre.Lignes(), std::vector<uint32_t>{a});
+  EXPECT_EQ(arbre.Table->GetCheminDernierFils().Nombre, 0);
+  EXPECT_EQ(arbre.Table->GetMaxNiveau(), 1);
+
+  // A root's children moved without any node written go back too.
+  const uint32_t f = arbre.Ajouter(0, u"F");
+  arbre.Table->DebutTransaction();
+  EXPECT_TRUE(arbre.Table->MonterDescendre(f, -1));
+  arbre.Table->AnnulerTransaction();
+  EXPECT_EQ(arbre.Fils(0), (std::vector<uint32_t>{a, f}));
+  arbre.Table->SupprimerNoeuds({f});
+
+  // The table goes on from there.
+  const uint32_t e = arbre.Ajouter(a, u"E");
+  EXPECT_EQ(arbre.Fils(a), std::vector<uint32_t>{e});
+  EXPECT_EQ(arbre.Table->GetDernierNoeud(), e);
 }
 
 }  // namespace
