@@ -379,6 +379,8 @@ void TCustomForm::ChangerDpi(int32_t ADpi, const TRect& ASuggere) {
   try {
     ChangeScale(ADpi, FCurrentPPI);
     FCurrentPPI = ADpi;
+    // The scaling measured at the former dpi: the controls measure again at this one.
+    NotifyControls(WM_DPICHANGED_AFTERPARENT);
     SetBoundsRect(ASuggere);
   } catch (...) {
     FChangementDpi = false;

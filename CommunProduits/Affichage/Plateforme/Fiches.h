@@ -142,7 +142,8 @@ class TCustomForm : public TScrollingWinControl {
   // The logical dpi of the monitor the form was last scaled for; 96 until it is shown. Moving it
   // to a monitor of another dpi (SetBounds, or shown there) sends WM_DPICHANGED (the new dpi in
   // both words of WParam, LParam the suggested TRect: the same corner, the size scaled), whose
-  // handling scales the form's controls (ChangeScale) and takes the suggested bounds when Scaled.
+  // handling scales the form's controls (ChangeScale), tells them WM_DPICHANGED_AFTERPARENT at the
+  // new CurrentPPI and takes the suggested bounds when Scaled.
   int32_t GetCurrentPPI() const { return FCurrentPPI; }
   // While WM_DPICHANGED scales the controls: CurrentPPI is still the former dpi then.
   bool ChangementDpiEnCours() const { return FChangementDpi; }
