@@ -379,14 +379,21 @@ void TCustomForm::ChangerDpi(int32_t ADpi, const TRect& ASuggere) {
   try {
     ChangeScale(ADpi, FCurrentPPI);
     FCurrentPPI = ADpi;
-    // The scaling measured at the former dpi: the controls measure again at this one.
-    NotifyControls(WM_DPICHANGED_AFTERPARENT);
     SetBoundsRect(ASuggere);
   } catch (...) {
     FChangementDpi = false;
     throw;
   }
   FChangementDpi = false;
+}
+
+void TCustomForm::ChangeScale(int32_t AM, int32_t AD) {
+  TScrollingWinControl::ChangeScale(AM, AD);
+  if (!FChangementDpi) return;
+  // The controls scaled at the former dpi: they measure again at the new one, before what a
+  // descendant lays out after this call.
+  FCurrentPPI = AM;
+  NotifyControls(WM_DPICHANGED_AFTERPARENT);
 }
 
 void TCustomForm::WndProc(TMessage& AMessage) {
