@@ -52,17 +52,21 @@ void TBouclePrincipaleSources::Executer(const IPtr<IConditionFinDAttente>& ACond
   while (!FTerminee) {
     try {
       TraiterMessage(ACondition);
-    } catch (const EAbort&) {
-      // The silent exception, as the toolkit's handler treats it.
     } catch (const std::exception& e) {
-      if (FSurException) {
-        FSurException(e);
-      } else {
-        // The toolkit's default handler, without a window to show the message in.
-        std::fprintf(stderr, "%s\n", EnUtf8(MessageException(e)).c_str());
-        std::fflush(stderr);
-      }
+      SignalerException(e);
     }
+  }
+}
+
+void TBouclePrincipaleSources::SignalerException(const std::exception& AException) {
+  // The silent exception, as the toolkit's handler treats it.
+  if (dynamic_cast<const EAbort*>(&AException)) return;
+  if (FSurException) {
+    FSurException(AException);
+  } else {
+    // The toolkit's default handler, without a window to show the message in.
+    std::fprintf(stderr, "%s\n", EnUtf8(MessageException(AException)).c_str());
+    std::fflush(stderr);
   }
 }
 
@@ -78,7 +82,7 @@ void TBouclePrincipaleSources::TraiterMessagesPrets() {
 }
 
 void TBouclePrincipaleSources::SurveillerDescripteur(int ADescripteur,
-                                                         std::function<void()> ASurPret) {
+                                                     std::function<void()> ASurPret) {
   FDescripteurs[ADescripteur] = std::move(ASurPret);
   FSources->Surveiller(ADescripteur);
 }
@@ -122,7 +126,7 @@ bool TBouclePrincipaleSources::PrendreMessage() {
   if (PrendreMessageSupplementaire()) return true;
   int64_t echeance;
   if (TTimerBoucle::ProchaineEcheance(echeance) && echeance <= MaintenantTick()) {
-    TTimerBoucle::DeclencherEchus();
+    TTimerBoucle::DeclencherEchus([this](const std::exception& e) { SurErreurTimer(e); });
     return true;
   }
   if (FQuitterPoste && !FTerminee) {

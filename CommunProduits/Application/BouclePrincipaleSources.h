@@ -59,6 +59,11 @@ class TBouclePrincipaleSources : public IBouclePrincipale {
   // messages not processed yet.
   void Collecter(bool ABloquer);
   ISourcesBouclePrincipale& Sources() { return *FSources; }
+  // A loop timer's handler failed: dropped by default, the loop and the timer going on.
+  virtual void SurErreurTimer(const std::exception& AErreur) { (void)AErreur; }
+  // What the loop does with an exception escaping a round: EAbort stays silent, another goes to
+  // the exception handler.
+  void SignalerException(const std::exception& AException);
 
  private:
   class TReveil;

@@ -47,7 +47,8 @@ void TTimerBoucle::Desarmer() {
   GTimers.erase(std::find(GTimers.begin(), GTimers.end(), this));
 }
 
-bool TTimerBoucle::DeclencherEchus() {
+bool TTimerBoucle::DeclencherEchus(
+    const std::function<void(const std::exception& AErreur)>& ASurErreur) {
   assert(EstThreadPrincipal());
   const int64_t maintenant = MaintenantTick();
   std::vector<std::pair<TTimerBoucle*, uint64_t>> echus;
@@ -64,8 +65,8 @@ bool TTimerBoucle::DeclencherEchus() {
     declenche = true;
     try {
       timer->FSurTimer();
-    } catch (const std::exception&) {
-      // As the GUI loop does with a timer's error: the loop goes on.
+    } catch (const std::exception& e) {
+      if (ASurErreur) ASurErreur(e);
     }
   }
   return declenche;

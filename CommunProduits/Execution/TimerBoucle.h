@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 
 // A timer of the application's loop: while active with an interval above 0, its handler runs on
@@ -26,9 +27,10 @@ class TTimerBoucle {
 
   // For the loops: fires the handlers of the due timers, in arming order; a timer disabled or
   // destroyed by an earlier handler of the same round is not fired. An Exception or
-  // std::exception of a handler is dropped (the loop goes on); other exceptions propagate.
-  // True when a handler ran.
-  static bool DeclencherEchus();
+  // std::exception of a handler goes to ASurErreur, dropped without one; the round and the timer
+  // go on. Other exceptions propagate. True when a handler ran.
+  static bool DeclencherEchus(
+      const std::function<void(const std::exception& AErreur)>& ASurErreur = nullptr);
   // The earliest deadline of the running timers; false when none runs.
   static bool ProchaineEcheance(int64_t& AEcheance);
 

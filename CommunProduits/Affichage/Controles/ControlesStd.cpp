@@ -130,7 +130,9 @@ void TKzButton::ChangeScale(int32_t AM, int32_t AD) {
 
 void TKzButton::WndProc(TMessage& AMessage) {
   TButton::WndProc(AMessage);
-  if (AMessage.Msg == CM_TEXTCHANGED || AMessage.Msg == CM_FONTCHANGED) AjusterTaille();
+  if (AMessage.Msg == CM_TEXTCHANGED || AMessage.Msg == CM_FONTCHANGED ||
+      AMessage.Msg == WM_DPICHANGED_AFTERPARENT)
+    AjusterTaille();
 }
 
 // --- Scroll bar

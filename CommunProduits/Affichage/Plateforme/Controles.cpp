@@ -817,6 +817,9 @@ void TWinControl::WndProc(TMessage& AMessage) {
     case CM_STYLECHANGED:  // told to every control, as the theme's switch repaints them all
       NotifyControls(CM_STYLECHANGED);
       break;
+    case WM_DPICHANGED_AFTERPARENT:
+      NotifyControls(WM_DPICHANGED_AFTERPARENT);
+      break;
     default:
       MessageParDefaut(AMessage);
   }

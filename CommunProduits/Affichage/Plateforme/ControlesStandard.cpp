@@ -124,6 +124,7 @@ void TLabel::WndProc(TMessage& AMessage) {
       return;
     case CM_FONTCHANGED:
     case CM_PARENTFONTCHANGED:
+    case WM_DPICHANGED_AFTERPARENT:
       TGraphicControl::WndProc(AMessage);
       AdjustBounds();
       return;

@@ -387,6 +387,15 @@ void TCustomForm::ChangerDpi(int32_t ADpi, const TRect& ASuggere) {
   FChangementDpi = false;
 }
 
+void TCustomForm::ChangeScale(int32_t AM, int32_t AD) {
+  TScrollingWinControl::ChangeScale(AM, AD);
+  if (!FChangementDpi) return;
+  // The controls scaled at the former dpi: they measure again at the new one, before what a
+  // descendant lays out after this call.
+  FCurrentPPI = AM;
+  NotifyControls(WM_DPICHANGED_AFTERPARENT);
+}
+
 void TCustomForm::WndProc(TMessage& AMessage) {
   switch (AMessage.Msg) {
     case WM_ACTIVATE: {

@@ -144,7 +144,9 @@ class TCustomForm : public TScrollingWinControl {
   // both words of WParam, LParam the suggested TRect: the same corner, the size scaled), whose
   // handling scales the form's controls (ChangeScale) and takes the suggested bounds when Scaled.
   int32_t GetCurrentPPI() const { return FCurrentPPI; }
-  // While WM_DPICHANGED scales the controls: CurrentPPI is still the former dpi then.
+  // While WM_DPICHANGED scales the form. CurrentPPI is still the former dpi while the controls
+  // scale; then, before the form's ChangeScale returns to a descendant's, it is the new one and
+  // the controls are told WM_DPICHANGED_AFTERPARENT, at which they measure again.
   bool ChangementDpiEnCours() const { return FChangementDpi; }
   // False: the form keeps its pixel sizes on every monitor (CurrentPPI still follows).
   bool Scaled = true;
@@ -183,6 +185,7 @@ class TCustomForm : public TScrollingWinControl {
   virtual void DoCreate();
   virtual void DoClose(TCloseAction& AAction);
   WPARAM GenreTaille() const override;
+  void ChangeScale(int32_t AM, int32_t AD) override;
 
  private:
   friend bool SuivreFenetresDeplacees();

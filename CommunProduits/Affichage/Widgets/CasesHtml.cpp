@@ -356,6 +356,9 @@ void TKzCaseHtml<Base>::WndProc(TMessage& AMessage) {
     case CM_TEXTCHANGED:
       MajHtmlDepuisCaption();
       break;
+    case WM_DPICHANGED_AFTERPARENT:
+      Reajuster();
+      break;
     case CM_HINTSHOW:
       AfficherTitreBulle(AMessage);
       break;

@@ -194,9 +194,50 @@ TYPED_TEST_P(TableMessagesFenetres, TimerComponentFiresEveryIntervalWhileEnabled
   Detruire(timer);
 }
 
+// A failing timer handler reaches the application's exception handler at each tick, as a window
+// procedure's exception does; the timer goes on, and so does a timer due in the same round.
+TYPED_TEST_P(TableMessagesFenetres, AFailingTimerGoesToTheExceptionHandlerAndGoesOn) {
+  this->FBoucle->SetSurException([this](const std::exception& AException) {
+    this->FJournal.push_back("exception:" + EnUtf8(MessageException(AException)));
+  });
+  TTimer* releve = CreerComposant<TTimer>(nullptr);
+  releve->SetInterval(100);
+  struct TReleve {
+    std::vector<std::string>& Journal;
+    void Echouer(TObject*) {
+      Journal.push_back("relevé");
+      throw Exception(u"Relevé impossible");
+    }
+    void Abandonner(TObject*) {
+      Journal.push_back("abandon");
+      throw EAbort(u"");
+    }
+    void Compter(TObject*) { Journal.push_back("voisin"); }
+  } gestion{this->FJournal};
+  releve->OnTimer = TNotifyEvent(&gestion, &TReleve::Echouer);
+  TTimer* voisin = CreerComposant<TTimer>(nullptr);
+  voisin->SetInterval(100);
+  voisin->OnTimer = TNotifyEvent(&gestion, &TReleve::Compter);
+  for (int tick = 0; tick < 2; ++tick) {
+    this->FHorloge.Avancer(100);
+    this->Passe();
+  }
+  releve->OnTimer = TNotifyEvent(&gestion, &TReleve::Abandonner);
+  this->FHorloge.Avancer(100);
+  this->Passe();
+  EXPECT_EQ(this->FJournal, (std::vector<std::string>{
+                                "relevé", "exception:Relevé impossible", "voisin", "relevé",
+                                "exception:Relevé impossible", "voisin", "abandon", "voisin"}))
+      << "EAbort stays silent";
+  EXPECT_TRUE(releve->GetEnabled());
+  Detruire(voisin);
+  Detruire(releve);
+}
+
 REGISTER_TYPED_TEST_SUITE_P(TableMessagesFenetres, PostedMessagesTimersAndHandlesFollowTheirRules,
                             KillTimerInsideItsOwnTimerMessageStopsIt,
                             SendMessageAnswersSynchronouslyAndTheHookMayKeepAMessage,
                             PostersFromThreeThreadsKeepTheirOwnOrder,
                             AsynchronousSelectionPostsOnceABurstUntilItsMessageIsProcessed,
-                            TimerComponentFiresEveryIntervalWhileEnabled);
+                            TimerComponentFiresEveryIntervalWhileEnabled,
+                            AFailingTimerGoesToTheExceptionHandlerAndGoesOn);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,28 @@ TEST_F(ControlesStd, LeBoutonSeDimensionneSelonSaLegende) {
   const int32_t largeur = 30 + TailleTexteAuDPI(bouton->GetFont(), longue, 96).cx;
   EXPECT_EQ(bouton->GetWidth(), largeur);
   EXPECT_EQ(bouton->GetLeft() + bouton->GetWidth(), 300 + 69);
+}
+
+// Moved to the 144-dpi screen, each button measures its caption in the new font at the new dpi;
+// the scaled right edge stays where it was.
+TEST_F(ControlesStd, LeBoutonSeMesureAuNouveauDpi) {
+  const StringView legendes[] = {u"OK", u"Annuler ma demande", u"Demander des jetons OAuth",
+                                 u"Actualiser les jetons OAuth"};
+  std::vector<TKzButton*> boutons;
+  for (const StringView legende : legendes) {
+    const int32_t haut = 10 + 30 * static_cast<int32_t>(boutons.size());
+    boutons.push_back(Controle<TKzButton>(Bounds(300, haut, 69, 22)));
+    boutons.back()->SetCaption(legende);
+  }
+  FFiche->SetLeft(2100);
+  ASSERT_EQ(FFiche->GetCurrentPPI(), 144);
+  for (size_t i = 0; i < boutons.size(); ++i) {
+    SCOPED_TRACE(EnUtf8(legendes[i]));
+    TKzButton& bouton = *boutons[i];
+    EXPECT_EQ(bouton.GetWidth(),
+              std::max(45 + TailleTexteAuDPI(bouton.GetFont(), legendes[i], 144).cx, 103));
+    EXPECT_EQ(bouton.GetLeft() + bouton.GetWidth(), MulDiv(300 + 69, 144, 96));
+  }
 }
 
 // Where the shield lies, whole, in the button's row, its top at ATop: the leftmost column where at

@@ -132,6 +132,27 @@ TEST_F(ControlesStandardTest, LabelsFitTheirTextAndTheirAcceleratorFocusesTheirC
   EXPECT_EQ(etiquette->FocusControl, nullptr);
 }
 
+// Moved to the 144-dpi screen, a label in a panel fits its text in the scaled font, its right edge
+// kept when right-justified.
+TEST_F(ControlesStandardTest, LabelsFitTheirTextAgainAtTheNewDpi) {
+  auto* panneau = Controle<TPanel>(FFiche, 0, 0, 300, 100);
+  auto* gauche = Controle<TLabel>(panneau, 10, 10, 10, 10, u"Pour la base en service");
+  auto* droite = Controle<TLabel>(panneau, 10, 40, 10, 10);
+  droite->Alignment = taRightJustify;
+  droite->SetCaption(u"Révoquer des accès temporaires");
+  const int32_t bordDroit = droite->GetBoundsRect().Right;
+  FFiche->SetLeft(2000);
+  ASSERT_EQ(FFiche->GetCurrentPPI(), 144);
+  for (TLabel* etiquette : {gauche, droite}) {
+    SCOPED_TRACE(EnUtf8(etiquette->GetCaption()));
+    TBitmap mesure;
+    mesure.GetCanvas()->SetFont(*etiquette->GetFont());
+    EXPECT_EQ(etiquette->GetWidth(), mesure.GetCanvas()->TextWidth(etiquette->GetCaption()));
+  }
+  EXPECT_EQ(gauche->GetLeft(), 15);
+  EXPECT_EQ(droite->GetBoundsRect().Right, MulDiv(bordDroit, 144, 96));
+}
+
 // A left panel, a splitter and a client panel on the form; the drag goes from the splitter's
 // middle by the table's distance.
 TEST_F(ControlesStandardTest, SplitterDragResizesWithinMinSizeAndTellsOnMovedOnce) {

@@ -520,6 +520,21 @@ class TFicheDpi final : public TForm {
   }
 };
 
+// Journals the form's dpi at each WM_DPICHANGED_AFTERPARENT.
+class TControleDpi final : public TGraphicControl {
+ public:
+  KZ_CLASSE(TControleDpi, TGraphicControl)
+  using TGraphicControl::TGraphicControl;
+  std::vector<int32_t> Dpis;
+
+ protected:
+  void WndProc(TMessage& AMessage) override {
+    if (AMessage.Msg == WM_DPICHANGED_AFTERPARENT)
+      Dpis.push_back(GetParentForm(this)->GetCurrentPPI());
+    TGraphicControl::WndProc(AMessage);
+  }
+};
+
 TEST_F(FichesTest, MovesBetweenMonitorsScaleTheFormTreeEachWayWithoutDrift) {
   auto* dialogue = CreerComposant<TFicheDpi>(Application());
   dialogue->SetBounds(100, 100, 300, 200);
@@ -531,6 +546,8 @@ TEST_F(FichesTest, MovesBetweenMonitorsScaleTheFormTreeEachWayWithoutDrift) {
   etiquette->SetParent(dialogue);
   etiquette->SetBounds(7, 51, 101, 33);
   etiquette->SetAnchors(akLeft | akTop | akRight);
+  auto* imbrique = CreerComposant<TControleDpi>(dialogue);
+  imbrique->SetParent(bouton);
   dialogue->Show();
   EXPECT_EQ(dialogue->GetCurrentPPI(), 96);
   EXPECT_TRUE(dialogue->Changements.empty());
@@ -545,6 +562,7 @@ TEST_F(FichesTest, MovesBetweenMonitorsScaleTheFormTreeEachWayWithoutDrift) {
       << "anchored on both sides: scaled, not stretched by the form's new width";
   EXPECT_EQ(etiquette->GetFont()->GetHeight(), dialogue->GetFont()->GetHeight())
       << "a parent font follows the form's";
+  EXPECT_EQ(imbrique->Dpis, std::vector<int32_t>{144}) << "told at the new dpi, however deep";
 
   for (int i = 0; i < 10; ++i) {
     dialogue->SetLeft(100);
@@ -552,6 +570,7 @@ TEST_F(FichesTest, MovesBetweenMonitorsScaleTheFormTreeEachWayWithoutDrift) {
   }
   dialogue->SetLeft(100);
   EXPECT_EQ(dialogue->Changements.size(), 22u);
+  EXPECT_EQ(imbrique->Dpis.size(), 22u);
   EXPECT_EQ(dialogue->GetBoundsRect(), Bounds(100, 100, 300, 200));
   EXPECT_EQ(bouton->GetBoundsRect(), Bounds(10, 10, 100, 30));
   EXPECT_EQ(bouton->GetFont()->GetHeight(), -13);

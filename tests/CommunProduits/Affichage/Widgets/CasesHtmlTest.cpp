@@ -114,6 +114,43 @@ TEST_F(CasesHtml, TailleEtPlaceDeLaLegende) {
   EXPECT_GE(droite->GetRectCaption().Left, 11);
 }
 
+// The last column of AControle's painting where something else than its background shows; -1
+// for none.
+int32_t DerniereColonneEncree(TWinControl& AControle) {
+  TBitmap image;
+  image.SetSize(AControle.GetWidth(), AControle.GetHeight());
+  AControle.PaintTo(image.GetCanvas(), 0, 0);
+  const TColor fond = image.GetCanvas()->GetPixel(image.GetWidth() - 1, 0);
+  for (int32_t x = image.GetWidth() - 1; x >= 0; --x)
+    for (int32_t y = 0; y < image.GetHeight(); ++y)
+      if (image.GetCanvas()->GetPixel(x, y) != fond) return x;
+  return -1;
+}
+
+// Moved to the 144-dpi screen, a box has the size a new measure gives it there, its caption
+// ending before its right edge.
+TEST_F(CasesHtml, LaCaseSeMesureAuNouveauDpi) {
+  const StringView legendes[] = {u"Joindre le fichier", u"En tant qu'un autre utilisateur",
+                                 u"J'atteste avoir eu l'autorisation des personnes citées"};
+  std::vector<TKzCaseHtml<TCheckBox>*> cases;
+  std::vector<TKzCaseHtml<TRadioButton>*> radios;
+  for (const StringView legende : legendes) {
+    cases.push_back(Case<TKzCheckBox>(legende, 10 + 60 * static_cast<int32_t>(cases.size())));
+    radios.push_back(Case<TKzRadioButton>(legende, 40 + 60 * static_cast<int32_t>(radios.size())));
+  }
+  FFiche->SetLeft(2100);
+  ASSERT_EQ(FFiche->GetCurrentPPI(), 144);
+  const auto verifier = [](auto& ACase) {
+    SCOPED_TRACE(EnUtf8(ACase.GetCaption()));
+    const TRect bornes = ACase.GetBoundsRect();
+    EXPECT_LT(DerniereColonneEncree(ACase), bornes.Width() - 1);
+    ACase.Reajuster();
+    EXPECT_EQ(ACase.GetBoundsRect(), bornes);
+  };
+  for (auto* boite : cases) verifier(*boite);
+  for (auto* radio : radios) verifier(*radio);
+}
+
 TEST_F(CasesHtml, UnLienSOuvreSansCocherSaufSiOnBeforeBrowseLeDemande) {
   struct TCas {
     StringView Adresse;
