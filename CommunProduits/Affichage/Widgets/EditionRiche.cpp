@@ -400,9 +400,9 @@ void TKzSpellRichEdit::PeindrePied(TCanvas& ACanvas) {
   ACanvas.GetBrush()->SetStyle(bsSolid);
 }
 
-// Painted instead of the text widget while the text is empty.
+// Painted instead of the text widget while the text is empty and the focus elsewhere.
 bool TKzSpellRichEdit::PeindreIndicatif(HDC ADc) {
-  if (FTexteIndicatif.empty() || !GetText().empty()) return false;
+  if (FTexteIndicatif.empty() || !GetText().empty() || Focused()) return false;
   MontrerZone(false);
   TCanvas& canevas = *ADc;
   const TRect client = GetClientRect();
@@ -691,10 +691,20 @@ void TKzSpellRichEdit::WndProc(TMessage& AMessage) {
       TCustomRichEdit::WndProc(AMessage);
       if (Showing()) DemanderHauteur();
       return;
+    case WM_SETFOCUS:
+      // The hidden text widget could not take the keys: it shows again under the focus.
+      if (!FTexteIndicatif.empty()) {
+        FIndicatifPeint = false;
+        MontrerZone(true);
+        Invalidate();
+      }
+      break;
     case WM_KILLFOCUS:
       TCustomRichEdit::WndProc(AMessage);
       QuitterEdition(true);
       RepeindreCadre();
+      // The hint again, if the text is still empty.
+      if (!FTexteIndicatif.empty()) Invalidate();
       return;
     case CM_CANCELMODE:
       TCustomRichEdit::WndProc(AMessage);
