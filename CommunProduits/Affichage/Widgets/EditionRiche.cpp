@@ -665,6 +665,8 @@ void TKzSpellRichEdit::WndProc(TMessage& AMessage) {
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
       FDoubleClic = AMessage.Msg == WM_LBUTTONDBLCLK;
+      // Under the hint the hidden text widget takes no click: the focus shows it first.
+      if (CanFocus() && !Focused()) SetFocus();
       break;
     case WM_KEYUP: {
       TCustomRichEdit::WndProc(AMessage);

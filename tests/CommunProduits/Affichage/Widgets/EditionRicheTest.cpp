@@ -331,8 +331,8 @@ TEST_F(EditionRicheTest, BandeDeTitrePiedEtTexteIndicatif) {
   Capturer(Image(), "edition-riche-indicatif.png");
 }
 
-// Under the hint the text widget is hidden: the focus shows it, and the keys reach it; left empty,
-// the hint comes back with the next painting.
+// Under the hint the text widget is hidden: a click gives the focus, which shows it, and the keys
+// reach it; left empty, the hint comes back with the next painting.
 TEST_F(EditionRicheTest, LeFocusFaitPlaceAuTexteIndicatifPuisLeRend) {
   FEdition->SetTexteIndicatif(u"Décrivez votre demande");
   FAutre->SetFocus();
@@ -345,7 +345,9 @@ TEST_F(EditionRicheTest, LeFocusFaitPlaceAuTexteIndicatifPuisLeRend) {
   };
   peindre();
   ASSERT_TRUE(zone->isHidden());
-  FEdition->SetFocus();
+  FEdition->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 20));
+  FEdition->Perform(WM_LBUTTONUP, 0, MAKELPARAM(20, 20));
+  EXPECT_TRUE(FEdition->Focused());
   peindre();
   EXPECT_FALSE(zone->isHidden());
   Taper(*FEdition, QStringLiteral("Bonjour"));
