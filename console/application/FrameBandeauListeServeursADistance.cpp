@@ -6,8 +6,8 @@
 #include "CommunProduits/Affichage/Plateforme/ControlesStandard.h"
 #include "CommunProduits/Affichage/Plateforme/Descriptions.h"
 #include "CommunProduits/Base/ChainesRessources.h"
+#include "console/application/FournisseursActionsAssistanceAdminServeur.h"
 #include "console/configuration/GestionMenuConfiguration.h"
-#include "console/coquille/FournisseurAssistanceSansAction.h"
 #include "console/pages/ActionMiseAJour.h"
 
 KZ_CHAINE_RESSOURCE(FrameBandeauListeServeursADistance, Titre,
@@ -58,7 +58,7 @@ void TFrameBandeauListeServeursADistance::SetBounds(int32_t ALeft, int32_t ATop,
 
 TControl* TInstanciateurFrameBandeauListeServeursADistance::CreerFrameBandeau(
     TComponent* AOwner, TMainMenu* AMenu, TEntiteAdministrable& AEntite, TKzSkinData* ASkinData,
-    TColor ACouleurFond, StringView, TGestionMenuConfiguration* AGestionMenu,
+    TColor ACouleurFond, StringView ANomImageAssistance, TGestionMenuConfiguration* AGestionMenu,
     std::vector<TypeInfosMenus>& AMenus, IPtr<IFournisseurActionsAssistance>& AFournisseur) {
   auto* bandeau = CreerComposant<TFrameBandeauListeServeursADistance>(AOwner, ASkinData,
                                                                       ACouleurFond, FCaption);
@@ -72,7 +72,8 @@ TControl* TInstanciateurFrameBandeauListeServeursADistance::CreerFrameBandeau(
     AGestionMenu->Action_APropos->OnExecute =
         TNotifyEvent(bandeau, &TFrameBandeauListeServeursADistance::SurAPropos);
   }
-  // The list's own assistance actions come with their provider; none offered until then.
-  AFournisseur = CreerReference<IFournisseurActionsAssistance, TFournisseurAssistanceSansAction>();
+  AFournisseur = CreerReference<IFournisseurActionsAssistance,
+                                TFournisseurActionsAssistanceListeServeursADistance>(
+      &AEntite, ANomImageAssistance);
   return bandeau;
 }

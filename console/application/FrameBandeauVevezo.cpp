@@ -8,11 +8,11 @@
 #include "CommunProduits/Affichage/Plateforme/ControlesStandard.h"
 #include "CommunProduits/Affichage/Plateforme/Descriptions.h"
 #include "CommunProduits/Base/ChainesRessources.h"
+#include "console/application/FournisseursActionsAssistanceAdminServeur.h"
 #include "console/application/GestionASConnexionServeurSecondaire.h"
 #include "console/application/MoteurPagesAS.h"
 #include "console/application/SortieEssaiConsole.h"
 #include "console/configuration/GestionMenuConfiguration.h"
-#include "console/coquille/FournisseurAssistanceSansAction.h"
 
 KZ_CHAINE_RESSOURCE(FrameBandeauVevezo, Eteint, u"Vevezo éteint");
 KZ_CHAINE_RESSOURCE(FrameBandeauVevezo, Deconnecte, u"Vevezo déconnecté");
@@ -289,7 +289,7 @@ void TFrameBandeauVevezo::AfficherAPropos() {
 
 TControl* TInstanciateurFrameBandeauVevezo::CreerFrameBandeau(
     TComponent* AOwner, TMainMenu*, TEntiteAdministrable& AEntite, TKzSkinData* ASkinData,
-    TColor ACouleurFond, StringView, TGestionMenuConfiguration* AGestionMenu,
+    TColor ACouleurFond, StringView ANomImageAssistance, TGestionMenuConfiguration* AGestionMenu,
     std::vector<TypeInfosMenus>& AMenus, IPtr<IFournisseurActionsAssistance>& AFournisseur) {
   auto& relais = dynamic_cast<TGestionServeurAdministreVevezo&>(AEntite);
   auto* bandeau = CreerComposant<TFrameBandeauVevezo>(AOwner, ASkinData);
@@ -305,8 +305,9 @@ TControl* TInstanciateurFrameBandeauVevezo::CreerFrameBandeau(
   if (AGestionMenu)
     AGestionMenu->Action_APropos->OnExecute =
         TNotifyEvent(bandeau, &TFrameBandeauVevezo::SurAPropos);
-  // The relay's own assistance actions come with their provider; none offered until then.
-  AFournisseur = CreerReference<IFournisseurActionsAssistance, TFournisseurAssistanceSansAction>();
+  AFournisseur =
+      CreerReference<IFournisseurActionsAssistance, TFournisseurActionsAssistanceAdminServeurBrx>(
+          &AEntite, ANomImageAssistance);
   return bandeau;
 }
 

@@ -426,7 +426,12 @@ void TWinControl::CreateWnd() {
   EnregistrerHote(FHandle, FHote);
   CalculerCadre();
   for (TControl* enfant : FControls)
-    if (auto* fenetre = dynamic_cast<TWinControl*>(enfant)) fenetre->CreateHandle();
+    if (auto* fenetre = dynamic_cast<TWinControl*>(enfant)) {
+      // Made before its control came in here (a combo box's edit zone asks for it at creation),
+      // it would stay a hidden top-level window: made again inside this one's.
+      if (fenetre->FHote && fenetre->FHote->parentWidget() != FHote) fenetre->DestroyHandle();
+      fenetre->CreateHandle();
+    }
   if (GetParent()) FHote->setVisible(FVisible);
 }
 

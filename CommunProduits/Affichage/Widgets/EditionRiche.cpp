@@ -400,9 +400,9 @@ void TKzSpellRichEdit::PeindrePied(TCanvas& ACanvas) {
   ACanvas.GetBrush()->SetStyle(bsSolid);
 }
 
-// Painted instead of the text widget while the text is empty.
+// Painted instead of the text widget while the text is empty and the focus elsewhere.
 bool TKzSpellRichEdit::PeindreIndicatif(HDC ADc) {
-  if (FTexteIndicatif.empty() || !GetText().empty()) return false;
+  if (FTexteIndicatif.empty() || !GetText().empty() || Focused()) return false;
   MontrerZone(false);
   TCanvas& canevas = *ADc;
   const TRect client = GetClientRect();
@@ -665,6 +665,8 @@ void TKzSpellRichEdit::WndProc(TMessage& AMessage) {
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
       FDoubleClic = AMessage.Msg == WM_LBUTTONDBLCLK;
+      // Under the hint the hidden text widget takes no click: the focus shows it first.
+      if (CanFocus() && !Focused()) SetFocus();
       break;
     case WM_KEYUP: {
       TCustomRichEdit::WndProc(AMessage);
@@ -691,10 +693,20 @@ void TKzSpellRichEdit::WndProc(TMessage& AMessage) {
       TCustomRichEdit::WndProc(AMessage);
       if (Showing()) DemanderHauteur();
       return;
+    case WM_SETFOCUS:
+      // The hidden text widget could not take the keys: it shows again under the focus.
+      if (!FTexteIndicatif.empty()) {
+        FIndicatifPeint = false;
+        MontrerZone(true);
+        Invalidate();
+      }
+      break;
     case WM_KILLFOCUS:
       TCustomRichEdit::WndProc(AMessage);
       QuitterEdition(true);
       RepeindreCadre();
+      // The hint again, if the text is still empty.
+      if (!FTexteIndicatif.empty()) Invalidate();
       return;
     case CM_CANCELMODE:
       TCustomRichEdit::WndProc(AMessage);

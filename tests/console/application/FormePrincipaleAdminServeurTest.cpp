@@ -29,6 +29,7 @@
 #include "console/application/BarreServeursAdministrables.h"
 #include "console/application/FicheSaisieConnexionClient.h"
 #include "console/application/FormePrincipaleAdminServeur.h"
+#include "console/application/FournisseursActionsAssistanceAdminServeur.h"
 #include "console/application/FrameBandeauListeServeursADistance.h"
 #include "console/application/FrameBandeauVevezo.h"
 #include "console/application/GestionASConnexionServeurSecondaire.h"
@@ -38,6 +39,7 @@
 #include "console/coquille/GestionSkin.h"
 #include "console/outils/KzFicParametrageVesk.h"
 #include "console/outils/MenuVesk.h"
+#include "console/pages/EntreeCourrierAssistance.h"
 #include "tests/Support/Affichage/EnvironnementAffichage.h"
 #include "tests/Support/RacineTests.h"
 #include "tests/Support/SortieCommande.h"
@@ -787,6 +789,26 @@ TEST_F(FormePrincipale, PicturesAreTheProgramsOwnAndNoButtonDrawsABrokenPicture)
   Capturer("eteint-bouclier-96");
 }
 
+// The "Assistance" button offers the managed relay's own actions, the mail to the support service
+// among them once the wizard is registered and the relay connected.
+TEST_F(FormePrincipale, TheRelaysBannerGivesTheAssistancePanelTheRelaysActions) {
+  TRelaisFenetreEssai& alpha = Relais(u"Alpha");
+  Etat(alpha, true, true);
+  TEntreeCourrierAssistance::Enregistrer(
+      [](const auto&, const auto&, const auto&, const auto&) { return true; });
+  TFormePrincipaleAdminServeur& forme = Fenetre();
+  auto* fournisseur = dynamic_cast<TFournisseurActionsAssistanceAdminServeurBrx*>(
+      forme.GetFournisseurAssistance().get());
+  ASSERT_NE(fournisseur, nullptr);
+  const TActionsAssistance<TActionService> services = fournisseur->Services();
+  ASSERT_FALSE(services.empty());
+  EXPECT_EQ(EnUtf8(services[0]->GetCaption()), "Contacter le service d'assistance technique");
+  EXPECT_EQ(services[0]->Visibilite(), GVAA_Visible);
+  alpha.Connecte = false;
+  EXPECT_EQ(services[0]->Visibilite(), GVAA_Invisible);
+  TEntreeCourrierAssistance::Enregistrer({});
+}
+
 // --- The remote list's banner
 
 TEST(BandeauListeServeursADistance, CaptionHeightAndVersionCheckInTheAboutSector) {
@@ -815,14 +837,17 @@ TEST(BandeauListeServeursADistance, CaptionHeightAndVersionCheckInTheAboutSector
     }
   };
   IPtr<TEntite> entite = CreerEntiteAdministrable<TEntite>();
-  TControl* cadre = instanciateur.CreerFrameBandeau(proprietaire, menu, *entite, nullptr, clWhite,
-                                                    u"", gestion, menus, fournisseur);
+  TControl* cadre =
+      instanciateur.CreerFrameBandeau(proprietaire, menu, *entite, nullptr, clWhite,
+                                      u"AssistanceLogoVesk", gestion, menus, fournisseur);
   auto* bandeau = dynamic_cast<TFrameBandeauListeServeursADistance*>(cadre);
   ASSERT_NE(bandeau, nullptr);
   EXPECT_EQ(EnUtf8(bandeau->LabelGestionDesPlannings->GetCaption()),
             "Gestion des serveurs administrés à distance");
   EXPECT_TRUE(menus.empty());
-  EXPECT_NE(fournisseur, nullptr);
+  ASSERT_NE(dynamic_cast<TFournisseurActionsAssistanceListeServeursADistance*>(fournisseur.get()),
+            nullptr);
+  EXPECT_EQ(EnUtf8(fournisseur->NomImageEnTete()), "AssistanceLogoVesk");
   bandeau->SetHeight(20);
   EXPECT_EQ(bandeau->GetHeight(), 80);
   bandeau->SetHeight(1000);

@@ -287,4 +287,24 @@ TEST(Controles, AChildsWindowIsMadeOnceInsideItsParentsWindow) {
   EXPECT_FALSE(IsWindow(fenetre));
 }
 
+// A control whose window was made before it had a parent (a combo box's edit zone asks for it
+// at creation) shows inside the parent it is given, whether that parent has a window yet or not.
+TEST(Controles, AWindowMadeWithoutParentIsMadeAgainInsideTheParentGivenLater) {
+  auto* fiche = CreerComposant<TForm>(nullptr, CreateNew);
+  auto* panneau = CreerComposant<TPanel>(fiche);
+  panneau->SetParent(fiche);
+  for (const bool parentFait : {false, true}) {
+    SCOPED_TRACE(parentFait);
+    if (parentFait) panneau->HandleNeeded();
+    auto* orphelin = CreerComposant<TPanel>(fiche);
+    orphelin->HandleNeeded();
+    orphelin->SetParent(panneau);
+    fiche->Show();
+    EXPECT_EQ(orphelin->Hote()->parentWidget(), panneau->Hote());
+    EXPECT_TRUE(orphelin->Hote()->isVisible());
+    fiche->Hide();
+  }
+  Detruire(fiche);
+}
+
 }  // namespace

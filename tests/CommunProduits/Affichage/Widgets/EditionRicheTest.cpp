@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTextEdit>
+
 #include <string>
 #include <vector>
 
@@ -327,6 +329,33 @@ TEST_F(EditionRicheTest, BandeDeTitrePiedEtTexteIndicatif) {
   EXPECT_FALSE(IsRectEmpty(encre));
   EXPECT_GE(encre.Left, 2);
   Capturer(Image(), "edition-riche-indicatif.png");
+}
+
+// Under the hint the text widget is hidden: a click gives the focus, which shows it, and the keys
+// reach it; left empty, the hint comes back with the next painting.
+TEST_F(EditionRicheTest, LeFocusFaitPlaceAuTexteIndicatifPuisLeRend) {
+  FEdition->SetTexteIndicatif(u"Décrivez votre demande");
+  FAutre->SetFocus();
+  const auto* zone = FEdition->Hote()->findChild<QTextEdit*>();
+  ASSERT_NE(zone, nullptr);
+  TBitmap client;
+  client.SetSize(FEdition->GetClientWidth(), FEdition->GetClientHeight());
+  const auto peindre = [&] {
+    FEdition->Perform(WM_PAINT, reinterpret_cast<WPARAM>(client.GetCanvas()));
+  };
+  peindre();
+  ASSERT_TRUE(zone->isHidden());
+  FEdition->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 20));
+  FEdition->Perform(WM_LBUTTONUP, 0, MAKELPARAM(20, 20));
+  EXPECT_TRUE(FEdition->Focused());
+  peindre();
+  EXPECT_FALSE(zone->isHidden());
+  Taper(*FEdition, QStringLiteral("Bonjour"));
+  EXPECT_EQ(Texte(), "Bonjour");
+  FEdition->SetText(u"");
+  FAutre->SetFocus();
+  peindre();
+  EXPECT_TRUE(zone->isHidden());
 }
 
 }  // namespace
