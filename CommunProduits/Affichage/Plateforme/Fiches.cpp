@@ -587,10 +587,10 @@ bool IsWindowEnabled(HWND AFenetre) {
 
 std::vector<HWND> DisableTaskWindows(HWND AFenetre) {
   std::vector<HWND> desactivees;
-  if (!Application()) return desactivees;
-  for (int32_t i = 0; i < Application()->GetComponentCount(); ++i) {
-    auto* fiche = dynamic_cast<TCustomForm*>(Application()->GetComponents(i));
-    if (!fiche || !fiche->HandleAllocated() || !fiche->Showing()) continue;
+  // Every top-level form, whoever owns it: a panel owned by the main form, left enabled under a
+  // modal form shown over it, would still take keys and clicks.
+  for (TCustomForm* fiche : std::vector<TCustomForm*>(GFiches)) {
+    if (fiche->GetParent() || !fiche->HandleAllocated() || !fiche->Showing()) continue;
     const HWND fenetre = fiche->GetHandle();
     if (fenetre == AFenetre || !IsWindowEnabled(fenetre)) continue;
     EnableWindow(fenetre, false);

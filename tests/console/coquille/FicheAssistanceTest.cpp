@@ -246,4 +246,47 @@ TEST_F(FicheAssistance, TheButtonTakesTheWindowColoursAndItsPlaceInTheTitlePanel
   EXPECT_EQ(bouton->GetHeight(), titre->GetHeight() - 4);
 }
 
+TEST_F(FicheAssistance, UnderAFormShownModallyOverItThePanelIsDisabledAndASecondPanelEnds) {
+  const IPtr<IFournisseurActionsAssistance> fournisseur =
+      CreerReference<IFournisseurActionsAssistance, TFournisseurAssistanceSansAction>();
+  auto* principale = CreerComposant<TForm>(Application());
+  principale->SetBounds(100, 100, 900, 700);
+  principale->Show();
+  auto* assistant = CreerComposant<TForm>(principale);
+  assistant->SetBounds(150, 150, 400, 300);
+  auto panneaux = [] {
+    std::vector<TFicheAssistance*> vues;
+    for (int32_t i = 0; i < Screen()->GetFormCount(); ++i)
+      if (auto* vue = dynamic_cast<TFicheAssistance*>(Screen()->GetForms(i))) vues.push_back(vue);
+    return vues;
+  };
+  TFicheAssistance* premier = nullptr;
+  Plus([&] {
+    ASSERT_EQ(panneaux().size(), 1u);
+    premier = panneaux().front();
+    assistant->ShowModal();
+  });
+  Plus([&] {
+    EXPECT_FALSE(IsWindowEnabled(premier->GetHandle())) << "owned by the main form all the same";
+    EXPECT_FALSE(IsWindowEnabled(principale->GetHandle()));
+    // Opened all the same, as a caller's own code may: it lays out, shows and ends.
+    TFicheAssistance::Afficher(principale, *FSkins, *fournisseur);
+  });
+  Plus([&] {
+    const std::vector<TFicheAssistance*> vues = panneaux();
+    ASSERT_EQ(vues.size(), 2u);
+    TFicheAssistance* second = vues.front() == premier ? vues.back() : vues.front();
+    EXPECT_EQ(second->GetClientHeight(), premier->GetClientHeight());
+    Cliquer(*second->BtnClose);
+  });
+  Plus([&] { assistant->ModalResult = mrCancel; });
+  Plus([&] {
+    EXPECT_TRUE(IsWindowEnabled(premier->GetHandle()));
+    Cliquer(*premier->BtnClose);
+  });
+  TFicheAssistance::Afficher(principale, *FSkins, *fournisseur);
+  EXPECT_TRUE(EtapesFinies());
+  EXPECT_TRUE(panneaux().empty());
+}
+
 }  // namespace

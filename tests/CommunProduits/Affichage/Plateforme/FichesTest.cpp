@@ -380,7 +380,8 @@ class TFicheModale final : public TForm {
 };
 
 TEST_F(FichesTest, ModalLoopsDisableTheOtherFormsNestAndGiveTheFocusBack) {
-  TFicheModale* dialogue = CreerComposant<TFicheModale>(Application());
+  // Owned by the main form, as a panel is: the nested loop disables it all the same.
+  TFicheModale* dialogue = CreerComposant<TFicheModale>(FPrincipale);
   TFicheModale* imbrique = CreerComposant<TFicheModale>(Application());
   dialogue->Imbriquee = imbrique;
   dialogue->Observees = {FPrincipale, dialogue};
