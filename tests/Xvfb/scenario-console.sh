@@ -21,9 +21,10 @@
 # service". (c) The About box opens from "Configuration" (xvfb-relais-c-apropos.png) and Escape
 # closes it; the window then (xvfb-relais-b.png). (d) SIGTERM stops the relay, status 0; started
 # again on the same root, the console tells it connected at most 4 s after the relay's "Lancement
-# du relais", and linked to the main server again (xvfb-relais-d.png). (e) Left untouched, the
-# console locks (xvfb-relais-e.png). demande-arret ends the console, status 0; SIGTERM the relay
-# and the stand-in, status 0.
+# du relais", and linked to the main server again; a tab click then asks the login, the relay's base
+# holding the main server's administrator (xvfb-relais-d-login.png), typed, and the page shows
+# (xvfb-relais-d.png). (e) Left untouched, the console locks (xvfb-relais-e.png). demande-arret
+# ends the console, status 0; SIGTERM the relay and the stand-in, status 0.
 #
 # It runs in the tests' network namespace (espace-reseau-multicast.sh) when it can make one, so
 # that no discovery datagram leaves the machine, else on the host; it says which.
@@ -307,12 +308,23 @@ print(*(x.getsockname()[1] for x in s))')
   ecart=$(( ($(date +%s%N) - lancement) / 1000000 ))
   [ "$ecart" -le 4000 ] || echec "console reconnectée $ecart ms après « Lancement du relais » (4 s au plus)"
   attendre_ligne "^bandeau Vevezo en service : " 20 "$n"
+  attendre_ligne "^verrouillage oui$" 10 "$avant_arret"
+  # The relay's base now holds the main server's administrator: a tab click asks the login.
+  n=$(lignes)
+  cliquer_jusqua "^fiche Authentification$|^verrouillage non$" 100 453
+  tail -n +$((n + 1)) "$dossier/console-sortie.txt" | grep -q "^fiche Authentification$" ||
+    echec "déverrouillée sans connexion demandée après la relance du relais"
+  import -window root "$dossier/xvfb-relais-d-login.png"
+  saisir_compte admin Secret1
+  attendre_ligne "^verrouillage non$" 20 "$n"
+  attendre_ligne "^page JOURNALADMIN$" 20 "$n"
   import -window root "$dossier/xvfb-relais-d.png"
 
-  # Left untouched since the About box, the console locks: its lock picture shows. The line is
-  # told before the window is painted again: the screen is read until the page area, above the
+  # Left untouched since the login, the console locks: its lock picture shows. The line is told
+  # before the window is painted again: the screen is read until the page area, above the
   # padlock, shows the picture's blue.
-  attendre_ligne "^verrouillage oui$" 40 "$avant_arret"
+  n=$(lignes)
+  attendre_ligne "^verrouillage oui$" 40 "$n"
   attendre_image_verrouillage
   import -window root "$dossier/xvfb-relais-e.png"
 
@@ -330,7 +342,7 @@ print(*(x.getsockname()[1] for x in s))')
   echo "fenêtre principale vue, arrêt demandé, statut 0; assistance ouverte puis fermée par le" \
     "verrouillage, statut 0 ($fin_assistance s); sur un relais réel : connexion sans dialogue," \
     "serveur principal trouvé par la recherche et relié, « A propos » ouvert puis fermé," \
-    "relais relancé et retrouvé en $ecart ms, verrouillage, statut 0" \
+    "relais relancé et retrouvé en $ecart ms, connexion demandée, verrouillage, statut 0" \
     "($((SECONDS - debut)) s)"
   exit 0
 fi

@@ -757,8 +757,9 @@ TEST_F(FormePrincipale, TheInternalUseMenuAndItsDebugItemsStayHidden) {
 
 TEST_F(FormePrincipale, PicturesAreTheProgramsOwnAndNoButtonDrawsABrokenPicture) {
   // Each named picture of the window, its banners and the assistance panel exists.
-  for (const char16_t* nom : {u"IconeVevezo64", u"IconeAjouterServeur", u"IconeVevezo",
-                              u"BouclierElevation", u"AssistanceReponses", u"AssistanceLogoVesk"})
+  for (const char16_t* nom :
+       {u"IconeVevezo64", u"IconeAjouterServeur", u"IconeVevezo", u"BouclierElevation",
+        u"AssistanceReponses", u"AssistanceLogoVesk", u"AssistanceLogoQov"})
     EXPECT_TRUE(TrouverRessource(u"RCDATA", nom)) << EnUtf8(nom);
 
   TRelaisFenetreEssai& alpha = Relais(u"Alpha");
