@@ -22,7 +22,8 @@
 # closes it; the window then (xvfb-relais-b.png). (d) SIGTERM stops the relay, status 0; started
 # again on the same root, the console tells it connected at most 4 s after the relay's "Lancement
 # du relais", and linked to the main server again; a tab click then asks the login, the relay's base
-# holding the main server's administrator (xvfb-relais-d-login.png), typed, and the page shows
+# holding the main server's administrator (xvfb-relais-d-login.png); a wrong password is refused in
+# an information box (xvfb-relais-d-refus.png), then the right one typed, and the page shows
 # (xvfb-relais-d.png). (e) Left untouched, the console locks (xvfb-relais-e.png). demande-arret
 # ends the console, status 0; SIGTERM the relay and the stand-in, status 0.
 #
@@ -299,7 +300,6 @@ print(*(x.getsockname()[1] for x in s))')
   # The relay stopped, started again on the same root: the console's reconnection, then its link
   # to the main server again.
   n=$(lignes)
-  avant_arret=$n
   arreter_relais
   attendre_ligne "^serveur deconnecte " 20 "$n"
   n=$(lignes)
@@ -308,14 +308,33 @@ print(*(x.getsockname()[1] for x in s))')
   ecart=$(( ($(date +%s%N) - lancement) / 1000000 ))
   [ "$ecart" -le 4000 ] || echec "console reconnectée $ecart ms après « Lancement du relais » (4 s au plus)"
   attendre_ligne "^bandeau Vevezo en service : " 20 "$n"
-  attendre_ligne "^verrouillage oui$" 10 "$avant_arret"
+  # Locked by the relay's stop, unless it was already.
+  for _ in $(seq 100); do
+    [ "$(grep "^verrouillage " "$dossier/console-sortie.txt" | tail -n 1)" = "verrouillage oui" ] &&
+      break
+    sleep 0.1
+  done
+  [ "$(grep "^verrouillage " "$dossier/console-sortie.txt" | tail -n 1)" = "verrouillage oui" ] ||
+    echec "console pas verrouillée après la relance du relais"
   # The relay's base now holds the main server's administrator: a tab click asks the login.
   n=$(lignes)
   cliquer_jusqua "^fiche Authentification$|^verrouillage non$" 100 453
   tail -n +$((n + 1)) "$dossier/console-sortie.txt" | grep -q "^fiche Authentification$" ||
     echec "déverrouillée sans connexion demandée après la relance du relais"
   import -window root "$dossier/xvfb-relais-d-login.png"
-  saisir_compte admin Secret1
+  # A wrong password first: the relay's refusal in an information box, then the dialog again.
+  n=$(lignes)
+  saisir_compte admin Mauvais1
+  timeout 10 xdotool search --sync --onlyvisible --name "^Information - " >/dev/null ||
+    echec "pas de message après un mot de passe faux en 10 s"
+  attendre_ligne "^fiche Information - " 5 "$n"
+  import -window root "$dossier/xvfb-relais-d-refus.png"
+  n=$(lignes)
+  xdotool key Return
+  attendre_ligne "^fiche Authentification$" 10 "$n"
+  # The dialog comes back with the login typed and the password's field focused.
+  xdotool type --delay 20 Secret1
+  xdotool key Return
   attendre_ligne "^verrouillage non$" 20 "$n"
   attendre_ligne "^page JOURNALADMIN$" 20 "$n"
   import -window root "$dossier/xvfb-relais-d.png"
