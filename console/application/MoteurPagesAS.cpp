@@ -260,7 +260,10 @@ void TZonePagesAS::Changer(TObjetAffichage* AObjet) {
   }
   String erreur;
   FFrame = ConstruireFramePage(*instanciateur, FProprietaire, FZone, erreur);
-  if (!FFrame) AfficherTexte(erreur);
+  if (FFrame)
+    FFrame->SetVisible(true);
+  else
+    AfficherTexte(erreur);
 }
 
 TControl* ConstruireFramePage(IInstanciateurFrameAS& AInstanciateur, TComponent* AOwner,
@@ -269,9 +272,9 @@ TControl* ConstruireFramePage(IInstanciateurFrameAS& AInstanciateur, TComponent*
   try {
     frame = AInstanciateur.CreerFrame(AOwner);
     frame->SetName(u"");
+    frame->SetVisible(false);
     frame->SetParent(AParent);
     frame->SetAlign(alClient);
-    frame->SetVisible(true);
     return frame;
   } catch (const std::exception& e) {
     if (frame) Detruire(frame);

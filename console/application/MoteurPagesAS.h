@@ -110,8 +110,9 @@ class TKzControleCollectionAffichageAS : public TKzControleCollectionAffichage {
   TGraphicTab* NouvelOnglet(TObjetAffichage* AObjet) override;
 };
 
-// AInstanciateur's page, owned by AOwner, filling AParent; null when the factory raises, AErreur
-// then the error's message, for the page area to show in its place.
+// AInstanciateur's page, owned by AOwner, filling AParent, hidden: its caller shows it once it
+// knows the page still wanted. Null when the factory raises, AErreur then the error's message,
+// for the page area to show in its place.
 TControl* ConstruireFramePage(IInstanciateurFrameAS& AInstanciateur, TComponent* AOwner,
                               TWinControl* AParent, String& AErreur);
 

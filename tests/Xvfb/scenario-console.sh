@@ -10,7 +10,7 @@
 # also the account the relay logs in to it with, answering discovery on port S) and a relay that
 # never reached it (its address in the relay's settings, no account; clients on port P, discovery
 # on port U, free ports); the console in local mode with its test output ("-SortieEssai"), its
-# search port U and an inactivity delay of 20 s, longer than the waits between two inputs. Every
+# search port U and an inactivity delay of 300 s, which no wait of a loaded machine reaches. Every
 # wait is on a window or a line of the console, the relay's journal or the stand-in, with a bound.
 # (a) Once the console tells the relay connected and its banner "Vevezo déconnecté", a click on a
 # tab logs in through the local socket without a dialog (empty user base) and the page shows
@@ -24,8 +24,9 @@
 # du relais", and linked to the main server again; a tab click then asks the login, the relay's base
 # holding the main server's administrator (xvfb-relais-d-login.png); a wrong password is refused in
 # an information box (xvfb-relais-d-refus.png), then the right one typed, and the page shows
-# (xvfb-relais-d.png). (e) Left untouched, the console locks (xvfb-relais-e.png). demande-arret
-# ends the console, status 0; SIGTERM the relay and the stand-in, status 0.
+# (xvfb-relais-d.png). (e) demande-arret ends the console, status 0; started again with a delay of
+# 10 s, a tab click asks the login, typed; left untouched, the console locks (xvfb-relais-e.png).
+# demande-arret ends the console, status 0; SIGTERM the relay and the stand-in, status 0.
 #
 # It runs in the tests' network namespace (espace-reseau-multicast.sh) when it can make one, so
 # that no discovery datagram leaves the machine, else on the host; it says which.
@@ -238,10 +239,14 @@ print(*(x.getsockname()[1] for x in s))')
     relais_pid=""
     [ "$statut" -eq 0 ] || echec "relais fini avec le statut $statut"
   }
+  # The console's settings: its search port U and the inactivity delay $1 in seconds.
+  parametrer_console() {
+    printf '%s' "<?xml version=\"1.0\" encoding=\"UTF-8\"?><ROOT VERSION=\"0.0\"><ControleurActiviteUtilisateur VERSION=\"1\"><Delai>$1</Delai></ControleurActiviteUtilisateur><PARAMETRESCONNEXIONSCLIENT VERSION=\"1\"><PORTUDPSERVEUR>$port_udp</PORTUDPSERVEUR></PARAMETRESCONNEXIONSCLIENT></ROOT>" \
+      >"${verrou%.lock}"
+  }
   lancer_relais
-  # The console's search port U and an inactivity delay of 20 s, longer than the login's waits.
-  printf '%s' "<?xml version=\"1.0\" encoding=\"UTF-8\"?><ROOT VERSION=\"0.0\"><ControleurActiviteUtilisateur VERSION=\"1\"><Delai>20</Delai></ControleurActiviteUtilisateur><PARAMETRESCONNEXIONSCLIENT VERSION=\"1\"><PORTUDPSERVEUR>$port_udp</PORTUDPSERVEUR></PARAMETRESCONNEXIONSCLIENT></ROOT>" \
-    >"${verrou%.lock}"
+  # A delay no wait of a loaded machine reaches: only the relay's stop locks before (e).
+  parametrer_console 300
   demarrer -SortieEssai -CapturesEssai "$dossier"
   attendre_ligne "^pret$" 20
   # The relay's link, then a click on the sixth tab of the bar, "Journal des opérations" (a
@@ -275,9 +280,16 @@ print(*(x.getsockname()[1] for x in s))')
   attendre_ligne "^recherche 0 serveurs$" 10 "$n"
   attendre_ligne "^recherche 1 serveurs$" 15 "$n"
   import -window root "$dossier/xvfb-relais-b-serveur-principal.png"
+  # On a loaded machine a double click may come as two single ones: again while the window stays.
   n=$(lignes)
-  xdotool mousemove --window "$recherche" 100 73 click --repeat 2 1
-  attendre_ligne "^fiche Vevezo QOV$" 10 "$n"
+  for _ in 1 2 3 4; do
+    xdotool mousemove --window "$recherche" 100 73 click --repeat 2 1 2>/dev/null || true
+    for _ in $(seq 50); do
+      tail -n +$((n + 1)) "$dossier/console-sortie.txt" | grep -q "^fiche Vevezo QOV$" && break 2
+      sleep 0.1
+    done
+  done
+  attendre_ligne "^fiche Vevezo QOV$" 1 "$n"
   n=$(lignes)
   cliquer_jusqua "^fiche Serveur principal$" 944 155
   saisir_compte admin Secret1
@@ -325,8 +337,8 @@ print(*(x.getsockname()[1] for x in s))')
   # A wrong password first: the relay's refusal in an information box, then the dialog again.
   n=$(lignes)
   saisir_compte admin Mauvais1
-  timeout 10 xdotool search --sync --onlyvisible --name "^Information - " >/dev/null ||
-    echec "pas de message après un mot de passe faux en 10 s"
+  timeout 20 xdotool search --sync --onlyvisible --name "^Information - " >/dev/null ||
+    echec "pas de message après un mot de passe faux en 20 s"
   attendre_ligne "^fiche Information - " 5 "$n"
   import -window root "$dossier/xvfb-relais-d-refus.png"
   n=$(lignes)
@@ -339,9 +351,19 @@ print(*(x.getsockname()[1] for x in s))')
   attendre_ligne "^page JOURNALADMIN$" 20 "$n"
   import -window root "$dossier/xvfb-relais-d.png"
 
-  # Left untouched since the login, the console locks: its lock picture shows. The line is told
-  # before the window is painted again: the screen is read until the page area, above the
-  # padlock, shows the picture's blue.
+  # The console started again with a delay of 10 s, longer than a login's round trip: a tab click
+  # asks the login, typed. Left untouched since, the console locks: its lock picture shows. The
+  # line is told before the window is painted again: the screen is read until the page area,
+  # above the padlock, shows the picture's blue.
+  arreter_console
+  parametrer_console 10
+  demarrer -SortieEssai -CapturesEssai "$dossier"
+  attendre_ligne "^pret$" 20
+  attendre_ligne "^bandeau Vevezo en service : " 30
+  n=$(lignes)
+  cliquer_jusqua "^fiche Authentification$" 100 453
+  saisir_compte admin Secret1
+  attendre_ligne "^verrouillage non$" 20 "$n"
   n=$(lignes)
   attendre_ligne "^verrouillage oui$" 40 "$n"
   attendre_image_verrouillage
