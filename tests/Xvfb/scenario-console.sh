@@ -99,6 +99,14 @@ if [ "${1:-}" = "--dans-xvfb" ]; then
     done
     echec "pas de ligne « $motif » après quatre clics en ($*)"
   }
+  # Gives the input focus to the visible window named $1: the console tells a dialog active before
+  # the window manager hands it the keyboard.
+  focaliser() {
+    local id
+    id=$(timeout 10 xdotool search --sync --onlyvisible --name "$1" | head -n 1) ||
+      echec "pas de fenêtre « $1 » en 10 s"
+    xdotool windowactivate --sync "$id" 2>/dev/null || true
+  }
   # The active dialog's login and password typed, then validated.
   saisir_compte() {
     xdotool type --delay 20 "$1"
@@ -273,6 +281,7 @@ print(*(x.getsockname()[1] for x in s))')
   attendre_ligne "^recherche 1 serveurs$" 15 "$n"
   import -window root "$dossier/xvfb-relais-b-recherche.png"
   n=$(lignes)
+  focaliser "^Rechercher un serveur sur le réseau"
   xdotool mousemove --window "$recherche" 313 16 click --repeat 2 1
   xdotool key ctrl+a
   xdotool type --delay 20 "$port_decouverte"
@@ -292,6 +301,7 @@ print(*(x.getsockname()[1] for x in s))')
   attendre_ligne "^fiche Vevezo QOV$" 1 "$n"
   n=$(lignes)
   cliquer_jusqua "^fiche Serveur principal$" 944 155
+  focaliser "^Serveur principal$"
   saisir_compte admin Secret1
   attendre_ligne "^bandeau Vevezo en service : " 30 "$n"
 
@@ -336,6 +346,7 @@ print(*(x.getsockname()[1] for x in s))')
   import -window root "$dossier/xvfb-relais-d-login.png"
   # A wrong password first: the relay's refusal in an information box, then the dialog again.
   n=$(lignes)
+  focaliser "^Authentification$"
   saisir_compte admin Mauvais1
   timeout 20 xdotool search --sync --onlyvisible --name "^Information - " >/dev/null ||
     echec "pas de message après un mot de passe faux en 20 s"
@@ -345,6 +356,7 @@ print(*(x.getsockname()[1] for x in s))')
   xdotool key Return
   attendre_ligne "^fiche Authentification$" 10 "$n"
   # The dialog comes back with the login typed and the password's field focused.
+  focaliser "^Authentification$"
   xdotool type --delay 20 Secret1
   xdotool key Return
   attendre_ligne "^verrouillage non$" 20 "$n"
@@ -362,6 +374,7 @@ print(*(x.getsockname()[1] for x in s))')
   attendre_ligne "^bandeau Vevezo en service : " 30
   n=$(lignes)
   cliquer_jusqua "^fiche Authentification$" 100 453
+  focaliser "^Authentification$"
   saisir_compte admin Secret1
   attendre_ligne "^verrouillage non$" 20 "$n"
   n=$(lignes)
