@@ -301,7 +301,6 @@ print(*(x.getsockname()[1] for x in s))')
   attendre_ligne "^fiche Vevezo QOV$" 1 "$n"
   n=$(lignes)
   cliquer_jusqua "^fiche Serveur principal$" 944 155
-  focaliser "^Serveur principal$"
   saisir_compte admin Secret1
   attendre_ligne "^bandeau Vevezo en service : " 30 "$n"
 
