@@ -739,8 +739,10 @@ void TFormePrincipaleAdminServeur::AfficherPage(TObjetAffichage* AAffichage) {
   String erreur;
   const uint32_t demande = FDemandesPage;
   TControl* page = ConstruireFramePage(*instanciateur, this, SkinPanelArrondi, erreur);
-  // Building may wait on the server, the loop running meanwhile: a page or a lock come then
-  // supersede this one, which must not stay behind them, over the lock picture.
+  // Building may wait on the server, the loop running meanwhile, the page already in the area: a
+  // page or a lock come then supersede this one, which must never show over them. Hidden until
+  // known current, it is shown only then, its showing checked as well.
+  if (page && demande == FDemandesPage) page->SetVisible(true);
   if (demande != FDemandesPage) {
     if (page) Detruire(page);
     return;

@@ -23,7 +23,10 @@
 #include "CommunProduits/Execution/ServicesApplication.h"
 #include "CommunProduits/GestionServices/ServiceControlManager.h"
 #include "CommunProduits/Securite/Droits/DroitAdministrationServeur.h"
+#include "CommunProduits/Securite/Droits/ServiceASAuthentification.h"
+#include "CommunProduits/Serialisation/Descriptions/RegistreServicesInvocables.h"
 #include "CommunProduits/ServicesServeur/Administration/InterfaceNotifieurCSAdministrationApplicatifServeur.h"
+#include "CommunProduits/ServicesServeur/Administration/InterfaceServiceASGestionUtilisateurs.h"
 #include "CommunProduits/ServicesServeur/Administration/InterfaceServiceAdministrationApplicatifServeur.h"
 #include "CommunProduits/ServicesServeur/GestionDonneesAnnexesSession.h"
 #include "CommunProduits/ServicesServeur/MiseAJour/AbonneClientSvcMaj.h"
@@ -245,6 +248,13 @@ TGestionServeurAdministreSignale::TGestionServeurAdministreSignale(
       FFabrique(std::move(AFabrique)),
       FInfoProtection(std::move(AInfoProtection)),
       FCommutateur(ACommutateur) {
+  // Known to the remote calls before the server's proxies are read: a service the console does
+  // not know comes as an opaque proxy, and without the login's the server would open unasked.
+  TRegistreServicesInvocables::Enregistrer<IServiceASAuthentification>();
+  TRegistreServicesInvocables::Enregistrer<IServiceASAuthentificationAsync>();
+  TRegistreServicesInvocables::Enregistrer<IServiceASGestionUtilisateurs>();
+  TRegistreServicesInvocables::Enregistrer<IServiceAdministrationApplicatifServeur>();
+  TRegistreServicesInvocables::Enregistrer<INotifieurCSAdministrationApplicatifServeur>();
   FPatience = CreerReference<TPatienceInterlocuteurAS>(*this);
   const auto fabriqueInvocateurs =
       CreerReference<IFabriqueInvocateursInterlocuteurs, TFabriqueInvocateursInterlocuteurs>(

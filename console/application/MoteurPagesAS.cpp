@@ -170,6 +170,7 @@ TZonePagesAS::TZonePagesAS(TComponent* AProprietaire, TWinControl* AZone,
 
 TZonePagesAS::~TZonePagesAS() {
   *FVivant = false;
+  if (FEntite) SuivreVerrouillage(false);
   FBarre.OnChangementAffichage = nullptr;
   LibererFrame();
   if (FLibelle) Detruire(std::exchange(FLibelle, nullptr));
@@ -180,10 +181,14 @@ void TZonePagesAS::SetEntite(TEntiteAdministrable* AEntite) {
   AfficherTexte({});
   // The bar lets go of the former collection before its entity may go.
   FBarre.AfficherCollection(nullptr);
-  if (FEntite) FEntite->SetControleAffichage(nullptr);
+  if (FEntite) {
+    SuivreVerrouillage(false);
+    FEntite->SetControleAffichage(nullptr);
+  }
   FEntite = AEntite;
   if (!FEntite) return;
   FEntite->SetControleAffichage(&FBarre);
+  SuivreVerrouillage(true);
   TCollectionAffichage* collection = FEntite->GetCollectionAffichage();
   // An entity shown for the first time opens on its first page.
   if (collection && !collection->ObjetAffichageCourant())
@@ -217,6 +222,27 @@ void TZonePagesAS::SurChangementAffichage(TObject*, TObjetAffichage* AObjet) {
     changer();
 }
 
+void TZonePagesAS::SuivreVerrouillage(bool ASuivre) {
+  const IPtr<IVerrouillageAdministrationAuthentification>& verrouillage =
+      FEntite->GetVerrouillage();
+  const auto evenement =
+      verrouillage ? verrouillage->GetEvenementChangementVerrouillage() : nullptr;
+  if (!evenement) return;
+  const TEvenementNotificationChangementVerrouillageIU delegue(this,
+                                                               &TZonePagesAS::SurChangementVerrou);
+  if (ASuivre)
+    evenement->Ajouter(delegue);
+  else
+    evenement->Retirer(delegue);
+}
+
+void TZonePagesAS::SurChangementVerrou(bool) {
+  // A locked server's page goes, its caption in its place: it would call a server that may go.
+  if (!FFrame || !FEntite->EstVerrouille()) return;
+  TCollectionAffichage* collection = FEntite->GetCollectionAffichage();
+  Changer(collection ? collection->ObjetAffichageCourant() : nullptr);
+}
+
 void TZonePagesAS::Changer(TObjetAffichage* AObjet) {
   LibererFrame();
   AfficherTexte({});
@@ -234,7 +260,10 @@ void TZonePagesAS::Changer(TObjetAffichage* AObjet) {
   }
   String erreur;
   FFrame = ConstruireFramePage(*instanciateur, FProprietaire, FZone, erreur);
-  if (!FFrame) AfficherTexte(erreur);
+  if (FFrame)
+    FFrame->SetVisible(true);
+  else
+    AfficherTexte(erreur);
 }
 
 TControl* ConstruireFramePage(IInstanciateurFrameAS& AInstanciateur, TComponent* AOwner,
@@ -243,9 +272,9 @@ TControl* ConstruireFramePage(IInstanciateurFrameAS& AInstanciateur, TComponent*
   try {
     frame = AInstanciateur.CreerFrame(AOwner);
     frame->SetName(u"");
+    frame->SetVisible(false);
     frame->SetParent(AParent);
     frame->SetAlign(alClient);
-    frame->SetVisible(true);
     return frame;
   } catch (const std::exception& e) {
     if (frame) Detruire(frame);

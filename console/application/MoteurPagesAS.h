@@ -110,15 +110,17 @@ class TKzControleCollectionAffichageAS : public TKzControleCollectionAffichage {
   TGraphicTab* NouvelOnglet(TObjetAffichage* AObjet) override;
 };
 
-// AInstanciateur's page, owned by AOwner, filling AParent; null when the factory raises, AErreur
-// then the error's message, for the page area to show in its place.
+// AInstanciateur's page, owned by AOwner, filling AParent, hidden: its caller shows it once it
+// knows the page still wanted. Null when the factory raises, AErreur then the error's message,
+// for the page area to show in its place.
 TControl* ConstruireFramePage(IInstanciateurFrameAS& AInstanciateur, TComponent* AOwner,
                               TWinControl* AParent, String& AErreur);
 
 // The page area of the main window: after each change the tab bar reports, a processing queued
 // on the main loop frees the page shown and builds the new one through its tab's factory. A
 // locked entity, or a tab without factory, shows the tab's caption; a factory that raises shows
-// its error; a disabled bar shows the entity's message. At most one page exists at a time.
+// its error; a disabled bar shows the entity's message. At most one page exists at a time; as in
+// the main window, the page goes when the entity's lock closes.
 // Thread: main thread.
 class TZonePagesAS : public TObject {
  public:
@@ -141,6 +143,8 @@ class TZonePagesAS : public TObject {
 
  private:
   void SurChangementAffichage(TObject* ASender, TObjetAffichage* AObjet);
+  void SurChangementVerrou(bool AVerrou);
+  void SuivreVerrouillage(bool ASuivre);
   void LibererFrame();
   void AfficherTexte(const String& ATexte);
 

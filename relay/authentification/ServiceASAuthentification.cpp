@@ -106,6 +106,10 @@ TXiUtilisateur* TServiceASAuthentification::Utilisateurs() {
   return base && base->EtatChargement() != 0 ? base->Utilisateur : nullptr;
 }
 
+bool TServiceASAuthentification::AucunUtilisateurAVenir() {
+  return F.CompteServeurPrincipal && !F.CompteServeurPrincipal();
+}
+
 bool TServiceASAuthentification::UtilisateursAttendus() {
   return F.CompteServeurPrincipal && F.CompteServeurPrincipal() &&
          !(F.Fournisseur && F.Fournisseur->TrouverInterlocuteur(kRoleServeurPrincipal));
@@ -118,7 +122,9 @@ TBytes TServiceASAuthentification::AuthentificationNecessaire(bool ACasHeberge,
                        GetModeDeverrouillageSpecialHebergement() == MDSH_Vesk))
     throw Exception(String(kMessageClientNonHeberge));
   TXiUtilisateur* utilisateurs = Utilisateurs();
-  if (!utilisateurs) return {};
+  // A relay that holds no account with a main server has no users to come: its base, never
+  // loaded, is as empty as a loaded one without users.
+  if (!utilisateurs && (ACasHeberge || !AucunUtilisateurAVenir())) return {};
   TypeReponseAuthentificationASUtilisateur reponse;
   uint32_t utilisateur;
   if (ACasHeberge) {
@@ -128,7 +134,8 @@ TBytes TServiceASAuthentification::AuthentificationNecessaire(bool ACasHeberge,
     reponse.IdentUtilisateur = article->Ident;
   } else {
     // Anonymous administration sets up a fresh relay, from its own machine only.
-    if (utilisateurs->ExisteSuperAdministrateurUtilisable(true) || UtilisateursAttendus() ||
+    if ((utilisateurs && utilisateurs->ExisteSuperAdministrateurUtilisable(true)) ||
+        UtilisateursAttendus() ||
         !EstAppelantSocketLocale(F.Appelant->GetIdentifiant(), F.Appelant->GetItineraire()))
       return {};
     utilisateur = F.SuperAdministrateurACreer ? kUtilisateurSuperAdministrateurACreer

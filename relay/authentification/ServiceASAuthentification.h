@@ -12,7 +12,8 @@
 //   answering MDSH_Vesk, else "Client non hébergé : Renseignement mot de passe obligatoire";
 // - the anonymous administrator (no super administrator with a password yet) is given only to a
 //   caller on the endpoint's own local socket, and never while the users are still to come from
-//   the main server the relay holds an account with;
+//   the main server the relay holds an account with; a relay without such an account counts its
+//   base, not loaded, as empty;
 // - SeLoguer opens a session for a user article only once the caller proved its password in this
 //   login (AuthentifierUtilisateur), and never for user 0.
 // Thread: the application's, which serves remote calls.
@@ -109,6 +110,8 @@ class TServiceASAuthentification final
   // Its users still to come from the main server it holds an account with: after a restart its
   // base is empty until it is linked again.
   bool UtilisateursAttendus();
+  // It holds no account with a main server: no user will come to its base.
+  bool AucunUtilisateurAVenir();
   bool EstSuperAdministrateurNecessaire(TXiUtilisateur& AUtilisateurs);
   String RefusSeLoguer(uint32_t AUtilisateur, bool AHeberge);
   TypeJetonLogin OuvrirSession(uint32_t AIdent);

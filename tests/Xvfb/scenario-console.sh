@@ -10,7 +10,7 @@
 # also the account the relay logs in to it with, answering discovery on port S) and a relay that
 # never reached it (its address in the relay's settings, no account; clients on port P, discovery
 # on port U, free ports); the console in local mode with its test output ("-SortieEssai"), its
-# search port U and an inactivity delay of 20 s, longer than the waits between two inputs. Every
+# search port U and an inactivity delay of 300 s, which no wait of a loaded machine reaches. Every
 # wait is on a window or a line of the console, the relay's journal or the stand-in, with a bound.
 # (a) Once the console tells the relay connected and its banner "Vevezo déconnecté", a click on a
 # tab logs in through the local socket without a dialog (empty user base) and the page shows
@@ -21,9 +21,12 @@
 # service". (c) The About box opens from "Configuration" (xvfb-relais-c-apropos.png) and Escape
 # closes it; the window then (xvfb-relais-b.png). (d) SIGTERM stops the relay, status 0; started
 # again on the same root, the console tells it connected at most 4 s after the relay's "Lancement
-# du relais", and linked to the main server again (xvfb-relais-d.png). (e) Left untouched, the
-# console locks (xvfb-relais-e.png). demande-arret ends the console, status 0; SIGTERM the relay
-# and the stand-in, status 0.
+# du relais", and linked to the main server again; a tab click then asks the login, the relay's base
+# holding the main server's administrator (xvfb-relais-d-login.png); a wrong password is refused in
+# an information box (xvfb-relais-d-refus.png), then the right one typed, and the page shows
+# (xvfb-relais-d.png). (e) demande-arret ends the console, status 0; started again with a delay of
+# 10 s, a tab click asks the login, typed; left untouched, the console locks (xvfb-relais-e.png).
+# demande-arret ends the console, status 0; SIGTERM the relay and the stand-in, status 0.
 #
 # It runs in the tests' network namespace (espace-reseau-multicast.sh) when it can make one, so
 # that no discovery datagram leaves the machine, else on the host; it says which.
@@ -95,6 +98,14 @@ if [ "${1:-}" = "--dans-xvfb" ]; then
       done
     done
     echec "pas de ligne « $motif » après quatre clics en ($*)"
+  }
+  # Gives the input focus to the visible window named $1: the console tells a dialog active before
+  # the window manager hands it the keyboard.
+  focaliser() {
+    local id
+    id=$(timeout 10 xdotool search --sync --onlyvisible --name "$1" | head -n 1) ||
+      echec "pas de fenêtre « $1 » en 10 s"
+    xdotool windowactivate --sync "$id" 2>/dev/null || true
   }
   # The active dialog's login and password typed, then validated.
   saisir_compte() {
@@ -236,10 +247,14 @@ print(*(x.getsockname()[1] for x in s))')
     relais_pid=""
     [ "$statut" -eq 0 ] || echec "relais fini avec le statut $statut"
   }
+  # The console's settings: its search port U and the inactivity delay $1 in seconds.
+  parametrer_console() {
+    printf '%s' "<?xml version=\"1.0\" encoding=\"UTF-8\"?><ROOT VERSION=\"0.0\"><ControleurActiviteUtilisateur VERSION=\"1\"><Delai>$1</Delai></ControleurActiviteUtilisateur><PARAMETRESCONNEXIONSCLIENT VERSION=\"1\"><PORTUDPSERVEUR>$port_udp</PORTUDPSERVEUR></PARAMETRESCONNEXIONSCLIENT></ROOT>" \
+      >"${verrou%.lock}"
+  }
   lancer_relais
-  # The console's search port U and an inactivity delay of 20 s, longer than the login's waits.
-  printf '%s' "<?xml version=\"1.0\" encoding=\"UTF-8\"?><ROOT VERSION=\"0.0\"><ControleurActiviteUtilisateur VERSION=\"1\"><Delai>20</Delai></ControleurActiviteUtilisateur><PARAMETRESCONNEXIONSCLIENT VERSION=\"1\"><PORTUDPSERVEUR>$port_udp</PORTUDPSERVEUR></PARAMETRESCONNEXIONSCLIENT></ROOT>" \
-    >"${verrou%.lock}"
+  # A delay no wait of a loaded machine reaches: only the relay's stop locks before (e).
+  parametrer_console 300
   demarrer -SortieEssai -CapturesEssai "$dossier"
   attendre_ligne "^pret$" 20
   # The relay's link, then a click on the sixth tab of the bar, "Journal des opérations" (a
@@ -266,6 +281,7 @@ print(*(x.getsockname()[1] for x in s))')
   attendre_ligne "^recherche 1 serveurs$" 15 "$n"
   import -window root "$dossier/xvfb-relais-b-recherche.png"
   n=$(lignes)
+  focaliser "^Rechercher un serveur sur le réseau"
   xdotool mousemove --window "$recherche" 313 16 click --repeat 2 1
   xdotool key ctrl+a
   xdotool type --delay 20 "$port_decouverte"
@@ -273,9 +289,16 @@ print(*(x.getsockname()[1] for x in s))')
   attendre_ligne "^recherche 0 serveurs$" 10 "$n"
   attendre_ligne "^recherche 1 serveurs$" 15 "$n"
   import -window root "$dossier/xvfb-relais-b-serveur-principal.png"
+  # On a loaded machine a double click may come as two single ones: again while the window stays.
   n=$(lignes)
-  xdotool mousemove --window "$recherche" 100 73 click --repeat 2 1
-  attendre_ligne "^fiche Vevezo QOV$" 10 "$n"
+  for _ in 1 2 3 4; do
+    xdotool mousemove --window "$recherche" 100 73 click --repeat 2 1 2>/dev/null || true
+    for _ in $(seq 50); do
+      tail -n +$((n + 1)) "$dossier/console-sortie.txt" | grep -q "^fiche Vevezo QOV$" && break 2
+      sleep 0.1
+    done
+  done
+  attendre_ligne "^fiche Vevezo QOV$" 1 "$n"
   n=$(lignes)
   cliquer_jusqua "^fiche Serveur principal$" 944 155
   saisir_compte admin Secret1
@@ -298,7 +321,6 @@ print(*(x.getsockname()[1] for x in s))')
   # The relay stopped, started again on the same root: the console's reconnection, then its link
   # to the main server again.
   n=$(lignes)
-  avant_arret=$n
   arreter_relais
   attendre_ligne "^serveur deconnecte " 20 "$n"
   n=$(lignes)
@@ -307,12 +329,55 @@ print(*(x.getsockname()[1] for x in s))')
   ecart=$(( ($(date +%s%N) - lancement) / 1000000 ))
   [ "$ecart" -le 4000 ] || echec "console reconnectée $ecart ms après « Lancement du relais » (4 s au plus)"
   attendre_ligne "^bandeau Vevezo en service : " 20 "$n"
+  # Locked by the relay's stop, unless it was already.
+  for _ in $(seq 100); do
+    [ "$(grep "^verrouillage " "$dossier/console-sortie.txt" | tail -n 1)" = "verrouillage oui" ] &&
+      break
+    sleep 0.1
+  done
+  [ "$(grep "^verrouillage " "$dossier/console-sortie.txt" | tail -n 1)" = "verrouillage oui" ] ||
+    echec "console pas verrouillée après la relance du relais"
+  # The relay's base now holds the main server's administrator: a tab click asks the login.
+  n=$(lignes)
+  cliquer_jusqua "^fiche Authentification$|^verrouillage non$" 100 453
+  tail -n +$((n + 1)) "$dossier/console-sortie.txt" | grep -q "^fiche Authentification$" ||
+    echec "déverrouillée sans connexion demandée après la relance du relais"
+  import -window root "$dossier/xvfb-relais-d-login.png"
+  # A wrong password first: the relay's refusal in an information box, then the dialog again.
+  n=$(lignes)
+  focaliser "^Authentification$"
+  saisir_compte admin Mauvais1
+  timeout 20 xdotool search --sync --onlyvisible --name "^Information - " >/dev/null ||
+    echec "pas de message après un mot de passe faux en 20 s"
+  attendre_ligne "^fiche Information - " 5 "$n"
+  import -window root "$dossier/xvfb-relais-d-refus.png"
+  n=$(lignes)
+  xdotool key Return
+  attendre_ligne "^fiche Authentification$" 10 "$n"
+  # The dialog comes back with the login typed and the password's field focused.
+  focaliser "^Authentification$"
+  xdotool type --delay 20 Secret1
+  xdotool key Return
+  attendre_ligne "^verrouillage non$" 20 "$n"
+  attendre_ligne "^page JOURNALADMIN$" 20 "$n"
   import -window root "$dossier/xvfb-relais-d.png"
 
-  # Left untouched since the About box, the console locks: its lock picture shows. The line is
-  # told before the window is painted again: the screen is read until the page area, above the
-  # padlock, shows the picture's blue.
-  attendre_ligne "^verrouillage oui$" 40 "$avant_arret"
+  # The console started again with a delay of 10 s, longer than a login's round trip: a tab click
+  # asks the login, typed. Left untouched since, the console locks: its lock picture shows. The
+  # line is told before the window is painted again: the screen is read until the page area,
+  # above the padlock, shows the picture's blue.
+  arreter_console
+  parametrer_console 10
+  demarrer -SortieEssai -CapturesEssai "$dossier"
+  attendre_ligne "^pret$" 20
+  attendre_ligne "^bandeau Vevezo en service : " 30
+  n=$(lignes)
+  cliquer_jusqua "^fiche Authentification$" 100 453
+  focaliser "^Authentification$"
+  saisir_compte admin Secret1
+  attendre_ligne "^verrouillage non$" 20 "$n"
+  n=$(lignes)
+  attendre_ligne "^verrouillage oui$" 40 "$n"
   attendre_image_verrouillage
   import -window root "$dossier/xvfb-relais-e.png"
 
@@ -330,7 +395,7 @@ print(*(x.getsockname()[1] for x in s))')
   echo "fenêtre principale vue, arrêt demandé, statut 0; assistance ouverte puis fermée par le" \
     "verrouillage, statut 0 ($fin_assistance s); sur un relais réel : connexion sans dialogue," \
     "serveur principal trouvé par la recherche et relié, « A propos » ouvert puis fermé," \
-    "relais relancé et retrouvé en $ecart ms, verrouillage, statut 0" \
+    "relais relancé et retrouvé en $ecart ms, connexion demandée, verrouillage, statut 0" \
     "($((SECONDS - debut)) s)"
   exit 0
 fi

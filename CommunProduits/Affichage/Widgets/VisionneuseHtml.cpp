@@ -451,9 +451,16 @@ void TKzCustomHTMLViewer::TraiterTimer(UINT_PTR AId) {
 
 void TKzCustomHTMLViewer::WndProc(TMessage& AMessage) {
   switch (AMessage.Msg) {
-    case WM_ERASEBKGND:
+    case WM_ERASEBKGND: {
+      // The surface may be narrower than the viewer (its width fitted to the content): the rest
+      // shows the viewer's colour, never what the window's surface held before.
+      HDC dc = EnHdc(AMessage.WParam);
+      dc->GetBrush()->SetStyle(bsSolid);
+      dc->GetBrush()->SetColor(GetColor());
+      dc->FillRect(GetClientRect());
       AMessage.Result = 1;
       return;
+    }
     case WM_TIMER:
       if (AMessage.WParam >= kTimerRedimensionnement && AMessage.WParam <= kTimerDefilement)
         return TraiterTimer(AMessage.WParam);

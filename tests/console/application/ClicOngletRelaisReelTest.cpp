@@ -118,6 +118,16 @@ TEST_F(ClicOngletRelaisReel, ATabClickOnALockedRelayAsksTheLoginThenBuildsThePag
   EXPECT_EQ(Courant(), u"JOURNALADMIN");
   EXPECT_NE(dynamic_cast<TFrameJournalDesEvenementsAS*>(FPages->GetFrame()), nullptr);
   EXPECT_EQ(Compter("dialogue en trop"), 0u);
+
+  // Locked, as the main window does: the update page goes, its caption in its place; it would
+  // otherwise outlive the relay and call it at the end.
+  CliquerOnglet(u"MISEAJOUR");
+  Servir();
+  ASSERT_NE(dynamic_cast<TFrameConfigMajAS*>(FPages->GetFrame()), nullptr);
+  FVerrouillage->VerrouillerServeur(IPtr<IInterface>(FRelais->CommeInterface()), true);
+  EXPECT_TRUE(FRelais->EstVerrouille());
+  EXPECT_EQ(FPages->GetFrame(), nullptr);
+  EXPECT_EQ(FPages->GetTexte(), u"Mise à jour automatique");
 }
 
 // The relay stopped and started again while its main server is away: its users are still to

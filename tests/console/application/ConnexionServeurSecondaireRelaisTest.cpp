@@ -3,14 +3,20 @@
 // console's session completed by a silent login once the base comes up behind the relay.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "CommunProduits/Objets/Modele/SingletonDictionnaireExtensions.h"
+#include "CommunProduits/Securite/Droits/ServiceASAuthentification.h"
 #include "CommunProduits/Serialisation/Descriptions/RegistreServicesInvocables.h"
+#include "CommunProduits/ServicesServeur/Administration/InterfaceNotifieurCSAdministrationApplicatifServeur.h"
+#include "CommunProduits/ServicesServeur/Administration/InterfaceServiceASGestionUtilisateurs.h"
+#include "CommunProduits/ServicesServeur/Administration/InterfaceServiceAdministrationApplicatifServeur.h"
 #include "console/application/GestionASConnexionServeurSecondaire.h"
 #include "console/application/GestionCreationSessionUtilisateur.h"
+#include "console/application/ServiceReconnexionServeurAdministre.h"
 #include "tests/Support/Affichage/Console/SaisieLoginMotDePasseEssai.h"
 #include "tests/Support/MessagesSimplesEssai.h"
 #include "tests/console/application/RelaisAdministreEssai.h"
@@ -55,9 +61,12 @@ class ConnexionServeurSecondaireRelais : private TServicesApplicationRepris,
     TSingletonDictionnaireExtensions::SupprimerExtension(IPileGestionMessageSimple::IID);
   }
 
-  // The entity on the relay's local socket, its secondary-server link and its session keeper.
-  TGestionASConnexionServeurSecondaire& Connecter(TRelaisAdministreEssai& ARelais) {
-    Creer(FabriqueLocale(ARelais.SocketAdministration()));
+  // The entity on the relay's local socket (or its TCP port), its secondary-server link and its
+  // session keeper.
+  TGestionASConnexionServeurSecondaire& Connecter(TRelaisAdministreEssai& ARelais,
+                                                  bool ATcp = false) {
+    Creer(ATcp ? FabriqueTcp(ARelais.AdresseAdministration())
+               : FabriqueLocale(ARelais.SocketAdministration()));
     TGestionASConnexionServeurSecondaire& connexion =
         TGestionASConnexionServeurSecondaire::Attacher(*FServeur);
     FCreationSession = ::Creer<TGestionCreationSessionUtilisateur>(*FServeur);
@@ -135,13 +144,15 @@ class ConnexionServeurSecondaireRelais : private TServicesApplicationRepris,
   bool FReponseEnAttente = false;
 };
 
-// The relay has no user base to log in to: each answer is refused, three use the attempts, and
-// the machine then blacklisted is refused at each answer without using one, until the user
-// cancels: a dialog answered for ever would keep the loop going until the blacklisting ends.
+// The relay has no user base to log in to, and over TCP no anonymous administration: each answer
+// is refused, three use the attempts, and the machine then blacklisted is refused at each answer
+// without using one, until the user cancels: a dialog answered for ever would keep the loop going
+// until the blacklisting ends.
 TEST_F(ConnexionServeurSecondaireRelais, WithoutUserBaseTheLoginEndsAtTheThirdRefusal) {
-  TRelaisAdministreEssai relais("serveur-secondaire-sans-base", {.AdresseServeurSansCompte = true});
+  TRelaisAdministreEssai relais("serveur-secondaire-sans-base",
+                                {.AdministrationTcp = true, .AdresseServeurSansCompte = true});
   ASSERT_EQ(relais.Erreur(), "");
-  TGestionASConnexionServeurSecondaire& connexion = Connecter(relais);
+  TGestionASConnexionServeurSecondaire& connexion = Connecter(relais, true);
   connexion.Actualiser();
   ASSERT_FALSE(connexion.GetInfosEtat().BaseChargee);
 
@@ -214,6 +225,54 @@ TEST_F(ConnexionServeurSecondaireRelais,
     ASSERT_TRUE(AttendreEtat(connexion, 1)) << int(connexion.EtatConnexion());
     EXPECT_EQ(Chronologie(), std::vector<std::string>{});
   }
+}
+
+// The relay let in anonymously, linked from the console, stopped and started again: it logs in to
+// the stand-in with the account it stored and its base holds the stand-in's administrator again,
+// so a login is asked.
+// Only the services the entity registers itself are known, as in the program: one left unknown
+// comes as an opaque proxy, and a relay without a login service would open without a dialog.
+TEST_F(ConnexionServeurSecondaireRelais, RestartedAndLinkedAgainTheRelayAsksTheLogin) {
+  for (const TGUID& guid :
+       {IServiceASAuthentification::IID, IServiceASAuthentificationAsync::IID,
+        IServiceASGestionUtilisateurs::IID, IServiceAdministrationApplicatifServeur::IID,
+        INotifieurCSAdministrationApplicatifServeur::IID})
+    TRegistreServicesInvocables::Retirer(guid);
+  TRelaisAdministreEssai relais("serveur-secondaire-relance", {.AdresseServeurSansCompte = true});
+  ASSERT_EQ(relais.Erreur(), "");
+  TGestionASConnexionServeurSecondaire& connexion = Connecter(relais);
+  connexion.Actualiser();
+  // Never linked, the relay has no users to come: the local console comes in without a dialog.
+  Repondre({});
+  ASSERT_TRUE(FServeur->Authentifier());
+  EXPECT_EQ(Chronologie(), std::vector<std::string>{"login"});
+  Repondre({TReponse::Admin});
+  connexion.ConnecterOuDeconnecter();
+  ASSERT_TRUE(AttendreLie(connexion)) << int(connexion.EtatConnexion());
+  ASSERT_TRUE(AttendreUtilisateurs());
+  // The service login the relay stores once linked, with which it logs in again at its start.
+  ASSERT_TRUE(AttendreQue(
+      [&] { return relais.Processus().AppelsServeur("MemoriserInfosLoginService") > 0; }));
+
+  const size_t logins = relais.Processus().AppelsServeur("SignalerNouvellePasserelleLogin");
+  ASSERT_EQ(relais.Processus().ArreterRelais(), std::optional<int>(0));
+  ASSERT_TRUE(AttendreQue([&] { return FServeur->GetInterlocuteurServeur() == nullptr; }));
+  EXPECT_TRUE(FServeur->EstVerrouille());
+  ASSERT_TRUE(relais.Processus().RelancerRelais());
+  ASSERT_TRUE(AttendreQue([&] {
+    return relais.Processus().AppelsServeur("SignalerNouvellePasserelleLogin") > logins;
+  }));
+  // The console's clock stands still: each turn of its reconnection is given.
+  ASSERT_TRUE(AttendreQue([&] {
+    Avancer(TServiceReconnexionServeurAdministre::kIntervalle);
+    return FServeur->GetInterlocuteurServeur() != nullptr;
+  }));
+  ASSERT_TRUE(AttendreUtilisateurs());
+
+  Repondre({TReponse::Admin});
+  EXPECT_TRUE(FServeur->Authentifier());
+  EXPECT_EQ(Chronologie(), (std::vector<std::string>{"dialogue", "login"}));
+  EXPECT_FALSE(FServeur->EstVerrouille());
 }
 
 }  // namespace

@@ -315,6 +315,36 @@ class TInstanciateurPageAttendant final : public TInstanciateurFrameAS {
   bool FPremiere = false;
 };
 
+// A page that, once put in the page area, prepares itself with the server, the loop running
+// meanwhile: Pendant is called then, the page already in the area.
+class TPagePreparee final : public TPanel {
+ public:
+  KZ_CLASSE(TPagePreparee, TPanel)
+  TPagePreparee(TCleComposant ACle, TComponent* AOwner, std::function<void()> APendant)
+      : TPanel(ACle, AOwner), FPendant(std::move(APendant)) {}
+  void SetParent(TWinControl* AParent) override {
+    TPanel::SetParent(AParent);
+    if (AParent && FPendant) std::exchange(FPendant, nullptr)();
+  }
+
+ private:
+  std::function<void()> FPendant;
+};
+
+class TInstanciateurPagePreparee final : public TInstanciateurFrameAS {
+ public:
+  TInstanciateurPagePreparee(TEntiteAdministrable& AEntite, std::function<void()> APendant)
+      : TInstanciateurFrameAS(AEntite), FPendant(std::move(APendant)) {}
+  TControl* CreerFrame(TComponent* AOwner) override {
+    ++Construites;
+    return CreerComposant<TPagePreparee>(AOwner, std::exchange(FPendant, nullptr));
+  }
+  int Construites = 0;
+
+ private:
+  std::function<void()> FPendant;
+};
+
 class FormePrincipale : public ServeurAdministreSignaleEssai {
  protected:
   FormePrincipale() {
@@ -598,6 +628,55 @@ TEST_F(FormePrincipale, APageBuiltDuringAnotherOnesBuildingLeavesNoFrameOverTheL
   Capturer("verrouillee-apres-page-imbriquee");
 }
 
+// A lock that comes while a page prepares itself in the page area shows its picture at once, the
+// page never seen over it nor kept; a page asked while locked is not built.
+TEST_F(FormePrincipale, ALockDuringAPagesPreparationShowsThePictureAndNoPage) {
+  TRelaisFenetreEssai& alpha = Relais(u"Alpha");
+  Etat(alpha, true, true);
+  FVerrouillage->Verrouille = false;
+  TFormePrincipaleAdminServeur& forme = Fenetre();
+  ASSERT_TRUE(alpha.Authentifier());
+  const auto pagesVisibles = [&] {
+    int32_t nombre = 0;
+    for (int32_t i = 0; i < forme.SkinPanelArrondi->GetControlCount(); ++i) {
+      const TControl* enfant = forme.SkinPanelArrondi->GetControls(i);
+      nombre += enfant != forme.FZoneVerrouillage && enfant != forme.LabelErreur &&
+                enfant != forme.KzHtmlViewer && enfant->GetVisible();
+    }
+    return nombre;
+  };
+  int32_t visiblesAuVerrou = -1;
+  auto* onglet = dynamic_cast<TOngletAS*>(alpha.GetCollectionAffichage()->GetItemFromIndex(1));
+  ASSERT_NE(onglet, nullptr);
+  const auto instanciateur = CreerReference<TInstanciateurPagePreparee>(alpha, [&] {
+    FVerrouillage->Verrouille = true;
+    forme.AppliquerVerrouillage();
+    visiblesAuVerrou = pagesVisibles();
+  });
+  onglet->SetInstanciateur(IPtr<IInstanciateurFrameAS>(instanciateur));
+  forme.GetControleAffichage()->OnChangementAffichage(nullptr, onglet);
+  Traiter();
+  EXPECT_EQ(visiblesAuVerrou, 0) << "the page in preparation seen over the lock picture";
+  EXPECT_EQ(forme.GetFramePage(), nullptr);
+  EXPECT_EQ(forme.SkinPanelArrondi->GetControlCount(), 3) << "the superseded page kept";
+  EXPECT_TRUE(forme.ImageVerrouillageVisible());
+
+  forme.GetControleAffichage()->OnChangementAffichage(nullptr, onglet);
+  Traiter();
+  EXPECT_EQ(instanciateur->Construites, 1);
+  EXPECT_EQ(forme.GetFramePage(), nullptr);
+  EXPECT_TRUE(forme.ImageVerrouillageVisible());
+
+  // Unlocked, the page is built and shown.
+  FVerrouillage->Verrouille = false;
+  forme.AppliquerVerrouillage();
+  Traiter();
+  ASSERT_NE(forme.GetFramePage(), nullptr);
+  EXPECT_TRUE(forme.GetFramePage()->GetVisible());
+  EXPECT_EQ(pagesVisibles(), 1);
+  EXPECT_FALSE(forme.ImageVerrouillageVisible());
+}
+
 TEST_F(FormePrincipale, MessageHintIsTextAndOnlyLinksToListEntriesAreFollowed) {
   Relais(u"Alpha");
   TFormePrincipaleAdminServeur& forme = Fenetre();
@@ -759,8 +838,9 @@ TEST_F(FormePrincipale, TheInternalUseMenuAndItsDebugItemsStayHidden) {
 
 TEST_F(FormePrincipale, PicturesAreTheProgramsOwnAndNoButtonDrawsABrokenPicture) {
   // Each named picture of the window, its banners and the assistance panel exists.
-  for (const char16_t* nom : {u"IconeVevezo64", u"IconeAjouterServeur", u"IconeVevezo",
-                              u"BouclierElevation", u"AssistanceReponses", u"AssistanceLogoVesk"})
+  for (const char16_t* nom :
+       {u"IconeVevezo64", u"IconeAjouterServeur", u"IconeVevezo", u"BouclierElevation",
+        u"AssistanceReponses", u"AssistanceLogoVesk", u"AssistanceLogoQov"})
     EXPECT_TRUE(TrouverRessource(u"RCDATA", nom)) << EnUtf8(nom);
 
   TRelaisFenetreEssai& alpha = Relais(u"Alpha");

@@ -203,10 +203,10 @@ TEST_F(FournisseursActionsAssistance, ThePanelIsGrabbedWithEachProvider) {
   FEntite->Connecte = true;
   const IPtr<IFournisseurActionsAssistance> fournisseurs[] = {
       CreerReference<IFournisseurActionsAssistance, TFournisseurActionsAssistanceAdminServeurBrx>(
-          FEntite.get(), u"AssistanceLogoVesk"),
+          FEntite.get(), u"AssistanceLogoQov"),
       CreerReference<IFournisseurActionsAssistance,
                      TFournisseurActionsAssistanceListeServeursADistance>(FEntite.get(),
-                                                                          u"AssistanceLogoVesk")};
+                                                                          u"AssistanceLogoQov")};
   const char* const noms[] = {"assistance-relais", "assistance-liste-distance"};
   const size_t reponses[] = {2, 1};
   const size_t services[] = {1, 0};

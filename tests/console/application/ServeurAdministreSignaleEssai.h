@@ -113,6 +113,7 @@ class TVerrouillageServeurEssai final
   void ChangerVerrouillage(bool AVerrou) override {
     Verrouille = AVerrou;
     FJournal.push_back(std::string("verrou ") + (AVerrou ? "1" : "0"));
+    FEvenement->GetInvocateur()(AVerrou);
   }
   int32_t GetDelai() override { return 0; }
   void SetDelai(int32_t) override {}
@@ -124,7 +125,7 @@ class TVerrouillageServeurEssai final
   }
   void MettreAJourBoutonVerrou(TKzFlatBoutonImage&) override {}
   IPtr<IInvocateurMultipleDelegue<void(bool)>> GetEvenementChangementVerrouillage() override {
-    return nullptr;
+    return FEvenement;
   }
   void VerrouillerServeur(const IPtr<IInterface>& AEntite, bool AVerrou) override {
     if (const IPtr<IEntiteVerrouillable> entite = As<IEntiteVerrouillable>(AEntite))
@@ -140,6 +141,9 @@ class TVerrouillageServeurEssai final
 
  private:
   TJournalServeurSignale& FJournal;
+  IPtr<IInvocateurMultipleDelegue<void(bool)>> FEvenement{
+      CreerReference<IInvocateurMultipleDelegue<void(bool)>,
+                     TObjInvocateurMultiplePtrMethode<void(bool)>>(geiAbandonner)};
 };
 
 // The entity's subscribers: "état", "libellés", "délogin", "base prête", "login".

@@ -95,14 +95,16 @@ class ServiceASAuthentification : public EssaiJournaux {
     for (const auto& console : {A.Image, B.Image}) console->Fermer();
   }
 
+  // ASansBase: no user base loaded.
   IPtr<TServiceASAuthentification> CreerService(IPtr<IFournisseurInterlocuteur> AFournisseur,
-                                                std::function<bool()> ACompte = {}) {
+                                                std::function<bool()> ACompte = {},
+                                                bool ASansBase = false) {
     return CreerServiceInvocable<TServiceASAuthentification>(
         Proxies, TypeParametresServiceASAuthentification{
                      .Appelant = IPtr<IAppelantAdministration>(Appelant.get()),
                      .Blacklistage = IPtr<IBlacklistageAdminServeur>(Blacklist.get()),
                      .Sessions = Sessions,
-                     .BaseUtilisateurs = Gestion,
+                     .BaseUtilisateurs = ASansBase ? nullptr : Gestion,
                      .Fournisseur = std::move(AFournisseur),
                      .DeverrouillageHebergement = nullptr,
                      .InformationsHebergement = nullptr,
@@ -351,7 +353,8 @@ TEST_F(ServiceASAuthentification, SeDeloguerClosesTheSessionsAndTheChannelKey) {
 }
 
 // A relay that holds an account with its main server gets its users from there: until it is
-// linked again after a start, its base is empty, yet nobody is let in anonymously.
+// linked again after a start, its base is empty, yet nobody is let in anonymously. One without an
+// account has no users to come: its base, loaded or not, lets the local console in.
 TEST_F(ServiceASAuthentification, NoAnonymousLoginWhileTheUsersAreAwaitedFromTheMainServer) {
   Base.RetirerSuperAdministrateurs();
   const IPtr<TInterlocuteur> principal =
@@ -360,18 +363,22 @@ TEST_F(ServiceASAuthentification, NoAnonymousLoginWhileTheUsersAreAwaitedFromThe
     const char* Nom;
     bool Compte;
     bool Lie;
+    bool SansBase;
     bool Anonyme;
   } cas[] = {
-      {"no account", false, false, true},
-      {"account, not linked", true, false, false},
-      {"account, linked", true, true, true},
+      {"no account", false, false, false, true},
+      {"no account, no base loaded: none will come", false, false, true, true},
+      {"account, not linked", true, false, false, false},
+      {"account, not linked, no base loaded", true, false, true, false},
+      {"account, linked", true, true, false, true},
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.Nom);
-    Service = CreerService(c.Lie ? CreerReference<IFournisseurInterlocuteur, TFournisseurEssai>(
-                                       IPtr<IInterlocuteur>(principal.get()))
-                                 : nullptr,
-                           [&c] { return c.Compte; });
+    Service = CreerService(
+        c.Lie ? CreerReference<IFournisseurInterlocuteur, TFournisseurEssai>(
+                    IPtr<IInterlocuteur>(principal.get()))
+              : nullptr,
+        [&c] { return c.Compte; }, c.SansBase);
     TBytes donnees;
     EXPECT_EQ(!Service->AuthentificationNecessaire(false, donnees).empty(), c.Anonyme);
     EXPECT_EQ(!donnees.empty(), c.Anonyme);
