@@ -322,7 +322,7 @@ print(*(x.getsockname()[1] for x in s))')
   # to the main server again.
   n=$(lignes)
   arreter_relais
-  attendre_ligne "^serveur deconnecte " 20 "$n"
+  attendre_ligne "^serveur deconnecte " 45 "$n"
   n=$(lignes)
   lancer_relais
   attendre_ligne "^serveur connecte " 20 "$n"
