@@ -3,19 +3,13 @@
 (AProposQOV, 391 x 140, written as PNG then turned into JPEG by ImageMagick's convert), the
 relay's product icon (IconeVevezoQOV, 32 x 32) and the flags of the distribution countries
 (flag + country code, 24 x 16), all RGBA PNG supersampled for smooth edges."""
-import importlib.util
 import math
 import os
 import subprocess
 
+from chargement_dessins import charger
+
 ICI = os.path.dirname(__file__)
-
-
-def charger(nom, fichier):
-    spec = importlib.util.spec_from_file_location(nom, os.path.join(ICI, fichier))
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
-    return module
 
 
 coches = charger("coches", "dessiner-coches.py")

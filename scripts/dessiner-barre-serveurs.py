@@ -3,14 +3,13 @@
 edges: the status diodes (12 x 12), the scroll arrows (24 x 16, light, for the dark bar), the
 relay's icon and the icon of the servers administered at a distance (48 x 48), and the relay's
 icon at 64 x 64 for the banners' large picture (IconeVevezo64)."""
-import importlib.util
 import math
 import os
 
+from chargement_dessins import charger
+
 ICI = os.path.dirname(__file__)
-_spec = importlib.util.spec_from_file_location("coches", os.path.join(ICI, "dessiner-coches.py"))
-coches = importlib.util.module_from_spec(_spec)
-_spec.loader.exec_module(coches)
+coches = charger("coches", "dessiner-coches.py")
 
 DOSSIER = os.path.join(ICI, "..", "console", "Ressources")
 CLAIR = (236, 240, 246)

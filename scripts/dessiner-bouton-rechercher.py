@@ -2,14 +2,13 @@
 """Draws the magnifier of the search buttons (24 x 24 px at 96 dpi, the flat button's six states
 side by side: normal, disabled, click, down, mouse on, down and mouse on) into console/Ressources/
 as RGBA PNG, supersampled for smooth edges."""
-import importlib.util
 import math
 import os
 
+from chargement_dessins import charger
+
 ICI = os.path.dirname(__file__)
-_spec = importlib.util.spec_from_file_location("coches", os.path.join(ICI, "dessiner-coches.py"))
-coches = importlib.util.module_from_spec(_spec)
-_spec.loader.exec_module(coches)
+coches = charger("coches", "dessiner-coches.py")
 
 COTE = 24
 DOSSIER = os.path.join(ICI, "..", "console", "Ressources")

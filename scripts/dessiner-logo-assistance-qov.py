@@ -3,18 +3,12 @@
 supersampled) into console/Ressources/: the product's logo (scripts/dessiner-logo-qov.py) reduced
 to 34 px, a lifebuoy over its lower right corner. The assistance panel shows it beside its title
 for the relay's console."""
-import importlib.util
 import math
 import os
 
+from chargement_dessins import charger
+
 ICI = os.path.dirname(__file__)
-
-
-def charger(nom, fichier):
-    spec = importlib.util.spec_from_file_location(nom, os.path.join(ICI, fichier))
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
-    return module
 
 
 coches = charger("coches", "dessiner-coches.py")

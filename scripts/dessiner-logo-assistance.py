@@ -2,14 +2,13 @@
 """Draws the assistance panel's logo, a lifebuoy on a speech bubble (48 x 40 px at 96 dpi), and the
 head picture of its answers section, two speech bubbles holding a tick (24 x 24), into
 console/Ressources/ as RGBA PNG, supersampled 8 times for smooth edges."""
-import importlib.util
 import math
 import os
 
+from chargement_dessins import charger
+
 ICI = os.path.dirname(__file__)
-_spec = importlib.util.spec_from_file_location("coches", os.path.join(ICI, "dessiner-coches.py"))
-coches = importlib.util.module_from_spec(_spec)
-_spec.loader.exec_module(coches)
+coches = charger("coches", "dessiner-coches.py")
 
 LARGEUR, HAUTEUR = 48, 40
 SORTIE = os.path.join(ICI, "..", "console", "Ressources", "assistance-logo-vesk.png")

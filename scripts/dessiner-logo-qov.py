@@ -3,18 +3,12 @@
 console/Ressources/: a rounded square in the product's blues, three relay nodes linked across its
 top and the letters QOV below them. The console shows it at the top of its navigation column and
 in the tray."""
-import importlib.util
 import math
 import os
 
+from chargement_dessins import charger
+
 ICI = os.path.dirname(__file__)
-
-
-def charger(nom, fichier):
-    spec = importlib.util.spec_from_file_location(nom, os.path.join(ICI, fichier))
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
-    return module
 
 
 coches = charger("coches", "dessiner-coches.py")

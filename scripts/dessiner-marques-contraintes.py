@@ -2,13 +2,12 @@
 """Draws the marks of the password rules and of the HTTP tests' results, a green tick, a red
 cross, a grey tick and a yellow padlock (16 x 16 px at 96 dpi), into console/Ressources/ as RGBA
 PNG, supersampled 8 times for smooth edges."""
-import importlib.util
 import os
 
+from chargement_dessins import charger
+
 ICI = os.path.dirname(__file__)
-_spec = importlib.util.spec_from_file_location("coches", os.path.join(ICI, "dessiner-coches.py"))
-coches = importlib.util.module_from_spec(_spec)
-_spec.loader.exec_module(coches)
+coches = charger("coches", "dessiner-coches.py")
 
 COTE = 16
 DOSSIER = os.path.join(ICI, "..", "console", "Ressources")

@@ -1,14 +1,13 @@
 #!/usr/bin/env python3
 """Draws the icons of the console's page tabs (32 x 32 px at 96 dpi, three states side by side:
 normal, disabled, active) into console/Ressources/ as RGBA PNG, supersampled for smooth edges."""
-import importlib.util
 import math
 import os
 
+from chargement_dessins import charger
+
 ICI = os.path.dirname(__file__)
-_spec = importlib.util.spec_from_file_location("coches", os.path.join(ICI, "dessiner-coches.py"))
-coches = importlib.util.module_from_spec(_spec)
-_spec.loader.exec_module(coches)
+coches = charger("coches", "dessiner-coches.py")
 
 COTE = 32
 DOSSIER = os.path.join(ICI, "..", "console", "Ressources")

@@ -4,13 +4,11 @@ RGBA PNG, supersampled for smooth edges: the Sigma of cumulable columns, active 
 colour palette, and the cumul levels' badges "DeployerPourListe1" to "DeployerPourListe9" and
 "CumulSans", each a strip of six 16-pixel states side by side of which the chooser shows the
 first."""
-import importlib.util
 import os
 
-_coches = importlib.util.spec_from_file_location(
-    "coches", os.path.join(os.path.dirname(__file__), "dessiner-coches.py"))
-coches = importlib.util.module_from_spec(_coches)
-_coches.loader.exec_module(coches)
+from chargement_dessins import charger
+
+coches = charger("coches", "dessiner-coches.py")
 ecrire_png, dans_segment, rendre, DOSSIER = (coches.ecrire_png, coches.dans_segment, coches.rendre,
                                             coches.DOSSIER)
 

@@ -2,18 +2,12 @@
 """Draws the picture the console shows while it is locked (back_QOV, 960 x 600, RGBA PNG
 supersampled twice) into console/Ressources/: the product's blues fading from the top, a few relay
 nodes linked across them, and a padlock in the middle."""
-import importlib.util
 import math
 import os
 
+from chargement_dessins import charger
+
 ICI = os.path.dirname(__file__)
-
-
-def charger(nom, fichier):
-    spec = importlib.util.spec_from_file_location(nom, os.path.join(ICI, fichier))
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
-    return module
 
 
 coches = charger("coches", "dessiner-coches.py")
