@@ -7,7 +7,6 @@
 #include <functional>
 #include <string>
 
-#include "CommunProduits/Serialisation/ExceptionSerialisable.h"
 #include "CommunProduits/ServicesServeur/Administration/InterfaceServiceASAdministrationDistance.h"
 #include "CommunProduits/ServicesServeur/Administration/InterfaceServiceFournisseurJournalEvenements.h"
 #include "CommunProduits/ServicesServeur/Administration/InterfaceServiceSecuriteServeurTCP.h"
@@ -24,7 +23,6 @@ const TOptionsRelaisAdministre kRelaisSansAdministrateur{.AdministrationTcp = tr
 
 class AdministrationAnonymeRelais : public RelaisLogueEssai {
  protected:
-  AdministrationAnonymeRelais() { EnregistrerMetaInfoExceptionsSerialisables(); }
   ~AdministrationAnonymeRelais() override {
     if (FCreationSession) {
       // Counted by the invoker it subscribed to, which must let it go first.

@@ -15,7 +15,6 @@
 #include "CommunProduits/Affichage/Controles/GestionSaisies.h"
 #include "CommunProduits/Affichage/Plateforme/Fiches.h"
 #include "CommunProduits/Affichage/Plateforme/Images.h"
-#include "CommunProduits/Serialisation/ExceptionSerialisable.h"
 #include "console/application/FrameAdministrationADistance.h"
 #include "console/application/FrameParametresPublication.h"
 #include "tests/CommunProduits/Affichage/Controles/MessagesSimplesEssai.h"
@@ -66,9 +65,6 @@ bool Connectable(uint16_t APort) {
 
 class PagesPublicationAdministrationRelais : public RelaisLogueEssai {
  protected:
-  // The relay's refusals come back as serialised exceptions, whose declaration an earlier test of
-  // the program may have dropped with its application.
-  PagesPublicationAdministrationRelais() { EnregistrerMetaInfoExceptionsSerialisables(); }
   ~PagesPublicationAdministrationRelais() override {
     if (FFiche) Detruire(FFiche);
   }

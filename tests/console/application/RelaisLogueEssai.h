@@ -6,6 +6,7 @@
 
 #include "CommunProduits/Execution/ServicesApplication.h"
 #include "CommunProduits/Objets/Declarations/ProduitMorvane.h"
+#include "CommunProduits/Serialisation/ExceptionSerialisable.h"
 
 #include "console/application/GestionsParametresRelais.h"
 #include "tests/console/application/RelaisAdministreEssai.h"
@@ -36,6 +37,10 @@ void OuvrirSessionAdministrateur(TServeur& AServeur) {
 
 class RelaisLogueEssai : private TServicesApplicationRepris, public ServeurAdministreSignaleEssai {
  protected:
+  // A refusal comes back from the relay as a serialised exception, readable only with its class's
+  // meta-information, which an earlier test's application may have freed with the registry.
+  RelaisLogueEssai() { EnregistrerMetaInfoExceptionsSerialisables(); }
+
   static void SetUpTestSuite() {
     ServeurAdministreSignaleEssai::SetUpTestSuite();
     EnregistrerServicesParametresRelais();

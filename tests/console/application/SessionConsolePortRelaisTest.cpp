@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "CommunProduits/Serialisation/ExceptionSerialisable.h"
 #include "CommunProduits/ServicesServeur/Administration/InterfaceServiceASConfCommunication.h"
 #include "tests/Support/PortsLibres.h"
 #include "tests/console/application/RelaisLogueEssai.h"
@@ -48,10 +47,6 @@ class TPortOccupe {
 class SessionConsolePortRelais : public RelaisLogueEssai,
                                  public testing::WithParamInterface<TransportEssai> {
  protected:
-  // The relay's refusal comes back as a serialised exception, whose declaration an earlier test of
-  // the program may have dropped with its application.
-  SessionConsolePortRelais() { EnregistrerMetaInfoExceptionsSerialisables(); }
-
   static bool Tcp() { return GetParam() == TransportEssai::Tcp; }
   TypeParametresConfCommunication Lire(TypeEtatActivationCommunication& AEtat) {
     TypeParametresConfCommunication parametres;
