@@ -434,7 +434,10 @@ void TRoutageInterlocuteur::RetirerInterlocuteursConnectes(
     if (d.Arretee) {
       const TypeImageArretee& image = arretees.at(d.Etape.get());
       const IPtr<IInterlocuteur> suivant = Supports<IInterlocuteur>(d.Etape);
-      suivant->RetirerInterlocuteursConnectes(image.Infos, CommeEtape(garde));
+      if (image.VersSoi)
+        image.Routage->RetirerVersSoi(image.Infos);
+      else
+        suivant->RetirerInterlocuteursConnectes(image.Infos, CommeEtape(garde));
       if (suivant->EstActif()) image.Routage->CompleterCopie(*this, image.Filtre);
     } else if (const IPtr<IInterlocuteur> suivant = Supports<IInterlocuteur>(d.Etape)) {
       suivant->RetirerInterlocuteursConnectes(d.Infos, CommeEtape(garde));
@@ -734,8 +737,8 @@ void TRoutageInterlocuteur::DetacherEnLot(F ADetacher) {
   ElaguerJournal();
 }
 
-void TRoutageInterlocuteur::Materialiser(const TypeRoutesEnlevees& AEnleves, size_t AFin,
-                                         bool ATableEntiere) {
+template <class F>
+void TRoutageInterlocuteur::FinirPartage(size_t AFin, F ACopier) {
   const TypePartageRoutage partage = std::move(*FPartage);
   FPartage.reset();
   TRoutageInterlocuteur& source = *partage.Source;
@@ -745,12 +748,7 @@ void TRoutageInterlocuteur::Materialiser(const TypeRoutesEnlevees& AEnleves, siz
   source.FImagesPartagees.erase(FIdentite.Identifiant);
   source.FRoutes.DefinirEtapePartagee(CommeEtape(moi).get(), false);
   // What ConnecterInterlocuteurs and every route the maker gained since would have given.
-  const auto copier = [&](const TGUID& AId, const TypeInfoRoutageInterlocuteur& ARoute) {
-    if (partage.Filtre.Voit(source.Groupe(ARoute.IdIsolation)))
-      CopierRoute(FRoutes, partage.Garde, AId, ARoute);
-  };
-  if (ATableEntiere) source.FRoutes.PourChaqueRoute(copier);
-  for (const auto& [id, route] : AEnleves) copier(id, route);
+  ACopier(partage);
   // Told already, but for what was not told yet: all the copy holds when the linking was not told.
   const TypeChangementsRoutage accessibles = FRoutes.PrendreChangementsAccessibles();
   const TypeChangementsRoutage images = FRoutes.PrendreChangementsImages();
@@ -765,6 +763,44 @@ void TRoutageInterlocuteur::Materialiser(const TypeRoutesEnlevees& AEnleves, siz
   }
   FRoutes.AjouterChangements(attente);
   source.ElaguerJournal();
+}
+
+void TRoutageInterlocuteur::Materialiser(const TypeRoutesEnlevees& AEnleves, size_t AFin,
+                                         bool ATableEntiere) {
+  FinirPartage(AFin, [&](const TypePartageRoutage& APartage) {
+    TRoutageInterlocuteur& source = *APartage.Source;
+    const auto copier = [&](const TGUID& AId, const TypeInfoRoutageInterlocuteur& ARoute) {
+      if (APartage.Filtre.Voit(source.Groupe(ARoute.IdIsolation)))
+        CopierRoute(FRoutes, APartage.Garde, AId, ARoute);
+    };
+    if (ATableEntiere) source.FRoutes.PourChaqueRoute(copier);
+    for (const auto& [id, route] : AEnleves) copier(id, route);
+  });
+}
+
+void TRoutageInterlocuteur::MaterialiserVersSoi(const TypeRoutesEnlevees& AVersSoi, size_t AFin) {
+  FinirPartage(AFin, [&](const TypePartageRoutage&) {
+    // What the copied routes' indexing would record: each is an image identifier.
+    TypeChangementsRoutage venues;
+    for (const auto& [id, route] : AVersSoi)
+      if (!FRoutes.Contient(id)) venues.VenirImage(id);
+    FRoutes.AjouterChangements(venues);
+  });
+}
+
+void TRoutageInterlocuteur::RetirerVersSoi(const TypeInfosInterlocuteursConnectes& AInfos) {
+  // The image identifiers its copy would have held, as RetirerInterlocuteursConnectes withdraws
+  // them from it: nothing else of that copy has hops or destination objects to tell.
+  TypeChangementsRoutage parties;
+  for (const TypeInfoInterlocuteurConnecte& info : AInfos)
+    if (!FRoutes.Contient(info.Identifiant)) parties.PartirImage(info.Identifiant);
+  if (parties.EstVide()) return;
+  const IPtr<IInterlocuteur> garde = FHote.InterlocuteurRoute();
+  FRoutes.AjouterChangements(parties);
+  DiffererPublication();
+  if (!FRoutes.Contient(FIdentite.IdOrig)) FHote.SurOrigineRetiree();
+  FHote.SurRoutesRetirees();
+  Notifier();
 }
 
 void TRoutageInterlocuteur::MaterialiserImagesSansOrigine(const TypeRoutesEnlevees& AEnleves,
@@ -874,7 +910,13 @@ TypeImagesArretees TRoutageInterlocuteur::DetacherImagesFinissantes(
     for (const auto& [id, route] : copie)
       if (!FRoutes.Contient(id))
         arretee.Infos.push_back({id, route.Cible, route.IdIsolation, {}, false});
-    image->Materialiser(copie, ADebutJournal, false);
+    arretee.VersSoi = image->EstActif() && std::ranges::all_of(copie, [&](const auto& ARoute) {
+                        return ARoute.second.Cible.get() == moi.get();
+                      });
+    if (arretee.VersSoi)
+      image->MaterialiserVersSoi(copie, ADebutJournal);
+    else
+      image->Materialiser(copie, ADebutJournal, false);
   }
   return arretees;
 }

@@ -106,6 +106,9 @@ struct TypeImageArretee {
   TRoutageInterlocuteur* Routage = nullptr;
   TypeFiltrePartage Filtre;
   TypeInfosInterlocuteursConnectes Infos;
+  // Its copy would hold only routes to itself, withdrawn at once: it was given none (see
+  // MaterialiserVersSoi).
+  bool VersSoi = false;
 };
 // The stopping images of one withdrawal, by their hop.
 using TypeImagesArretees = std::unordered_map<const IIntermediaire*, TypeImageArretee>;
@@ -239,6 +242,16 @@ class TRoutageInterlocuteur {
   // are not copied: AEnleves holds all the copy gets.
   void Materialiser(const TypeRoutesEnlevees& AEnleves = {}, size_t AFin = SIZE_MAX,
                     bool ATableEntiere = true);
+  // Materialiser for a stopping image whose copy, AVersSoi, holds only routes to itself: what
+  // their withdrawal tells is all the copy would serve for, so none is made; the changes its
+  // indexing would record are recorded. Then RetirerVersSoi takes the place of the withdrawal of
+  // AInfos, the entries of that copy: a closing channel stops thousands of images at once.
+  void MaterialiserVersSoi(const TypeRoutesEnlevees& AVersSoi, size_t AFin);
+  void RetirerVersSoi(const TypeInfosInterlocuteursConnectes& AInfos);
+  // Materialiser's frame: the sharing ends, ACopier(the sharing) fills the copy, and what was not
+  // told yet remains to tell.
+  template <class F>
+  void FinirPartage(size_t AFin, F ACopier);
   // A stopping image whose owner did not stop after all gets the routes of ASource it lacks and
   // AFiltre lets through, as known already.
   void CompleterCopie(const TRoutageInterlocuteur& ASource, const TypeFiltrePartage& AFiltre);
