@@ -25,13 +25,13 @@ size_t TailleBornee(size_t AManquant, size_t ADejaRecus) {
 
 std::span<uint8_t> TDecoupeurFlux::ZoneLecture() {
   if (FCorpsEnCours) {
-    if (FCorps.empty() && CorpsAdmissible()) RassemblerCorps();
-    if (!FCorps.empty()) return {FCorps.data() + FRecusCorps, FCorps.size() - FRecusCorps};
-    const size_t manquant = FLongueurCorps - FRecusCorps;
-    if (FMorceaux.empty() || FMorceaux.back().Rempli == FMorceaux.back().Capacite)
-      AjouterMorceau(std::min(manquant, TailleBornee(manquant, kTaille + FRecusCorps)));
-    TMorceau& morceau = FMorceaux.back();
-    return {morceau.Octets.get() + morceau.Rempli, morceau.Capacite - morceau.Rempli};
+    if (FRecusCorps == FCorps.size()) {
+      // Within the capacity reserved: the buffer stays where it is.
+      const size_t manquant = FLongueurCorps - FRecusCorps;
+      FCorps.resize(FRecusCorps +
+                    std::min(manquant, TailleBornee(manquant, kTaille + FRecusCorps)));
+    }
+    return {FCorps.data() + FRecusCorps, FCorps.size() - FRecusCorps};
   }
   assert(!FAilleurs);
   PreparerTampon();
@@ -67,7 +67,6 @@ void TDecoupeurFlux::LibererTampon() {
   FCapacite = 0;
   FDebut = FFin = 0;
   FTailleSuivante = kTailleLecture;
-  std::vector<TMorceau>().swap(FMorceaux);
 }
 
 void TDecoupeurFlux::PreparerTampon() {
@@ -90,13 +89,7 @@ void TDecoupeurFlux::PreparerTampon() {
 
 void TDecoupeurFlux::Recevoir(size_t ANbOctets) {
   if (FCorpsEnCours) {
-    if (FCorps.empty()) {
-      TMorceau& morceau = FMorceaux.back();
-      assert(ANbOctets <= morceau.Capacite - morceau.Rempli);
-      morceau.Rempli += ANbOctets;
-    } else {
-      assert(ANbOctets <= FCorps.size() - FRecusCorps);
-    }
+    assert(ANbOctets <= FCorps.size() - FRecusCorps);
     FRecusCorps += ANbOctets;
   } else {
     assert(ANbOctets <= FCapacite - FFin);
@@ -145,10 +138,6 @@ TDecoupeurFlux::TypeDecoupe TDecoupeurFlux::Extraire(TBytes& AMessage) {
   return TypeDecoupe::Incomplet;
 }
 
-void TDecoupeurFlux::AjouterMorceau(size_t ACapacite) {
-  FMorceaux.push_back({std::make_unique_for_overwrite<uint8_t[]>(ACapacite), ACapacite, 0});
-}
-
 void TDecoupeurFlux::CommencerCorps(uint32_t ALongueur) {
   // The buffer holds this message's header and the start of its body, nothing else.
   const size_t recus = Retenus() - kTaille;
@@ -156,16 +145,8 @@ void TDecoupeurFlux::CommencerCorps(uint32_t ALongueur) {
   FCorpsEnCours = true;
   FLongueurCorps = ALongueur;
   FRecusCorps = recus;
-  if (CorpsAdmissible()) {
-    FCorps.reserve(ALongueur);
-    FCorps.assign(debut, debut + recus);
-    FCorps.resize(ALongueur);
-  } else {
-    AjouterMorceau(recus +
-                   std::min(ALongueur - recus, TailleBornee(ALongueur - recus, kTaille + recus)));
-    std::memcpy(FMorceaux.back().Octets.get(), debut, recus);
-    FMorceaux.back().Rempli = recus;
-  }
+  FCorps.reserve(ALongueur);
+  FCorps.assign(debut, debut + recus);
   FAilleurs = nullptr;
   FDebut = FFin = 0;
   FTailleSuivante = kTailleLecture;
@@ -176,21 +157,8 @@ void TDecoupeurFlux::CommencerCorps(uint32_t ALongueur) {
   }
 }
 
-bool TDecoupeurFlux::CorpsAdmissible() const {
-  return FLongueurCorps <= 2 * (kTaille + FRecusCorps) + kTailleLecture;
-}
-
-void TDecoupeurFlux::RassemblerCorps() {
-  FCorps.reserve(FLongueurCorps);
-  for (const TMorceau& morceau : FMorceaux)
-    FCorps.insert(FCorps.end(), morceau.Octets.get(), morceau.Octets.get() + morceau.Rempli);
-  FMorceaux.clear();
-  FCorps.resize(FLongueurCorps);
-}
-
 void TDecoupeurFlux::TerminerCorps(TBytes& AMessage) {
-  // A piece never reaches the message's end: before that, the message is admissible.
-  assert(!FCorps.empty());
+  assert(FCorps.size() == FLongueurCorps);
   AMessage = std::exchange(FCorps, {});
   FCorpsEnCours = false;
   FLongueurCorps = 0;
@@ -201,8 +169,4 @@ std::span<const uint8_t> TDecoupeurFlux::DebutRecu() const {
   return {Donnees() + FDebut, std::min(kTaille, Retenus())};
 }
 
-size_t TDecoupeurFlux::OctetsRetenus() const {
-  size_t total = FCapacite;
-  for (const TMorceau& morceau : FMorceaux) total += morceau.Capacite;
-  return total + FCorps.capacity();
-}
+size_t TDecoupeurFlux::OctetsRetenus() const { return FCapacite + FCorps.size(); }

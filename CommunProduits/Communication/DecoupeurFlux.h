@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <memory>
 #include <span>
-#include <vector>
 
 #include "CommunProduits/Communication/EnTeteFlux.h"
 #include "CommunProduits/Objets/Nombres/Octets.h"
@@ -15,11 +14,12 @@
 // are cut from it at a read offset (no copy of what is left after each message). A read asks for
 // the missing bytes of the message under way raised to a multiple of kTailleLecture, but never
 // more than max(kTailleLecture, bytes of that message already held). A message longer than
-// kTailleLecture is received into pieces of those sizes until its announced length is at most
-// twice what it holds plus a read; its buffer is then made at that length, the pieces joined into
-// it, and the rest read straight into it, so that most of a long message is never copied. So a
-// channel holds at most about twice what its peer really sent plus a few reads, whatever the
-// header announces; a header announcing more than the cap is refused.
+// kTailleLecture gets the buffer it is delivered in as soon as its header is read, its length
+// reserved but not filled: the buffer's size follows the reads, each zeroed only just before the
+// bytes are read over it, so that pages are committed as bytes arrive and nothing of a long
+// message is copied but its first read. So a channel commits at most about twice what its peer
+// really sent plus a few reads, whatever the header announces (a header announcing more than the
+// cap is refused); what it reserves beyond is address space only.
 //
 // Calling order: ZoneLecture, read at most its size into it, Recevoir(bytes read), then Extraire
 // until it answers Incomplet (or Refuse: the channel is then given up). One thread.
@@ -58,16 +58,11 @@ class TDecoupeurFlux {
   uint8_t VersionRecue() const { return Donnees()[FDebut + EnTeteFlux::kOffsetVersion]; }
   std::span<const uint8_t> DebutRecu() const;
 
-  // Bytes of memory held for the channel.
+  // Bytes of memory held for the channel: the receive buffer, and of a long message's buffer its
+  // size (what reads have committed), not what it reserves.
   size_t OctetsRetenus() const;
 
  private:
-  struct TMorceau {
-    std::unique_ptr<uint8_t[]> Octets;
-    size_t Capacite;
-    size_t Rempli;
-  };
-
   size_t Retenus() const { return FFin - FDebut; }
   // The bytes being cut: the receive buffer's, or those given to RecevoirAilleurs.
   const uint8_t* Donnees() const { return FAilleurs ? FAilleurs : FTampon.get(); }
@@ -75,12 +70,7 @@ class TDecoupeurFlux {
   // next read.
   void Conserver();
   void PreparerTampon();
-  void AjouterMorceau(size_t ACapacite);
   void CommencerCorps(uint32_t ALongueur);
-  // The long message's whole length fits in the memory bound.
-  bool CorpsAdmissible() const;
-  // FCorps at the message's length, the pieces joined at its start.
-  void RassemblerCorps();
   void TerminerCorps(TBytes& AMessage);
 
   const uint32_t FTailleMaxMessage;
@@ -92,12 +82,11 @@ class TDecoupeurFlux {
   // Bytes read elsewhere and not yet cut or kept: [FDebut, FFin) are theirs.
   const uint8_t* FAilleurs = nullptr;
   size_t FTailleSuivante = kTailleLecture;
-  // A long message under way: its body comes in pieces, then into FCorps once admissible, the
-  // receive buffer being empty meanwhile.
+  // A long message under way: its body is read into FCorps, of capacity its length, whose bytes
+  // [FRecusCorps, size) are the next read's zone; the receive buffer is empty meanwhile.
   bool FCorpsEnCours = false;
   uint32_t FLongueurCorps = 0;
   size_t FRecusCorps = 0;
-  std::vector<TMorceau> FMorceaux;
   TBytes FCorps;
   TypeControleEnTeteFlux FRefus = TypeControleEnTeteFlux::cefValide;
 };

@@ -223,9 +223,8 @@ TBytes TIntermediaireServiceCommunication::MessageVersion17(
   TypeSousMessage sousMessage{AAutorisations, {}, kPlaceEnTeteSousMessage};
   if (!ReprendreTrameRecue(enTete, AOctets, sousMessage)) {
     // Ciphered straight after the room for the frame's head: a lone message leaves without a
-    // copy.
-    sousMessage.Chiffre.reserve(kPlaceEnTeteSousMessage + kTailleEnTeteBlocClair + AOctets.size() +
-                                kTailleBlocAES);
+    // copy. The cipher reserves its exact output, deflated or not, with its nonce and tag: a guess
+    // from the clear length here fell short of what does not deflate, and allocated it twice.
     sousMessage.Chiffre.resize(kPlaceEnTeteSousMessage);
     const std::span<const uint8_t> morceaux[] = {enTete, AOctets};
     CompresserChiffrer(morceaux, AAutorisations, sousMessage.Chiffre);

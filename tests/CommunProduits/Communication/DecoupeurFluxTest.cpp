@@ -1,10 +1,13 @@
 #include "CommunProduits/Communication/DecoupeurFlux.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
 #include <functional>
+#include <memory>
 #include <random>
 #include <string>
 
@@ -208,6 +211,13 @@ TEST(DecoupeurFlux, RefusalsKeepWhatTheTextsNeed) {
   }
 }
 
+int64_t MemoireResidente() {
+  std::ifstream statm("/proc/self/statm");
+  int64_t taille = 0, residente = 0;
+  statm >> taille >> residente;
+  return residente * sysconf(_SC_PAGESIZE);
+}
+
 TEST(DecoupeurFlux, AHugeAnnouncedLengthCommitsOnlyWhatArrives) {
   TDecoupeurFlux decoupeur(EnTeteFlux::kLongueurMax);
   Octets flux = EnTete(0xA0, "MorvnLx", EnTeteFlux::kControle * EnTeteFlux::kLongueurMax);
@@ -219,10 +229,28 @@ TEST(DecoupeurFlux, AHugeAnnouncedLengthCommitsOnlyWhatArrives) {
   EXPECT_LE(a.RetenusMax, 2 * flux.size() + 2 * TDecoupeurFlux::kTailleLecture + 32);
 }
 
-// A long message is read into pieces only until its length fits the memory bound: from then on
-// reads go into the very buffer delivered, so that at least half of what came after the first
-// read is never copied.
-TEST(DecoupeurFlux, TheEndOfALongMessageIsReadStraightIntoTheBufferDelivered) {
+// What the process really holds: peers announcing 256 MiB each and sending 100 kB get their
+// buffers' length reserved, not committed.
+TEST(DecoupeurFlux, PeersAnnouncingLongMessagesAndSendingLittleCommitLittle) {
+  constexpr size_t kPairs = 8, kEnvoyes = 100000;
+  constexpr uint32_t kAnnonce = 256 * 1024 * 1024;
+  Octets flux = EnTete(0xA0, "MorvnLx", EnTeteFlux::kControle * kAnnonce);
+  flux.resize(flux.size() + kEnvoyes, 0x55);
+  std::vector<std::unique_ptr<TDecoupeurFlux>> decoupeurs;
+  const int64_t avant = MemoireResidente();
+  for (size_t i = 0; i < kPairs; ++i) {
+    decoupeurs.push_back(std::make_unique<TDecoupeurFlux>(kAnnonce));
+    const TAlimentation a = Alimenter(*decoupeurs.back(), flux, [] { return 20000; });
+    EXPECT_TRUE(a.Messages.empty());
+    EXPECT_EQ(a.DepassementBorne, 0u);
+  }
+  const size_t borne = kPairs * (2 * flux.size() + 2 * TDecoupeurFlux::kTailleLecture);
+  EXPECT_LE(MemoireResidente() - avant, static_cast<int64_t>(borne + (8 << 20)));
+}
+
+// A long message is read straight into the buffer delivered from its second read on: only what
+// its first read brought is copied.
+TEST(DecoupeurFlux, ALongMessageIsReadStraightIntoTheBufferDelivered) {
   for (const size_t taille : {size_t{20000}, size_t{65600}, size_t{1} << 20}) {
     const Octets flux = Flux({Message(taille, 4)});
     TDecoupeurFlux decoupeur(kTailleMax);
@@ -244,7 +272,7 @@ TEST(DecoupeurFlux, TheEndOfALongMessageIsReadStraightIntoTheBufferDelivered) {
     for (const std::span<uint8_t> zone : zones)
       if (zone.data() >= message.data() && zone.data() < message.data() + message.size())
         surPlace += zone.size();
-    EXPECT_GE(2 * surPlace, flux.size() - zones.front().size()) << taille;
+    EXPECT_EQ(surPlace, flux.size() - zones.front().size()) << taille;
     EXPECT_TRUE(decoupeur.Vide());
   }
 }
