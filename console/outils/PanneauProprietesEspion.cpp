@@ -9,6 +9,7 @@
 #include "CommunProduits/Affichage/Controles/ControlesStd.h"
 #include "CommunProduits/Affichage/Controles/EditionPasAPas.h"
 #include "CommunProduits/Affichage/Controles/EditionSkinnee.h"
+#include "CommunProduits/Affichage/Dessin/CodesGlyphes.h"
 #include "CommunProduits/Affichage/Dessin/JeuxCouleurs.h"
 #include "CommunProduits/Affichage/Listes/HoteSkinListe.h"
 #include "CommunProduits/Affichage/Plateforme/Metriques.h"
@@ -22,7 +23,6 @@
 namespace {
 
 constexpr int32_t kHauteurLigne = 20;
-constexpr TypeCodeChar kGlypheDeroulant = 61655;
 constexpr StringView kNomsAlignements[] = {u"alNone",  u"alTop",    u"alBottom", u"alLeft",
                                            u"alRight", u"alClient", u"alCustom"};
 constexpr StringView kLibellesBoxModel[] = {u"Left",   u"Top",   u"Width",   u"Height",
@@ -205,7 +205,7 @@ void TFicheEspionStructureF11::CreerLignesUnites() {
   BtnDropDownUses->SetParent(PanelUnit);
   BtnDropDownUses->SetAlign(alRight);
   BtnDropDownUses->SetWidth(MulDiv(20, GetCurrentPPI(), 96));
-  BtnDropDownUses->SetGlyphe(kGlypheDeroulant, clNone);
+  BtnDropDownUses->SetGlyphe(C_icon_angle_down, clNone);
   BtnDropDownUses->OnClick = TNotifyEvent(this, &TFicheEspionStructureF11::BtnDropDownUsesClick);
   CreerComposantDans(PopupMenuUses, this);
   BtnDropDownUses->SetMenuDeroulant(PopupMenuUses);
