@@ -11,32 +11,11 @@
 #include "CommunProduits/Affichage/Widgets/InfosDebug.h"
 #include "CommunProduits/Application/MessageSimple.h"
 #include "CommunProduits/Base/Format.h"
-#include "CommunProduits/Plateforme/Fichiers.h"
 #include "console/outils/FicheEspionStructureF11.h"
 
 namespace {
 
 constexpr StringView kSansCommentaire = u"// Pas de commentaires";
-// The folders of code that is not the program's own, where no constructor is looked for.
-constexpr StringView kDossiersLibrairies[] = {u"/Librairies/", u"/Plateforme/", u"/Noyau/"};
-constexpr uint64_t kTailleMaxSource = 4 * 1024 * 1024;
-
-bool DansLibrairie(StringView ADossierProjet, StringView AChemin) {
-  const String relatif =
-      u"/" + String(AChemin.substr(std::min(AChemin.size(), ADossierProjet.size() + 1)));
-  for (const StringView dossier : kDossiersLibrairies)
-    if (relatif.find(dossier) != String::npos) return true;
-  return false;
-}
-
-// Whether the file has a line defining the constructor of AClasse ("TClasse::TClasse(").
-bool DefinitConstructeur(StringView AChemin, StringView AClasse) {
-  std::vector<uint8_t> octets;
-  if (LireFichierEntier(AChemin, octets, kTailleMaxSource) != 0) return false;
-  const String texte =
-      DepuisUtf8(std::string_view(reinterpret_cast<const char*>(octets.data()), octets.size()));
-  return texte.find(String(AClasse) + u"::" + String(AClasse) + u"(") != String::npos;
-}
 
 std::unique_ptr<TDbgCommandList> CommandesDebug(TControl* AControle) {
   void* interface = nullptr;
@@ -139,20 +118,8 @@ void TFicheEspionStructureF11::ExecuterCommandeDebug(TObject* ASender) {
 bool TFicheEspionStructureF11::OuvrirConstructeurClasse(StringView ANomClasse) {
   TSearchPathUses recherche;
   if (!RechercherUnite(EdUnit->GetText(), recherche, true)) return false;
-  // Each unit's header, then its .cpp, where constructors are mostly defined.
-  std::vector<String> fichiers{recherche.FilePath};
-  for (const auto* uses : {&recherche.UsesInterfaces, &recherche.UsesImplementation})
-    fichiers.insert(fichiers.end(), uses->begin(), uses->end());
-  for (const String& fichier : fichiers) {
-    if (fichier.starts_with(u"//") || DansLibrairie(recherche.DossierProjet, fichier)) continue;
-    std::vector<String> candidats{fichier};
-    if (fichier.ends_with(u".h"))
-      candidats.push_back(fichier.substr(0, fichier.size() - 2) + u".cpp");
-    for (const String& candidat : candidats)
-      if (FichierExiste(candidat) && DefinitConstructeur(candidat, ANomClasse)) {
-        OuvrirDansBureau(candidat, u"open");
-        return true;
-      }
-  }
-  return false;
+  const String fichier = FichierConstructeur(recherche, ANomClasse);
+  if (fichier.empty()) return false;
+  OuvrirDansBureau(fichier, u"open");
+  return true;
 }

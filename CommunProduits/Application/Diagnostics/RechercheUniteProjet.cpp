@@ -15,13 +15,18 @@ constexpr StringView kUniteIntrouvable =
     u"Cette unité n'est pas référencée dans le dpr de cet exécutable";
 // Sources and CMake files are small; a larger file is not one of them.
 constexpr uint64_t kTailleMaxSource = 4 * 1024 * 1024;
+constexpr StringView kDossiersLibrairies[] = {u"/Librairies/", u"/Plateforme/", u"/Noyau/"};
 
-std::optional<std::vector<String>> LireLignes(StringView AChemin) {
+std::optional<String> LireTexte(StringView AChemin) {
   std::vector<uint8_t> octets;
   if (LireFichierEntier(AChemin, octets, kTailleMaxSource) != 0) return std::nullopt;
-  const String texte =
-      DepuisUtf8(std::string_view(reinterpret_cast<const char*>(octets.data()), octets.size()));
-  return DecouperChaine(texte, u"\n", -1, true);
+  return DepuisUtf8(std::string_view(reinterpret_cast<const char*>(octets.data()), octets.size()));
+}
+
+std::optional<std::vector<String>> LireLignes(StringView AChemin) {
+  const std::optional<String> texte = LireTexte(AChemin);
+  if (!texte) return std::nullopt;
+  return DecouperChaine(*texte, u"\n", -1, true);
 }
 
 bool DeclareLeProjet(StringView ADossier) {
@@ -118,4 +123,27 @@ bool RechercherUniteDansProjet(StringView ANomUnite, TSearchPathUses& AResultat,
   const size_t barre = executable.rfind(u'/');
   return RechercherUniteDepuis(barre == String::npos ? String() : executable.substr(0, barre),
                                ANomUnite, AResultat, AvecUses);
+}
+
+String FichierConstructeur(const TSearchPathUses& AUnite, StringView AClasse) {
+  const String constructeur = String(AClasse) + u"::" + String(AClasse) + u"(";
+  std::vector<String> fichiers{AUnite.FilePath};
+  for (const auto* uses : {&AUnite.UsesInterfaces, &AUnite.UsesImplementation})
+    fichiers.insert(fichiers.end(), uses->begin(), uses->end());
+  for (const String& fichier : fichiers) {
+    if (fichier.starts_with(u"//") || !fichier.starts_with(AUnite.DossierProjet + u"/")) continue;
+    const String relatif = fichier.substr(AUnite.DossierProjet.size());
+    bool librairie = false;
+    for (const StringView dossier : kDossiersLibrairies)
+      librairie = librairie || relatif.find(dossier) != String::npos;
+    if (librairie) continue;
+    std::vector<String> candidats{fichier};
+    if (fichier.ends_with(u".h"))
+      candidats.push_back(fichier.substr(0, fichier.size() - 2) + u".cpp");
+    for (const String& candidat : candidats) {
+      const std::optional<String> texte = LireTexte(candidat);
+      if (texte && texte->find(constructeur) != String::npos) return candidat;
+    }
+  }
+  return String();
 }

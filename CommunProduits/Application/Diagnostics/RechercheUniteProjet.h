@@ -24,3 +24,9 @@ bool RechercherUniteDansProjet(StringView ANomUnite, TSearchPathUses& AResultat,
 // The same, walking up from ADossierDepart.
 bool RechercherUniteDepuis(StringView ADossierDepart, StringView ANomUnite,
                            TSearchPathUses& AResultat, bool AvecUses);
+
+// The first of the unit's files and of the files it includes, in that order, that defines the
+// constructor of AClasse (a line holding "AClasse::AClasse("): each header tried with the .cpp
+// beside it, the folders of code that is not the program's own ("Librairies", "Plateforme",
+// "Noyau") skipped. Empty when none does.
+String FichierConstructeur(const TSearchPathUses& AUnite, StringView AClasse);

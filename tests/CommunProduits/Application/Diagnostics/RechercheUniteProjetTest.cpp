@@ -32,9 +32,10 @@ class RechercheUniteProjetTest : public ::testing::Test {
                        "#include \"module/Unite.h\"\n\n#include \"module/Base.h\"\n");
     EcrireFichierEssai(FRacine / "module/Base.h", "#pragma once\n");
     EcrireFichierEssai(FRacine / "module/Dessin.h", "#pragma once\n");
+    EcrireFichierEssai(FRacine / "module/Dessin.cpp", "TDessin::TDessin() {}\n");
     EcrireFichierEssai(FRacine / "module/Seule.cpp", "#include \"module/Base.h\"\n");
     EcrireFichierEssai(RacineTests() / "hors/Secret.h", "#pragma once\n");
-    EcrireFichierEssai(RacineTests() / "hors/Secret.cpp", "\n");
+    EcrireFichierEssai(RacineTests() / "hors/Secret.cpp", "TSecret::TSecret() {}\n");
   }
 
   String Chemin(const std::string& ARelatif) const {
@@ -84,6 +85,17 @@ TEST_F(RechercheUniteProjetTest, UnitsOutsideTheProjectAreNotFound) {
     EXPECT_EQ(recherche.FilePath, u"");
     EXPECT_TRUE(recherche.UsesInterfaces.empty());
   }
+}
+
+TEST_F(RechercheUniteProjetTest, ConstructorFoundInTheCppBesideAnIncludedHeader) {
+  TSearchPathUses recherche;
+  ASSERT_TRUE(
+      RechercherUniteDepuis(DepuisUtf8(FDepart.string()), u"module/Unite", recherche, true));
+  EXPECT_EQ(FichierConstructeur(recherche, u"TDessin"), Chemin("module/Dessin.cpp"));
+  EXPECT_EQ(FichierConstructeur(recherche, u"TAbsente"), u"");
+  // An include leaving the project is never read.
+  recherche.UsesInterfaces.push_back(DepuisUtf8((RacineTests() / "hors/Secret.h").string()));
+  EXPECT_EQ(FichierConstructeur(recherche, u"TSecret"), u"");
 }
 
 TEST_F(RechercheUniteProjetTest, NoProjectAboveTheStart) {
