@@ -29,6 +29,9 @@ foreach(edition EXE SHARED MODULE)
 endforeach()
 
 add_compile_options(-Wall -Wextra)
+# __FILE__ relative to the source tree: class descriptors name their unit by it, the same in every
+# clone and every cached object.
+add_compile_options(-fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=)
 if(KZ_WERROR)
   add_compile_options(-Werror)
   # GCC 12's optimiser reports overlaps inside std::string copies, overflows of vector inserts

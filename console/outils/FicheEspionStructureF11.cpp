@@ -12,6 +12,7 @@
 #include "CommunProduits/Affichage/Dessin/Html/TexteHtml.h"
 #include "CommunProduits/Affichage/Dessin/JeuxCouleurs.h"
 #include "CommunProduits/Affichage/Plateforme/Application.h"
+#include "CommunProduits/Affichage/Plateforme/Cadres.h"
 #include "CommunProduits/Affichage/Plateforme/Curseurs.h"
 #include "CommunProduits/Affichage/Plateforme/DialoguesFichiers.h"
 #include "CommunProduits/Affichage/Plateforme/Entrees.h"
@@ -445,6 +446,12 @@ void TFicheEspionStructureF11::RefreshDetails() {
 
   FChargement = true;
   EdName->SetText(NomOuSansNom(controle));
+  TControl* conteneur = controle;
+  while (conteneur && !dynamic_cast<TCustomForm*>(conteneur) &&
+         !dynamic_cast<TCustomFrame*>(conteneur))
+    conteneur = conteneur->GetParent();
+  EdUnit->SetText((conteneur ? conteneur : controle)->ClasseType().Unite());
+  EdClassUnit->SetText(controle->ClasseType().Unite());
   EdClassName->SetText(TexteAscendanceClasse(*controle, u"TControl"));
   TComponent* proprietaire = controle->GetOwner();
   EdOwner->SetText(
@@ -514,19 +521,6 @@ void TFicheEspionStructureF11::RefreshInfosDebug() {
                         : TNotifyEvent(this, &TFicheEspionStructureF11::ExecuterCommandeDebug);
     MnuCommandesDebug->Add(item);
   }
-}
-
-void TFicheEspionStructureF11::ExecuterCommandeDebug(TObject* ASender) {
-  auto* item = dynamic_cast<TMenuItem*>(ASender);
-  TControl* controle = GetControleSelectionne();
-  void* interface = nullptr;
-  if (!item || !controle || !controle->GetInterface(ICommandesDebug::IID, &interface)) return;
-  const IPtr<ICommandesDebug> commandes =
-      IPtr<ICommandesDebug>::Adopter(static_cast<ICommandesDebug*>(interface));
-  const std::unique_ptr<TDbgCommandList> liste = commandes->GetCommandesDebug();
-  const auto rang = static_cast<size_t>(item->Tag);
-  if (liste && rang < liste->size() && (*liste)[rang].Execute)
-    (*liste)[rang].Execute((*liste)[rang]);
 }
 
 void TFicheEspionStructureF11::AfficherTexteModifiable() {

@@ -12,6 +12,7 @@
 #include "CommunProduits/Affichage/Controles/MenuSurgissantDessine.h"
 #include "CommunProduits/Affichage/Plateforme/PanneauxDisposition.h"
 #include "CommunProduits/Affichage/Selection/KzTreeviewListe.h"
+#include "CommunProduits/Application/Diagnostics/RechercheUniteProjet.h"
 #include "CommunProduits/Objets/Modele/ObjetInterfacable.h"
 #include "console/outils/JournalProprietesEspion.h"
 #include "console/outils/SurimpressionEspion.h"
@@ -134,8 +135,19 @@ class TFicheEspionStructureF11 : public TImplemente<TKzSkinForm, IFicheEspionStr
   void CBInfosDebugClick(TObject* ASender);
   void BtnAppliquerTexteClick(TObject* ASender);
   void CBChangeStringChange(TObject* ASender);
-  // A debug command's menu item: the command its tag numbers, run through its handler.
+  // A debug command's menu item: the command its tag numbers, run through its handler, else the
+  // constructor of the class it names opened.
   void ExecuterCommandeDebug(TObject* ASender);
+
+  // Source navigation. A unit not found in the project shows why in a message box.
+  void BtnOpenUnitClick(TObject* ASender);
+  void BtnOpenClassUnitClick(TObject* ASender);
+  // PopupMenuUses rebuilt: the current control's debug commands naming a class, then the unit's
+  // includes by comment group.
+  void BtnDropDownUsesClick(TObject* ASender);
+  // The first file defining the class's constructor, among EdUnit's files and those they include
+  // outside the libraries' folders, opened; false when none does.
+  bool OuvrirConstructeurClasse(StringView ANomClasse);
 
   void MnuBringToFrontClick(TObject* ASender);
   void MnuSendToBackClick(TObject* ASender);
@@ -153,6 +165,12 @@ class TFicheEspionStructureF11 : public TImplemente<TKzSkinForm, IFicheEspionStr
   // Its boxes in their creation order.
   TFlowPanel* PanelTitreInfosDebug = nullptr;
   TKzEdit* EdName = nullptr;
+  TKzEdit* EdUnit = nullptr;
+  TPanel* PanelUnit = nullptr;
+  TKzButton* BtnOpenUnit = nullptr;
+  TKzFlatBoutonImage* BtnDropDownUses = nullptr;
+  TKzEdit* EdClassUnit = nullptr;
+  TKzButton* BtnOpenClassUnit = nullptr;
   TKzEdit* EdClassName = nullptr;
   TKzEdit* EdOwner = nullptr;
   TKzComboBox* CBChangeString = nullptr;
@@ -189,8 +207,11 @@ class TFicheEspionStructureF11 : public TImplemente<TKzSkinForm, IFicheEspionStr
   std::array<TKzFlatBoutonImage*, 5> BoutonsArbre{};
   TKzPopupMenu* PopupMenu = nullptr;
   TMenuItem* MnuCommandesDebug = nullptr;
+  TKzPopupMenu* PopupMenuUses = nullptr;
   TWCtrlFrameRect* Surimpression = nullptr;
   TKzColorDialog* KzColorDialog = nullptr;
+  // Where the project lookup starts; empty: the executable's folder.
+  String DossierDepartProjet;
 
  protected:
   ~TFicheEspionStructureF11() override = default;
@@ -220,6 +241,13 @@ class TFicheEspionStructureF11 : public TImplemente<TKzSkinForm, IFicheEspionStr
   void DeployerPeres(uint32_t ANumero);
   // Its parents deployed first, so that it shows.
   void ActiverNoeudDe(uint32_t ANumero);
+  void CreerLignesUnites();
+  // The unit looked up in the project; false, its reason shown, when it is not there.
+  bool RechercherUnite(StringView AUnite, TSearchPathUses& AResultat, bool AvecUses);
+  void OuvrirUnite(StringView AUnite);
+  void AjouterMenuUses(StringView ATitre, const std::vector<String>& AUses,
+                       StringView ADossierProjet);
+  void OuvrirFichierUsesClick(TObject* ASender);
 
   IPtr<IInstanciateurFicheEspionStructureF11> FOuvreur;
   TypeF11Params FOptions;

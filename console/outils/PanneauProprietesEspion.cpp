@@ -5,9 +5,11 @@
 #include <optional>
 
 #include "CommunProduits/Affichage/Controles/BoiteCombinee.h"
+#include "CommunProduits/Affichage/Controles/BoutonPlatImage.h"
 #include "CommunProduits/Affichage/Controles/ControlesStd.h"
 #include "CommunProduits/Affichage/Controles/EditionPasAPas.h"
 #include "CommunProduits/Affichage/Controles/EditionSkinnee.h"
+#include "CommunProduits/Affichage/Dessin/CodesGlyphes.h"
 #include "CommunProduits/Affichage/Dessin/JeuxCouleurs.h"
 #include "CommunProduits/Affichage/Listes/HoteSkinListe.h"
 #include "CommunProduits/Affichage/Plateforme/Metriques.h"
@@ -131,49 +133,86 @@ void TFicheEspionStructureF11::CreerPanneauBas() {
 
   // The middle column, a share of what the fixed ones leave, takes the rest at every size.
   constexpr TCellItem kFixe20{ssAbsolute, kHauteurLigne};
-  GridNames = CreerGrille(PanelBottom, {{ssAbsolute, 70}, {ssPercent, 100}, {ssAbsolute, 96}},
-                          {kFixe20, kFixe20, kFixe20, kFixe20, {ssPercent, 100}, {ssAbsolute, 14}});
+  GridNames = CreerGrille(
+      PanelBottom, {{ssAbsolute, 70}, {ssPercent, 100}, {ssAbsolute, 96}},
+      {kFixe20, kFixe20, kFixe20, kFixe20, kFixe20, kFixe20, {ssPercent, 100}, {ssAbsolute, 14}});
   GridNames->SetAlign(alClient);
   GridNames->SetAlignWithMargins(true);
   GridNames->SetMargins({0, 0, 5, 0});
-  const auto ligne = [this](int32_t ARang, StringView ALibelle, TKzEdit*& AEdition) {
+  // Over two columns, or one when the row ends with a button.
+  const auto ligne = [this](int32_t ARang, StringView ALibelle, TKzEdit*& AEdition,
+                            int32_t AColonnes = 2) {
     GridNames->SetControlCell(CreerLibelle(GridNames, ALibelle), 0, ARang);
     AEdition = CreerEdition(GridNames, true);
-    GridNames->SetControlCell(AEdition, 1, ARang, 2);
+    GridNames->SetControlCell(AEdition, 1, ARang, AColonnes);
   };
   ligne(0, u"Name", EdName);
-  ligne(1, u"Owner", EdOwner);
-  ligne(2, u"Class ", EdClassName);
+  ligne(1, u"Unit ", EdUnit, 1);
+  ligne(2, u"Class Unit ", EdClassUnit, 1);
+  ligne(3, u"Owner", EdOwner);
+  ligne(4, u"Class ", EdClassName);
+  CreerLignesUnites();
 
   CreerComposantDans(CBChangeString, this);
   CBChangeString->SetParent(GridNames);
   CBChangeString->SetAlign(alClient);
-  GridNames->SetControlCell(CBChangeString, 0, 3);
+  GridNames->SetControlCell(CBChangeString, 0, 5);
   for (const StringView propriete : {u"Caption", u"Hint", u"Name"})
     CBChangeString->GetItems()->Add(propriete);
   CBChangeString->SetItemIndex(0);
   CBChangeString->OnChange = TNotifyEvent(this, &TFicheEspionStructureF11::CBChangeStringChange);
   EdCaption = CreerEdition(GridNames, false);
-  GridNames->SetControlCell(EdCaption, 1, 3);
+  GridNames->SetControlCell(EdCaption, 1, 5);
   CreerComposantDans(BtnAppliquerTexte, this);
   BtnAppliquerTexte->SetParent(GridNames);
   BtnAppliquerTexte->SetAlign(alClient);
   BtnAppliquerTexte->SetCaption(u"▶ Appliquer Texte");
   BtnAppliquerTexte->OnClick =
       TNotifyEvent(this, &TFicheEspionStructureF11::BtnAppliquerTexteClick);
-  GridNames->SetControlCell(BtnAppliquerTexte, 2, 3);
+  GridNames->SetControlCell(BtnAppliquerTexte, 2, 5);
 
   CreerComposantDans(HVLog, this);
   HVLog->SetParent(GridNames);
   HVLog->SetAlign(alClient);
   HVLog->GetFont()->SetName(u"Courier New");
   HVLog->GetFont()->SetStyle(0);
-  GridNames->SetControlCell(HVLog, 0, 4, 3);
+  GridNames->SetControlCell(HVLog, 0, 6, 3);
   LblInfos = CreerLibelle(GridNames, u"");
   LblInfos->Transparent = false;
   LblInfos->SetColor(0xE2E2E2);
   LblInfos->GetFont()->SetColor(clBlack);
-  GridNames->SetControlCell(LblInfos, 0, 5, 3);
+  GridNames->SetControlCell(LblInfos, 0, 7, 3);
+}
+
+void TFicheEspionStructureF11::CreerLignesUnites() {
+  const auto bouton = [this](TWinControl* AParent, StringView ACaption,
+                             void (TFicheEspionStructureF11::*AClic)(TObject*)) {
+    TKzButton* resultat = nullptr;
+    CreerComposantDans(resultat, this);
+    resultat->SetParent(AParent);
+    resultat->SetAlign(alClient);
+    resultat->SetCaption(ACaption);
+    resultat->OnClick = TNotifyEvent(this, AClic);
+    return resultat;
+  };
+  CreerComposantDans(PanelUnit, this);
+  PanelUnit->SetParent(GridNames);
+  PanelUnit->SetAlign(alClient);
+  PanelUnit->BevelOuter = bvNone;
+  PanelUnit->ShowCaption = false;
+  GridNames->SetControlCell(PanelUnit, 2, 1);
+  CreerComposantDans(BtnDropDownUses, this);
+  BtnDropDownUses->SetParent(PanelUnit);
+  BtnDropDownUses->SetAlign(alRight);
+  BtnDropDownUses->SetWidth(MulDiv(20, GetCurrentPPI(), 96));
+  BtnDropDownUses->SetGlyphe(C_icon_angle_down, clNone);
+  BtnDropDownUses->OnClick = TNotifyEvent(this, &TFicheEspionStructureF11::BtnDropDownUsesClick);
+  CreerComposantDans(PopupMenuUses, this);
+  BtnDropDownUses->SetMenuDeroulant(PopupMenuUses);
+  BtnOpenUnit = bouton(PanelUnit, u"OPEN UNIT", &TFicheEspionStructureF11::BtnOpenUnitClick);
+  BtnOpenClassUnit =
+      bouton(GridNames, u"OPEN CLASS UNIT", &TFicheEspionStructureF11::BtnOpenClassUnitClick);
+  GridNames->SetControlCell(BtnOpenClassUnit, 2, 2);
 }
 
 void TFicheEspionStructureF11::CreerPanneauDroit() {

@@ -1,12 +1,5 @@
 #include "CommunProduits/Application/Diagnostics/AidesDeveloppeur.h"
 
-bool RechercherUniteDansProjet(StringView /*ANomUnite*/, TSearchPathUses& AResultat,
-                               bool /*AvecUses*/) {
-  AResultat = TSearchPathUses();
-  AResultat.ErrorNotFound = u"Le dpr n'est pas à l'endroit attendu";
-  return false;
-}
-
 String TexteErreurAvecDetail(IResultat& AResultat, uint32_t AOptions) {
   String texte = AResultat.GetMessage();
   const std::vector<IPtr<IResultat>> sousResultats = AResultat.GetTousLesSousResultats();

@@ -11,6 +11,13 @@ struct TClasse {
   const char16_t* Nom;
   const TClasse* Parent;  // null for the root, TObject
   size_t TailleInstance;  // the C++ object's size, which readers count against their budget
+  // The source file that declares the class, its __FILE__: relative to the source tree or to the
+  // build folder in it (the build maps the tree's own path away).
+  const char* Fichier;
+
+  // The class's unit: its file without extension ("console/outils/MenuVesk"), which names the
+  // header and the .cpp beside it.
+  String Unite() const;
 
   bool HeriteDe(const TClasse& AAncetre) const {
     for (const TClasse* c = this; c; c = c->Parent)
@@ -20,11 +27,11 @@ struct TClasse {
 };
 
 // Declares the class descriptor of a class; place it in the class's public section.
-#define KZ_CLASSE(Nom, ClasseParente)                                             \
-  static const TClasse& Classe() {                                                \
-    static const TClasse classe{u"" #Nom, &ClasseParente::Classe(), sizeof(Nom)}; \
-    return classe;                                                                \
-  }                                                                               \
+#define KZ_CLASSE(Nom, ClasseParente)                                                       \
+  static const TClasse& Classe() {                                                          \
+    static const TClasse classe{u"" #Nom, &ClasseParente::Classe(), sizeof(Nom), __FILE__}; \
+    return classe;                                                                          \
+  }                                                                                         \
   const TClasse& ClasseType() const override { return Classe(); }
 
 // Root of the classes that have a class descriptor.
@@ -40,7 +47,7 @@ class TObject {
   }
 
   static const TClasse& Classe() {
-    static const TClasse classe{u"TObject", nullptr, sizeof(TObject)};
+    static const TClasse classe{u"TObject", nullptr, sizeof(TObject), __FILE__};
     return classe;
   }
   virtual const TClasse& ClasseType() const { return Classe(); }

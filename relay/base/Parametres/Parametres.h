@@ -195,7 +195,7 @@ class TParametre : public TImplemente<TCustomParametre, IParametre<TMethodes>> {
   // The class is named after its kind ("TParametreInteger"), as peers and files know it.
   static const TClasse& Classe() {
     static const TClasse classe{TMethodes::NomClasseParametre, &TCustomParametre::Classe(),
-                                sizeof(TParametre)};
+                                sizeof(TParametre), __FILE__};
     return classe;
   }
   const TClasse& ClasseType() const override { return Classe(); }

@@ -78,9 +78,9 @@ class TAbonneAvantDestructionEssai final
 // Classes that other refreshable objects are attached under: one object per class.
 const TClasse kClasseActualisablePrioritaire{u"TActualisablePrioritaireEssai",
                                              &TActualisableEssai::Classe(),
-                                             sizeof(TActualisableEssai)};
+                                             sizeof(TActualisableEssai), __FILE__};
 const TClasse kClasseNonActualisee{u"TNonActualiseEssai", &TActualisableEssai::Classe(),
-                                   sizeof(TActualisableEssai)};
+                                   sizeof(TActualisableEssai), __FILE__};
 
 class EntiteAdministrable : public EntitesEssai {
  protected:

@@ -15,6 +15,7 @@
 #include "CommunProduits/Affichage/Plateforme/Entrees.h"
 #include "CommunProduits/Affichage/Plateforme/Metriques.h"
 #include "CommunProduits/Affichage/Widgets/CasesHtml.h"
+#include "CommunProduits/Affichage/Widgets/InfosDebug.h"
 #include "CommunProduits/Application/MessageSimple.h"
 #include "CommunProduits/Objets/Modele/SingletonDictionnaireExtensions.h"
 #include "CommunProduits/Plateforme/Fichiers.h"
@@ -22,10 +23,29 @@
 #include "tests/Support/Affichage/ClavierEssai.h"
 #include "tests/Support/Affichage/EnvironnementAffichage.h"
 #include "tests/Support/Affichage/EtapesModalesEssai.h"
+#include "tests/Support/BureauEssai.h"
+#include "tests/Support/FichiersEssai.h"
 #include "tests/Support/MessagesSimplesEssai.h"
 #include "tests/console/outils/FicheStructureEssai.h"
 
 namespace {
+
+// A panel whose debug commands run a handler or name classes.
+class TPanneauCommandes : public TImplemente<TPanel, ICommandesDebug> {
+ public:
+  KZ_CLASSE(TPanneauCommandes, TPanel)
+  using TImplemente::TImplemente;
+
+  std::unique_ptr<TDbgCommandList> GetCommandesDebug() override {
+    auto commandes = std::make_unique<TDbgCommandList>();
+    commandes->AjouterCommande(u"Compter", [this](const TDbgCommand&) { ++Executions; });
+    commandes->AjouterCommandeClasse(u"Voir TCible", u"TCible");
+    commandes->AjouterCommandeClasse(u"Voir TAbsente", u"TAbsente");
+    return commandes;
+  }
+
+  int Executions = 0;
+};
 
 class FicheEspionStructureF11Test : public TEtapesModalesEssai {
  protected:
@@ -411,6 +431,115 @@ TEST_F(FicheEspionStructureF11Test, ColoursAndFontSizeGoToEverySelectedControl) 
   EXPECT_EQ(espion->PColor->GetColor(), TColor(0x123456));
   EXPECT_EQ(espion->EdFtClr->GetText(), LibelleCouleur(0x00FF00));
   EXPECT_EQ(espion->PFtClr->GetColor(), TColor(0x00FF00));
+}
+
+// A project in a temporary folder holding the unit of the fixture's form class, whose includes
+// lead to a constructor of TCible in a library folder and another in the program's own.
+class NavigationSourcesEspionTest : public FicheEspionStructureF11Test {
+ protected:
+  void SetUp() override {
+    FicheEspionStructureF11Test::SetUp();
+    const std::string unite = EnUtf8(TForm::Classe().Unite());
+    EcrireFichierEssai(FRacine / "CMakeLists.txt", "project(Essai)\n");
+    EcrireFichierEssai(FRacine / (unite + ".h"),
+                       "#pragma once\n#include \"module/Sans.h\"\n// Dessin\n"
+                       "#include \"Plateforme/Faux.h\"\n#include \"module/Cible.h\"\n");
+    EcrireFichierEssai(FRacine / (unite + ".cpp"), "#include \"" + unite + ".h\"\n");
+    EcrireFichierEssai(FRacine / "module/Sans.h", "#pragma once\n");
+    EcrireFichierEssai(FRacine / "Plateforme/Faux.h", "#pragma once\n");
+    EcrireFichierEssai(FRacine / "Plateforme/Faux.cpp", "TCible::TCible() {}\n");
+    EcrireFichierEssai(FRacine / "module/Cible.h", "class TCible {\n  TCible();\n};\n");
+    EcrireFichierEssai(FRacine / "module/Cible.cpp", "// TCible\n\nTCible::TCible() {}\n");
+    FPanneau = FStructure->Controle<TPanneauCommandes>(FStructure->Fiche, u"Commandes",
+                                                       {10, 200, 100, 40});
+  }
+
+  TFicheEspionStructureF11* OuvrirSurProjet() {
+    TFicheEspionStructureF11* espion = Ouvrir(FPanneau);
+    espion->DossierDepartProjet = DepuisUtf8(FRacine.string());
+    return espion;
+  }
+
+  std::string Chemin(const std::string& ARelatif) const { return (FRacine / ARelatif).string(); }
+
+  // Each item's caption, its sub-items indented below it.
+  static void Legendes(const TMenuItem& AItem, std::vector<std::string>& ALegendes,
+                       const std::string& AMarge = "") {
+    for (int32_t i = 0; i < AItem.GetCount(); ++i) {
+      ALegendes.push_back(AMarge + EnUtf8(AItem.GetItems(i)->Caption));
+      Legendes(*AItem.GetItems(i), ALegendes, AMarge + "  ");
+    }
+  }
+
+  const std::filesystem::path FRacine = RacineTests() / "projet-espion";
+  TPanneauCommandes* FPanneau = nullptr;
+  TBureauEssai FBureau;
+};
+
+TEST_F(NavigationSourcesEspionTest, UnitRowsNameTheFormsAndTheClasssUnitsInTheSourceTree) {
+  TFicheEspionStructureF11* espion = Ouvrir(FPanneau);
+  EXPECT_EQ(espion->EdUnit->GetText(), u"CommunProduits/Affichage/Plateforme/Fiches");
+  EXPECT_EQ(espion->EdClassUnit->GetText(), u"tests/console/outils/FicheEspionStructureF11Test");
+
+  // From the test program's folder, the real tree: the class unit opens as the .cpp it lies in.
+  espion->BtnOpenClassUnitClick(nullptr);
+  const std::vector<std::string> ouverts = TBureauEssai::ArgumentsRecus();
+  ASSERT_EQ(ouverts.size(), 1u);
+  EXPECT_TRUE(ouverts[0].ends_with("/tests/console/outils/FicheEspionStructureF11Test.cpp"))
+      << ouverts[0];
+  EXPECT_TRUE(FMessages.empty());
+}
+
+TEST_F(NavigationSourcesEspionTest, DropDownListsTheClassCommandsThenTheIncludesByGroup) {
+  TFicheEspionStructureF11* espion = OuvrirSurProjet();
+  const std::string unite = EnUtf8(TForm::Classe().Unite());
+  espion->BtnDropDownUsesClick(nullptr);
+  std::vector<std::string> legendes;
+  Legendes(*espion->PopupMenuUses->GetItems(), legendes);
+  EXPECT_EQ(legendes, (std::vector<std::string>{
+                          "Voir TCible", "Voir TAbsente", "-", "Uses Interface (3)",
+                          "  // Pas de commentaires (1)", "    module/Sans.h", "  // Dessin (2)",
+                          "    Plateforme/Faux.h", "    module/Cible.h", "Uses Implementation (1)",
+                          "  // Pas de commentaires (1)", "    " + unite + ".h"}));
+  // Built anew at each drop.
+  espion->BtnDropDownUsesClick(nullptr);
+  EXPECT_EQ(espion->PopupMenuUses->GetItems()->GetCount(), 5);
+
+  TMenuItem* cible = espion->PopupMenuUses->GetItems()->GetItems(3)->GetItems(1)->GetItems(1);
+  cible->OnClick(cible);
+  EXPECT_EQ(TBureauEssai::ArgumentsRecus(), std::vector<std::string>{Chemin("module/Cible.h")});
+  espion->BtnOpenUnitClick(nullptr);
+  EXPECT_EQ(TBureauEssai::ArgumentsRecus(), std::vector<std::string>{Chemin(unite + ".h")});
+}
+
+TEST_F(NavigationSourcesEspionTest, ClassCommandsOpenTheConstructorPastTheLibraryFolders) {
+  TFicheEspionStructureF11* espion = OuvrirSurProjet();
+  espion->BtnDropDownUsesClick(nullptr);
+  TMenuItem* voir = espion->PopupMenuUses->GetItems()->GetItems(0);
+  EXPECT_EQ(voir->Tag, 1);
+  espion->ExecuterCommandeDebug(voir);
+  EXPECT_EQ(TBureauEssai::ArgumentsRecus(), std::vector<std::string>{Chemin("module/Cible.cpp")});
+  EXPECT_FALSE(espion->OuvrirConstructeurClasse(u"TAbsente"));
+
+  // A command with its own handler runs it.
+  auto* compter = CreerComposant<TMenuItem>(espion);
+  compter->Tag = 0;
+  espion->ExecuterCommandeDebug(compter);
+  EXPECT_EQ(FPanneau->Executions, 1);
+}
+
+TEST_F(NavigationSourcesEspionTest, AUnitNotFoundSaysWhyAndOpensNothing) {
+  TFicheEspionStructureF11* espion = OuvrirSurProjet();
+  espion->EdUnit->SetText(u"../projet-espion/module/Cible");
+  espion->BtnDropDownUsesClick(nullptr);
+  EXPECT_EQ(espion->PopupMenuUses->GetItems()->GetCount(), 0);
+  espion->DossierDepartProjet = DepuisUtf8((RacineTests() / "bureau").string());
+  espion->BtnOpenUnitClick(nullptr);
+  EXPECT_FALSE(espion->OuvrirConstructeurClasse(u"TCible"));
+  EXPECT_EQ(FMessages, (std::vector<std::string>{
+                           "message Cette unité n'est pas référencée dans le dpr de cet exécutable",
+                           "message Le dpr n'est pas à l'endroit attendu",
+                           "message Le dpr n'est pas à l'endroit attendu"}));
 }
 
 }  // namespace

@@ -183,11 +183,6 @@ TEST(AidesDeveloppeur, DetailOfSubResults) {
   EXPECT_EQ(TexteErreurAvecDetail(*resultat, kDetailSurUneLigne),
             u"Échec (Détail : un - un.un - deux)");
   EXPECT_EQ(TexteErreurAvecDetail(*resultat, 0), u"Échec\r\n\r\nDétail :\r\nun\r\nun.un\r\ndeux");
-  TSearchPathUses recherche;
-  recherche.FilePath = u"ancien";
-  EXPECT_FALSE(RechercherUniteDansProjet(u"Unite", recherche, true));
-  EXPECT_EQ(recherche.ErrorNotFound, u"Le dpr n'est pas à l'endroit attendu");
-  EXPECT_EQ(recherche.FilePath, u"");
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ class TFeuille : public TIntermediaire {
   KZ_CLASSE(TFeuille, TIntermediaire)
 };
 // Same name as TFeuille, another class.
-const TClasse kHomonyme{u"TFeuille", &TObject::Classe(), sizeof(TObject)};
+const TClasse kHomonyme{u"TFeuille", &TObject::Classe(), sizeof(TObject), __FILE__};
 
 TEST(ListeMetaInfo, SameGuidGivesTheSameObjectAndIgnoresTheSecondName) {
   TListeMetaInfo liste;
@@ -122,9 +122,9 @@ class TObjetSimple : public TObject {
   std::string& FJournal;
   char FNom;
 };
-const TClasse kClasseA{u"TA", &TObject::Classe(), sizeof(TObject)};
-const TClasse kClasseB{u"TB", &TObject::Classe(), sizeof(TObject)};
-const TClasse kClasseC{u"TC", &TObject::Classe(), sizeof(TObject)};
+const TClasse kClasseA{u"TA", &TObject::Classe(), sizeof(TObject), __FILE__};
+const TClasse kClasseB{u"TB", &TObject::Classe(), sizeof(TObject), __FILE__};
+const TClasse kClasseC{u"TC", &TObject::Classe(), sizeof(TObject), __FILE__};
 
 TEST(DictionnaireObjetParClasse, OwnedObjectsAreFreedLastRegisteredFirstAndOthersSurvive) {
   std::string journal;
