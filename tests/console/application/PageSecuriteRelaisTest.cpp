@@ -188,6 +188,9 @@ TEST_F(PageSecuriteRelais, LevelAndBlockStoredByTheRelayPanelAndSecurityEvents) 
   EXPECT_FALSE(page->LabelAvertissementParametresIncoherents->GetVisible());
   Capturer("pages-relais-securite-gestion-adresses.png");
 
+  EXPECT_EQ(EnUtf8(page->TabSheetVoirLesConnexions->GetCaption()), "Voir les connexions");
+  EXPECT_EQ(EnUtf8(page->TabSheetJournalEvenements->GetCaption()),
+            "Journal des évènements de sécurité");
   // The connections: the control panel, whose release the relay journals as a security event.
   page->PageControlSecurite->SetActivePage(page->TabSheetVoirLesConnexions);
   page->PageControlSecuriteChange(page->PageControlSecurite);
