@@ -4,16 +4,22 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "CommunProduits/Affichage/Plateforme/Fiches.h"
 #include "CommunProduits/Affichage/Plateforme/Images.h"
+#include "CommunProduits/Affichage/Widgets/CacheImages.h"
+#include "CommunProduits/Objets/Modele/SingletonDictionnaireExtensions.h"
+#include "CommunProduits/Plateforme/Horloge.h"
 #include "CommunProduits/Serialisation/Xml/XMLUtils.h"
 #include "console/application/Frame_ParametreSecuriteClientServeurAS.h"
 #include "console/application/InstanciateurGestionServeurAdministreVevezoQov.h"
 #include "console/application/MoteurPagesAS.h"
+#include "console/pages/FicheModaleJournalEvenements.h"
+#include "console/pages/FrameJournalEvenements.h"
 #include "tests/Support/Affichage/EnvironnementAffichage.h"
 #include "tests/console/application/RelaisLogueEssai.h"
 
@@ -22,11 +28,18 @@ namespace PageSecuriteRelaisEssai {
 
 class PageSecuriteRelais : public RelaisLogueEssai {
  protected:
+  // The pictures of the resources, which the viewer's list paints its cells with.
+  PageSecuriteRelais() {
+    TSingletonDictionnaireExtensions::AjouterExtension(
+        IGestionCacheImages::IID,
+        CreerReference<IGestionCacheImages, TGestionCacheImages>(uint8_t{0}, false));
+  }
   ~PageSecuriteRelais() override {
     Screen()->OnActiveFormChange = {};
     if (FFiche) Detruire(std::exchange(FFiche, nullptr));
     if (FRelais) FRelais->GetInvocateurAbonnes()->Retirer(FAbonne);
     FRelais = nullptr;
+    TSingletonDictionnaireExtensions::SupprimerExtension(IGestionCacheImages::IID);
   }
 
   // The product's entity on ARelais's socket, connected and its session opened.
@@ -89,13 +102,18 @@ class PageSecuriteRelais : public RelaisLogueEssai {
   }
 
  public:
-  // The active form's change: the viewer, once modal, grabbed and closed by a step.
+  // The active form's change: the viewer, once modal, its messages read, grabbed and closed by a
+  // step.
   void FermerVisionneuse(TObject*) {
     TCustomForm* viewer = Screen()->GetActiveForm();
     if (FVisionneuseFermee || !viewer || !(viewer->GetFormState() & fsModal)) return;
     FVisionneuseFermee = true;
-    Plus([viewer] {
+    Plus([this, viewer] {
       for (int i = 0; i < 3; ++i) Application()->ProcessMessages();
+      if (auto* fiche = dynamic_cast<TFicheModaleJournalEvenements*>(viewer))
+        for (int32_t rang = 1; rang <= fiche->Frame->GetTable()->GetNombreLignes(); ++rang)
+          if (const TypeAffEvenement* article = fiche->Frame->ArticleDuRang(rang))
+            FMessagesVisionneuse.push_back(EnUtf8(article->Msg));
       EXPECT_TRUE(EnregistrerCapturePng(
           *viewer,
           String(
@@ -108,10 +126,15 @@ class PageSecuriteRelais : public RelaisLogueEssai {
   IPtr<TGestionServeurAdministreVevezoQov> FRelais;
   TForm* FFiche = nullptr;
   bool FVisionneuseFermee = false;
+  std::vector<std::string> FMessagesVisionneuse;
 };
 
 TEST_F(PageSecuriteRelais, LevelAndBlockStoredByTheRelayPanelAndSecurityEvents) {
   TRelaisAdministreEssai relais("page-securite");
+  // The console's days are the machine's, for the viewer's period: the loop clock otherwise stands
+  // at 1601.
+  THorlogeManuelle horloge(Horloge().Tick(), THorlogeSysteme().UTCMs());
+  TSubstitutionHorloge substitution(horloge);
   ASSERT_TRUE(Connecter(relais));
   // Forbid-all without any block, level 3, two client pairs and the relay pair forbidden.
   const IPtr<IServiceSecuriteServeurTCP> service =
@@ -165,6 +188,9 @@ TEST_F(PageSecuriteRelais, LevelAndBlockStoredByTheRelayPanelAndSecurityEvents) 
   EXPECT_FALSE(page->LabelAvertissementParametresIncoherents->GetVisible());
   Capturer("pages-relais-securite-gestion-adresses.png");
 
+  EXPECT_EQ(EnUtf8(page->TabSheetVoirLesConnexions->GetCaption()), "Voir les connexions");
+  EXPECT_EQ(EnUtf8(page->TabSheetJournalEvenements->GetCaption()),
+            "Journal des évènements de sécurité");
   // The connections: the control panel, whose release the relay journals as a security event.
   page->PageControlSecurite->SetActivePage(page->TabSheetVoirLesConnexions);
   page->PageControlSecuriteChange(page->PageControlSecurite);
@@ -195,6 +221,9 @@ TEST_F(PageSecuriteRelais, LevelAndBlockStoredByTheRelayPanelAndSecurityEvents) 
   EXPECT_TRUE(EtapesFinies());
   Screen()->OnActiveFormChange = {};
   EXPECT_TRUE(FVisionneuseFermee);
+  EXPECT_NE(std::ranges::find(FMessagesVisionneuse, "Déblocage des IP suspendues"),
+            FMessagesVisionneuse.end())
+      << testing::PrintToString(FMessagesVisionneuse);
   Capturer("pages-relais-securite-journal.png");
 }
 
