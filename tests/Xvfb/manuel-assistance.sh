@@ -25,8 +25,8 @@ if [ "${1:-}" = "--dans-xvfb" ]; then
   shift
   console=$1 demande=$2 relais=$3 serveur=$4 dossier=$5
   capture_echec=manuel-assistance-echec.png
-  # The keyboard map loaded once before the console starts: without it, two runs lost every key
-  # typed into the step (the cause is not known).
+  # The keyboard map loaded once before the console starts, as in the runs that typed whole: the
+  # two without it took no key of the first field (whether by it or by a wait window, unknown).
   setxkbmap fr
   ici=$(cd "$(dirname "$0")" && pwd)
   lancer_openbox
@@ -94,25 +94,32 @@ if [ "${1:-}" = "--dans-xvfb" ]; then
   # on a spare key it maps for it and unmaps right after, so that a console still busy with the
   # key when the map is undone reads no character. Every letter but the last is followed by
   # another key within the delay; a last accented one is followed by a space, erased once typed.
-  # The rich edit of the description handles a key more slowly than the others: its delay in
-  # $delai.
-  delai=60
+  # A managed server's call that outlasts 3 s shows the wait window, which turns the step's keys
+  # away while it shows (the relay's calls on a loaded machine): a field found short is typed
+  # again, three times at most, as a person would.
   saisir() {
-    xdotool windowactivate --sync "$etape" 2>/dev/null || true
-    cliquer "$etape" "$1" "$2"
-    xdotool key ctrl+a
-    if [[ ${3: -1} == [\ -~] ]]; then
-      xdotool type --delay "$delai" "$3"
-    else
-      xdotool type --delay "$delai" "$3 "
-      xdotool key BackSpace
-    fi
-    verifier_champ "$3" "${4:-$3}"
+    local essai
+    for essai in 1 2 3; do
+      xdotool windowactivate --sync "$etape" 2>/dev/null || true
+      cliquer "$etape" "$1" "$2"
+      xdotool key ctrl+a
+      if [[ ${3: -1} == [\ -~] ]]; then
+        xdotool type --delay 60 "$3"
+      else
+        xdotool type --delay 60 "$3 "
+        xdotool key BackSpace
+      fi
+      verifier_champ "$3" "${4:-$3}" && return 0
+      echo "champ en ($1, $2) : « $texte », saisi à nouveau" >&2
+    done
+    echec "champ en ($1, $2) : « $texte » au lieu de « $3 »"
   }
   # Waits at most 10 s for the field with the focus, all selected and copied, to hold $1 or its
-  # shown form $2 (a phone number laid out in pairs once the field has it).
+  # shown form $2 (a phone number laid out in pairs once the field has it); what it holds in
+  # $texte.
   verifier_champ() {
-    local limite=$((SECONDS + 10)) texte=""
+    local limite=$((SECONDS + 10))
+    texte=""
     while [ $SECONDS -le $limite ]; do
       xdotool key ctrl+a ctrl+c
       texte=$(python3 -c 'import tkinter; r = tkinter.Tk(); r.withdraw(); print(r.clipboard_get())' \
@@ -120,7 +127,7 @@ if [ "${1:-}" = "--dans-xvfb" ]; then
       [ "$texte" = "$1" ] || [ "$texte" = "$2" ] && return 0
       sleep 0.5
     done
-    echec "champ : « $texte » au lieu de « $1 »"
+    return 1
   }
   # Waits at most 20 s for the window $1 to be the active one.
   attendre_active() {
@@ -137,7 +144,6 @@ if [ "${1:-}" = "--dans-xvfb" ]; then
   saisir 125 133 "0123456789" "01 23 45 67 89"
   saisir 125 155 "0612345678" "06 12 34 56 78"
   saisir 310 218 "Moyennes absentes"
-  delai=250
   saisir 299 432 "Les moyennes ne s'affichent plus depuis la mise à jour."
   # The function: its list opened, the first one taken.
   ouvrir_menu "$etape" 349 302
@@ -156,7 +162,9 @@ if [ "${1:-}" = "--dans-xvfb" ]; then
   xdotool key --window "$dialogue" Return
   xdotool type --window "$dialogue" --delay 20 '"journal.txt" "capture.pdf"'
   capturer 5-fichiers
-  xdotool key --window "$dialogue" Return
+  # The dialog's window may have been made again meanwhile: found again by its name.
+  focaliser "^Sélectionner les fichiers"
+  xdotool key Return
   attendre_active "$etape"
   capturer 6-etape-remplie
   # "Envoyer" ends the bottom line: the attachments' upload, then the request.
