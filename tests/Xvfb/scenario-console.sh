@@ -35,101 +35,15 @@
 #                       <capture folder> [lsan suppressions]
 set -euo pipefail
 
+source "$(dirname "$0")/console-commun.sh"
+
 if [ "${1:-}" = "--dans-xvfb" ]; then
   shift
   console=$1 demande=$2 relais=$3 serveur=$4 dossier=$5
-  ici=$(cd "$(dirname "$0")" && pwd)
+  capture_echec=xvfb-echec.png
   debut=$SECONDS
-  openbox --config-file "$ici/openbox-rc.xml" >"$dossier/openbox-console.txt" 2>&1 &
-  openbox_pid=$!
-  console_pid="" relais_pid="" serveur_pid=""
-  arreter() {
-    local pid
-    for pid in "$console_pid" "$relais_pid" "$serveur_pid"; do
-      [ -n "$pid" ] && kill -TERM "$pid" 2>/dev/null || true
-      [ -n "$pid" ] && wait "$pid" 2>/dev/null || true
-    done
-    kill "$openbox_pid" 2>/dev/null || true
-    wait "$openbox_pid" 2>/dev/null || true
-  }
+  lancer_openbox
   trap arreter EXIT
-  echec() {
-    echo "$1" >&2
-    for f in console-sortie console-erreurs relais-erreurs serveur-sortie; do
-      [ -s "$dossier/$f.txt" ] && { echo "--- $f" >&2; tail -n 40 "$dossier/$f.txt" >&2; }
-    done
-    import -window root "$dossier/xvfb-echec.png" 2>/dev/null || true
-    exit 1
-  }
-  # Starts the console with the arguments given; its main window's id in $fenetre.
-  demarrer() {
-    "$console" "$@" >"$dossier/console-sortie.txt" 2>"$dossier/console-erreurs.txt" &
-    console_pid=$!
-    fenetre=$(timeout 20 xdotool search --sync --onlyvisible --pid "$console_pid" | head -n 1) ||
-      echec "fenêtre de la console introuvable en 20 s"
-  }
-  # Waits at most $2 s for a line of the console's test output matching $1 (grep -E), beyond
-  # the first $3 lines (0 by default); the line in $ligne.
-  attendre_ligne() {
-    local motif=$1 limite=$((SECONDS + $2)) depuis=${3:-0}
-    while [ $SECONDS -le $limite ]; do
-      ligne=$(tail -n +$((depuis + 1)) "$dossier/console-sortie.txt" | grep -E -m 1 -- "$motif" || true)
-      [ -n "$ligne" ] && return 0
-      kill -0 "$console_pid" 2>/dev/null || echec "console finie avant la ligne « $motif »"
-      sleep 0.1
-    done
-    echec "pas de ligne « $motif » de la console en $2 s"
-  }
-  lignes() { wc -l <"$dossier/console-sortie.txt"; }
-  # A click at ($1, $2) of the main window's client area.
-  cliquer() { xdotool mousemove --window "$fenetre" "$1" "$2" click 1; }
-  # Clicks at each point given (x y ...) until the console writes a line matching $1, beyond the
-  # lines it had, 5 s at most after each of four rounds: a click that lands while the window lays
-  # its tabs out again is lost.
-  cliquer_jusqua() {
-    local motif=$1 n essai i
-    shift
-    n=$(lignes)
-    for essai in 1 2 3 4; do
-      for ((i = 1; i < $#; i += 2)); do cliquer "${!i}" "${@:i+1:1}"; done
-      for _ in $(seq 50); do
-        tail -n +$((n + 1)) "$dossier/console-sortie.txt" | grep -Eq -- "$motif" && return 0
-        sleep 0.1
-      done
-    done
-    echec "pas de ligne « $motif » après quatre clics en ($*)"
-  }
-  # Gives the input focus to the visible window named $1: the console tells a dialog active before
-  # the window manager hands it the keyboard.
-  focaliser() {
-    local id
-    id=$(timeout 10 xdotool search --sync --onlyvisible --name "$1" | head -n 1) ||
-      echec "pas de fenêtre « $1 » en 10 s"
-    xdotool windowactivate --sync "$id" 2>/dev/null || true
-  }
-  # The active dialog's login and password typed, then validated.
-  saisir_compte() {
-    xdotool type --delay 20 "$1"
-    xdotool key Tab
-    xdotool type --delay 20 "$2"
-    xdotool key Return
-  }
-  # Clicks at ($1, $2) of the main window until a window of the console's more shows, the menu
-  # opened there: its id in $menu.
-  ouvrir_menu() {
-    local avant essai
-    avant=$(xdotool search --onlyvisible --pid "$console_pid" | sort)
-    for essai in 1 2 3 4; do
-      cliquer "$1" "$2"
-      for _ in $(seq 50); do
-        menu=$(comm -13 <(echo "$avant") <(xdotool search --onlyvisible --pid "$console_pid" | sort) |
-          head -n 1)
-        [ -n "$menu" ] && return 0
-        sleep 0.1
-      done
-    done
-    echec "pas de menu après quatre clics en ($1, $2)"
-  }
   # Waits at most 10 s for the lock picture's blue at (600, 200) of the main window's client area,
   # in the page area above the padlock.
   attendre_image_verrouillage() {
@@ -144,28 +58,13 @@ if [ "${1:-}" = "--dans-xvfb" ]; then
     done
     echec "pas d'image de verrouillage à l'écran 10 s après « verrouillage oui » (pixel $pixel)"
   }
-  # Asks the console to stop and expects status 0.
-  arreter_console() {
-    "$demande" "$console"
-    local statut=0
-    wait "$console_pid" || statut=$?
-    console_pid=""
-    if [ "$statut" -ne 0 ]; then
-      echo "console finie avec le statut $statut :" >&2
-      cat "$dossier/console-erreurs.txt" >&2
-      exit 1
-    fi
-  }
   demarrer
   import -window root "$dossier/xvfb-console.png"
   arreter_console
-  # The settings file beside the console's data, whose folder the first start made.
-  verrou=$(find "$VEVEZOQOV_RACINE" -name AdminVevezoQov.xcfg.lock | head -n 1)
-  [ -n "$verrou" ] || { echo "dossier des paramètres de la console introuvable" >&2; exit 1; }
+  trouver_parametres_console
   # The click must land before the delay's end, when the lock's first pass, with no server to lock,
   # stops the countdown: 5 s leaves a loaded machine room.
-  printf '%s' '<?xml version="1.0" encoding="UTF-8"?><ROOT VERSION="0.0"><ControleurActiviteUtilisateur VERSION="1"><Delai>5</Delai></ControleurActiviteUtilisateur></ROOT>' \
-    >"${verrou%.lock}"
+  parametrer_console 5
   demarrer
   # The "Assistance" button ends the title band under the menu band, left of the lock button.
   largeur=$(xdotool getwindowgeometry "$fenetre" | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p')
@@ -185,73 +84,9 @@ if [ "${1:-}" = "--dans-xvfb" ]; then
   fin_assistance=$SECONDS
 
   # --- On a live relay.
-  read -r port_relais port_udp port_decouverte < <(python3 -c '
-import socket
-s = [socket.socket(socket.AF_INET, t) for t in (socket.SOCK_STREAM, socket.SOCK_DGRAM, socket.SOCK_DGRAM)]
-for x in s: x.bind(("127.0.0.1", 0))
-print(*(x.getsockname()[1] for x in s))')
-  # The stand-in, until SIGTERM; its standard input stays open, as it ends at its end.
-  mkfifo "$dossier/serveur-entree"
-  exec 7<>"$dossier/serveur-entree"
-  # The administrator is also the account the relay logs in to it with.
-  printf '%s' '[{"login":"admin","motDePasse":"Secret1","alea":"alea-administrateur","genre":1,"ident":1}]' \
-    >"$dossier/serveur-comptes.json"
-  "$serveur" --administrateur admin:Secret1 --comptes "$dossier/serveur-comptes.json" \
-    --decouverte "$port_decouverte" <&7 7>&- \
-    >"$dossier/serveur-sortie.txt" 2>"$dossier/serveur-erreurs.txt" &
-  serveur_pid=$!
-  for _ in $(seq 300); do
-    grep -q '"port"' "$dossier/serveur-sortie.txt" && break
-    kill -0 "$serveur_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  grep -q '"port"' "$dossier/serveur-sortie.txt" || echec "serveur principal pas prêt en 30 s"
-  # The relay as an installation leaves it, never linked to its main server: the program's option
-  # that lets it run outside the service, the stand-in's address without an account, and its
-  # listening node (clients on P, discovery on U, loopback).
-  version=$("$relais" --version)
-  version=${version#VevezoQov }
-  IFS=. read -r v1 v2 _ <<<"$version.0"
-  interne="$VEVEZOQOV_RACINE/var/lib/vevezoqov/Morvane/_Interne/Applications/$(echo "${relais%.*}" | tr / '#' | tr -d :)"
-  mkdir -p "$interne"
-  printf '%s\n%s\n' '<?xml version="1.0" encoding="UTF-8"?>' \
-    '<Options><Boolean nom="autoriserlancementserveursansservicent" val="-1"/></Options>' \
-    >"$interne/Options CommunProduits.xml"
-  donnees="$VEVEZOQOV_RACINE/var/lib/vevezoqov/Morvane/QOV/VEVEZO/VERSION ${v1:-0}-$(( ${v2:-0} >> 8 ))/FR/Serveurs/essai"
-  mkdir -p "$donnees"
-  port_principal=$(sed -n 's/.*"port":\([0-9]*\).*/\1/p' "$dossier/serveur-sortie.txt")
-  printf '%s' "<?xml version=\"1.0\" encoding=\"UTF-8\"?><ROOT VERSION=\"$version\"><PARAMETRESSERVICENT VERSION=\"1\"><ADRESSEIPSERVEUR>127.0.0.1</ADRESSEIPSERVEUR><PORTTCPSERVEUR>$port_principal</PORTTCPSERVEUR></PARAMETRESSERVICENT><ParametresConnexionServeur VERSION=\"2\"><IPv6>false</IPv6><PortTCP>$port_relais</PortTCP><AdresseEcoute>127.0.0.1</AdresseEcoute><AdresseEcouteIPv6>::</AdresseEcouteIPv6><ServeurSignalementUdp><Actif>true</Actif><JoindreGroupeMulticastV4>false</JoindreGroupeMulticastV4><PortUdp>$port_udp</PortUdp></ServeurSignalementUdp></ParametresConnexionServeur></ROOT>" \
-    >"$donnees/VevezoQov.xcfg"
-  chmod 0600 "$donnees/VevezoQov.xcfg"
-  journal="$donnees/Journaux/JournalOperations/JournalOperations.xml"
-  lancements() { { grep -o "Lancement du relais" "$journal" 2>/dev/null || true; } | wc -l; }
-  # Starts the relay; the time its journal holds one more "Lancement du relais" in $lancement.
-  lancer_relais() {
-    local avant
-    avant=$(lancements)
-    "$relais" -Serveur essai >>"$dossier/relais-sortie.txt" 2>>"$dossier/relais-erreurs.txt" &
-    relais_pid=$!
-    for _ in $(seq 600); do
-      [ "$(lancements)" -gt "$avant" ] && break
-      kill -0 "$relais_pid" 2>/dev/null || echec "relais fini avant son lancement"
-      sleep 0.05
-    done
-    lancement=$(date +%s%N)
-    [ "$(lancements)" -gt "$avant" ] ||
-      echec "pas de « Lancement du relais » en 30 s"
-  }
-  arreter_relais() {
-    local statut=0
-    kill -TERM "$relais_pid"
-    wait "$relais_pid" || statut=$?
-    relais_pid=""
-    [ "$statut" -eq 0 ] || echec "relais fini avec le statut $statut"
-  }
-  # The console's settings: its search port U and the inactivity delay $1 in seconds.
-  parametrer_console() {
-    printf '%s' "<?xml version=\"1.0\" encoding=\"UTF-8\"?><ROOT VERSION=\"0.0\"><ControleurActiviteUtilisateur VERSION=\"1\"><Delai>$1</Delai></ControleurActiviteUtilisateur><PARAMETRESCONNEXIONSCLIENT VERSION=\"1\"><PORTUDPSERVEUR>$port_udp</PORTUDPSERVEUR></PARAMETRESCONNEXIONSCLIENT></ROOT>" \
-      >"${verrou%.lock}"
-  }
+  ports_libres
+  lancer_serveur_principal
+  preparer_relais
   lancer_relais
   # A delay no wait of a loaded machine reaches: only the relay's stop locks before (e).
   parametrer_console 300
@@ -284,7 +119,7 @@ print(*(x.getsockname()[1] for x in s))')
   focaliser "^Rechercher un serveur sur le réseau"
   xdotool mousemove --window "$recherche" 313 16 click --repeat 2 1
   xdotool key ctrl+a
-  xdotool type --delay 20 "$port_decouverte"
+  taper "$port_decouverte"
   xdotool key Tab
   attendre_ligne "^recherche 0 serveurs$" 10 "$n"
   attendre_ligne "^recherche 1 serveurs$" 15 "$n"
@@ -306,7 +141,7 @@ print(*(x.getsockname()[1] for x in s))')
 
   # The About box from "Configuration", closed by Escape.
   n=$(lignes)
-  ouvrir_menu 85 9
+  ouvrir_menu "$fenetre" 85 9
   # "A propos ..." ends the menu.
   eval "$(xdotool getwindowgeometry --shell "$menu")"
   xdotool mousemove --window "$menu" 30 $((HEIGHT - 12)) click 1
@@ -356,7 +191,7 @@ print(*(x.getsockname()[1] for x in s))')
   attendre_ligne "^fiche Authentification$" 10 "$n"
   # The dialog comes back with the login typed and the password's field focused.
   focaliser "^Authentification$"
-  xdotool type --delay 20 Secret1
+  taper Secret1
   xdotool key Return
   attendre_ligne "^verrouillage non$" 20 "$n"
   attendre_ligne "^page JOURNALADMIN$" 20 "$n"
@@ -383,12 +218,7 @@ print(*(x.getsockname()[1] for x in s))')
 
   arreter_console
   arreter_relais
-  statut=0
-  kill -TERM "$serveur_pid"
-  wait "$serveur_pid" || statut=$?
-  exec 7>&-
-  serveur_pid=""
-  [ "$statut" -eq 0 ] || echec "serveur principal fini avec le statut $statut"
+  arreter_serveur_principal
   trap - EXIT
   kill "$openbox_pid" 2>/dev/null || true
   wait "$openbox_pid" 2>/dev/null || true
@@ -398,14 +228,6 @@ print(*(x.getsockname()[1] for x in s))')
     "relais relancé et retrouvé en $ecart ms, connexion demandée, verrouillage, statut 0" \
     "($((SECONDS - debut)) s)"
   exit 0
-fi
-
-if [ "${1:-}" = "--dans-espace" ]; then
-  shift
-  bash "$(dirname "$0")/espace-reseau-multicast.sh" || exit 77
-  echo "scénario dans l'espace réseau des tests (paire veth, multicast routé vers elle)"
-  exec xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1920x1080x24 -dpi 96" bash "$0" \
-    --dans-xvfb "$@"
 fi
 
 console=$(realpath "$1")
@@ -423,14 +245,4 @@ XDG_RUNTIME_DIR=$(mktemp -d)
 VEVEZOQOV_RACINE=$(mktemp -d)
 export XDG_RUNTIME_DIR VEVEZOQOV_RACINE
 trap 'rm -rf "$XDG_RUNTIME_DIR" "$VEVEZOQOV_RACINE"' EXIT
-arguments=("$console" "$demande" "$relais" "$serveur" "$dossier")
-# In a network namespace of its own when it can make one; a random first display number: two runs
-# at once would otherwise race for the same free number.
-statut=0
-if unshare -n true 2>/dev/null; then
-  unshare -n bash "$0" --dans-espace "${arguments[@]}" || statut=$?
-  [ "$statut" -ne 77 ] && exit "$statut"
-fi
-echo "scénario sur l'hôte (pas d'espace réseau des tests ici)"
-xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1920x1080x24 -dpi 96" bash "$0" --dans-xvfb \
-  "${arguments[@]}"
+console_lancer "$0" "$console" "$demande" "$relais" "$serveur" "$dossier"
