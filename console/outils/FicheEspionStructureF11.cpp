@@ -504,11 +504,7 @@ void TFicheEspionStructureF11::RefreshInfosDebug() {
   options.Images = FOptions.Images;
   HTMLViewer->SetHtml(HtmlInfosDebug(*controle, options));
   MnuCommandesDebug->Clear();
-  void* interface = nullptr;
-  if (!controle->GetInterface(ICommandesDebug::IID, &interface)) return;
-  const IPtr<ICommandesDebug> commandes =
-      IPtr<ICommandesDebug>::Adopter(static_cast<ICommandesDebug*>(interface));
-  const std::unique_ptr<TDbgCommandList> liste = commandes->GetCommandesDebug();
+  const std::unique_ptr<TDbgCommandList> liste = CommandesDebug(controle);
   if (!liste) return;
   for (size_t i = 0; i < liste->size(); ++i) {
     const TDbgCommand& commande = (*liste)[i];

@@ -242,6 +242,8 @@ class TFicheEspionStructureF11 : public TImplemente<TKzSkinForm, IFicheEspionStr
   // Its parents deployed first, so that it shows.
   void ActiverNoeudDe(uint32_t ANumero);
   void CreerLignesUnites();
+  // The control's debug commands; null when it has none.
+  static std::unique_ptr<TDbgCommandList> CommandesDebug(TControl* AControle);
   // The unit looked up in the project; false, its reason shown, when it is not there.
   bool RechercherUnite(StringView AUnite, TSearchPathUses& AResultat, bool AvecUses);
   void OuvrirUnite(StringView AUnite);

@@ -17,15 +17,15 @@ namespace {
 
 constexpr StringView kSansCommentaire = u"// Pas de commentaires";
 
-std::unique_ptr<TDbgCommandList> CommandesDebug(TControl* AControle) {
+}  // namespace
+
+std::unique_ptr<TDbgCommandList> TFicheEspionStructureF11::CommandesDebug(TControl* AControle) {
   void* interface = nullptr;
   if (!AControle || !AControle->GetInterface(ICommandesDebug::IID, &interface)) return nullptr;
   const IPtr<ICommandesDebug> commandes =
       IPtr<ICommandesDebug>::Adopter(static_cast<ICommandesDebug*>(interface));
   return commandes->GetCommandesDebug();
 }
-
-}  // namespace
 
 bool TFicheEspionStructureF11::RechercherUnite(StringView AUnite, TSearchPathUses& AResultat,
                                                bool AvecUses) {
