@@ -11,7 +11,10 @@
 # never reached it (its address in the relay's settings, no account; clients on port P, discovery
 # on port U, free ports); the console in local mode with its test output ("-SortieEssai"), its
 # search port U and an inactivity delay of 300 s, which no wait of a loaded machine reaches. Every
-# wait is on a window or a line of the console, the relay's journal or the stand-in, with a bound.
+# wait is on a window or a line of the console, the relay's journal or the stand-in, with a bound;
+# the lines are read as they are written (tail's inotify), and each step's start and end is
+# printed with its time since the scenario's start. On a failure the console's threads' stacks
+# are kept (console-pile.txt) when gdb is there.
 # (a) Once the console tells the relay connected and its banner "Vevezo déconnecté", a click on a
 # tab logs in through the local socket without a dialog (empty user base) and the page shows
 # "Choix du serveur" (xvfb-relais-a.png). (b) Its search button opens "Rechercher un serveur sur
@@ -39,7 +42,12 @@ if [ "${1:-}" = "--dans-xvfb" ]; then
   shift
   console=$1 demande=$2 relais=$3 serveur=$4 dossier=$5
   ici=$(cd "$(dirname "$0")" && pwd)
-  debut=$SECONDS
+  debut=${EPOCHREALTIME/./}
+  # Each step's start and end, in seconds since the scenario's start: where its time goes.
+  etape() {
+    local us=$((${EPOCHREALTIME/./} - debut))
+    printf '%4d.%d s  %s\n' $((us / 1000000)) $((us / 100000 % 10)) "$*"
+  }
   openbox --config-file "$ici/openbox-rc.xml" >"$dossier/openbox-console.txt" 2>&1 &
   openbox_pid=$!
   console_pid="" relais_pid="" serveur_pid=""
@@ -55,6 +63,11 @@ if [ "${1:-}" = "--dans-xvfb" ]; then
   trap arreter EXIT
   echec() {
     echo "$1" >&2
+    # Where a console that waits in vain stands: its threads' stacks, when gdb is there.
+    if [ -n "$console_pid" ] && command -v gdb >/dev/null; then
+      gdb -p "$console_pid" -batch -ex "thread apply all bt 40" >"$dossier/console-pile.txt" 2>&1 ||
+        true
+    fi
     for f in console-sortie console-erreurs relais-erreurs serveur-sortie; do
       [ -s "$dossier/$f.txt" ] && { echo "--- $f" >&2; tail -n 40 "$dossier/$f.txt" >&2; }
     done
@@ -68,17 +81,32 @@ if [ "${1:-}" = "--dans-xvfb" ]; then
     fenetre=$(timeout 20 xdotool search --sync --onlyvisible --pid "$console_pid" | head -n 1) ||
       echec "fenêtre de la console introuvable en 20 s"
   }
-  # Waits at most $2 s for a line of the console's test output matching $1 (grep -E), beyond
-  # the first $3 lines (0 by default); the line in $ligne.
-  attendre_ligne() {
-    local motif=$1 limite=$((SECONDS + $2)) depuis=${3:-0}
-    while [ $SECONDS -le $limite ]; do
-      ligne=$(tail -n +$((depuis + 1)) "$dossier/console-sortie.txt" | grep -E -m 1 -- "$motif" || true)
-      [ -n "$ligne" ] && return 0
-      kill -0 "$console_pid" 2>/dev/null || echec "console finie avant la ligne « $motif »"
-      sleep 0.1
+  # Reads file $1 beyond its first $5 lines as they come (tail follows it by inotify, and ends
+  # with process $2) until a line matches $3 (extended regular expression), $4 s at most; the
+  # line in $ligne, status 1 without one.
+  guetter() {
+    local motif=$3 flux suivi lue
+    exec {flux}< <(exec timeout "$4" tail --pid="$2" -n +$(($5 + 1)) -F "$1" 2>/dev/null)
+    suivi=$!
+    ligne=""
+    while IFS= read -r -u "$flux" lue; do
+      [[ $lue =~ $motif ]] && { ligne=$lue; break; }
     done
-    echec "pas de ligne « $motif » de la console en $2 s"
+    kill "$suivi" 2>/dev/null || true
+    exec {flux}<&-
+    [ -n "$ligne" ]
+  }
+  # The same on the console's test output: $1 the expression, $2 the bound, $3 the lines skipped.
+  guetter_ligne() { guetter "$dossier/console-sortie.txt" "$console_pid" "$1" "$2" "${3:-0}"; }
+  # A wait's end $1 s from now; avant_limite holds until then.
+  fixer_limite() { limite_us=$((${EPOCHREALTIME/./} + $1 * 1000000)); }
+  avant_limite() { ((${EPOCHREALTIME/./} < limite_us)); }
+  # Waits at most $2 s for a line of the console's test output matching $1, beyond the first $3
+  # lines (0 by default); the line in $ligne.
+  attendre_ligne() {
+    guetter_ligne "$1" "$2" "${3:-0}" && return 0
+    kill -0 "$console_pid" 2>/dev/null || echec "console finie avant la ligne « $1 »"
+    echec "pas de ligne « $1 » de la console en $2 s"
   }
   lignes() { wc -l <"$dossier/console-sortie.txt"; }
   # A click at ($1, $2) of the main window's client area.
@@ -92,10 +120,7 @@ if [ "${1:-}" = "--dans-xvfb" ]; then
     n=$(lignes)
     for essai in 1 2 3 4; do
       for ((i = 1; i < $#; i += 2)); do cliquer "${!i}" "${@:i+1:1}"; done
-      for _ in $(seq 50); do
-        tail -n +$((n + 1)) "$dossier/console-sortie.txt" | grep -Eq -- "$motif" && return 0
-        sleep 0.1
-      done
+      guetter_ligne "$motif" 5 "$n" && return 0
     done
     echec "pas de ligne « $motif » après quatre clics en ($*)"
   }
@@ -121,7 +146,8 @@ if [ "${1:-}" = "--dans-xvfb" ]; then
     avant=$(xdotool search --onlyvisible --pid "$console_pid" | sort)
     for essai in 1 2 3 4; do
       cliquer "$1" "$2"
-      for _ in $(seq 50); do
+      fixer_limite 5
+      while avant_limite; do
         menu=$(comm -13 <(echo "$avant") <(xdotool search --onlyvisible --pid "$console_pid" | sort) |
           head -n 1)
         [ -n "$menu" ] && return 0
@@ -156,9 +182,11 @@ if [ "${1:-}" = "--dans-xvfb" ]; then
       exit 1
     fi
   }
+  etape "console : démarrage"
   demarrer
   import -window root "$dossier/xvfb-console.png"
   arreter_console
+  etape "console : arrêtée"
   # The settings file beside the console's data, whose folder the first start made.
   verrou=$(find "$VEVEZOQOV_RACINE" -name AdminVevezoQov.xcfg.lock | head -n 1)
   [ -n "$verrou" ] || { echo "dossier des paramètres de la console introuvable" >&2; exit 1; }
@@ -166,6 +194,7 @@ if [ "${1:-}" = "--dans-xvfb" ]; then
   # stops the countdown: 5 s leaves a loaded machine room.
   printf '%s' '<?xml version="1.0" encoding="UTF-8"?><ROOT VERSION="0.0"><ControleurActiviteUtilisateur VERSION="1"><Delai>5</Delai></ControleurActiviteUtilisateur></ROOT>' \
     >"${verrou%.lock}"
+  etape "assistance : démarrage"
   demarrer
   # The "Assistance" button ends the title band under the menu band, left of the lock button.
   largeur=$(xdotool getwindowgeometry "$fenetre" | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p')
@@ -173,8 +202,8 @@ if [ "${1:-}" = "--dans-xvfb" ]; then
   panneau=$(timeout 10 xdotool search --sync --onlyvisible --name "^Assistance$" | head -n 1) ||
     { echo "panneau d'assistance introuvable en 10 s" >&2; exit 1; }
   import -window root "$dossier/xvfb-assistance.png"
-  for _ in $(seq 1 150); do
-    xdotool search --onlyvisible --name "^Assistance$" >/dev/null 2>&1 || break
+  fixer_limite 15
+  while avant_limite && xdotool search --onlyvisible --name "^Assistance$" >/dev/null 2>&1; do
     sleep 0.1
   done
   if xdotool search --onlyvisible --name "^Assistance$" >/dev/null 2>&1; then
@@ -182,7 +211,7 @@ if [ "${1:-}" = "--dans-xvfb" ]; then
     exit 1
   fi
   arreter_console
-  fin_assistance=$SECONDS
+  etape "assistance : fin"
 
   # --- On a live relay.
   read -r port_relais port_udp port_decouverte < <(python3 -c '
@@ -190,6 +219,7 @@ import socket
 s = [socket.socket(socket.AF_INET, t) for t in (socket.SOCK_STREAM, socket.SOCK_DGRAM, socket.SOCK_DGRAM)]
 for x in s: x.bind(("127.0.0.1", 0))
 print(*(x.getsockname()[1] for x in s))')
+  etape "serveur principal et relais : lancement"
   # The stand-in, until SIGTERM; its standard input stays open, as it ends at its end.
   mkfifo "$dossier/serveur-entree"
   exec 7<>"$dossier/serveur-entree"
@@ -200,12 +230,9 @@ print(*(x.getsockname()[1] for x in s))')
     --decouverte "$port_decouverte" <&7 7>&- \
     >"$dossier/serveur-sortie.txt" 2>"$dossier/serveur-erreurs.txt" &
   serveur_pid=$!
-  for _ in $(seq 300); do
-    grep -q '"port"' "$dossier/serveur-sortie.txt" && break
-    kill -0 "$serveur_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  grep -q '"port"' "$dossier/serveur-sortie.txt" || echec "serveur principal pas prêt en 30 s"
+  guetter "$dossier/serveur-sortie.txt" "$serveur_pid" '"port"' 30 0 ||
+    echec "serveur principal pas prêt en 30 s"
+  etape "serveur principal prêt"
   # The relay as an installation leaves it, never linked to its main server: the program's option
   # that lets it run outside the service, the stand-in's address without an account, and its
   # listening node (clients on P, discovery on U, loopback).
@@ -224,21 +251,28 @@ print(*(x.getsockname()[1] for x in s))')
     >"$donnees/VevezoQov.xcfg"
   chmod 0600 "$donnees/VevezoQov.xcfg"
   journal="$donnees/Journaux/JournalOperations/JournalOperations.xml"
-  lancements() { { grep -o "Lancement du relais" "$journal" 2>/dev/null || true; } | wc -l; }
+  # The journal's "Lancement du relais" counted in $lancements, read by the shell itself: no
+  # process started at each turn of a wait.
+  compter_lancements() {
+    local texte="Lancement du relais" contenu="" reste
+    [ -r "$journal" ] && { read -r -d '' contenu <"$journal" || true; }
+    reste=${contenu//"$texte"/}
+    lancements=$(((${#contenu} - ${#reste}) / ${#texte}))
+  }
   # Starts the relay; the time its journal holds one more "Lancement du relais" in $lancement.
   lancer_relais() {
     local avant
-    avant=$(lancements)
+    compter_lancements
+    avant=$lancements
     "$relais" -Serveur essai >>"$dossier/relais-sortie.txt" 2>>"$dossier/relais-erreurs.txt" &
     relais_pid=$!
-    for _ in $(seq 600); do
-      [ "$(lancements)" -gt "$avant" ] && break
+    fixer_limite 30
+    while compter_lancements && [ "$lancements" -le "$avant" ] && avant_limite; do
       kill -0 "$relais_pid" 2>/dev/null || echec "relais fini avant son lancement"
       sleep 0.05
     done
     lancement=$(date +%s%N)
-    [ "$(lancements)" -gt "$avant" ] ||
-      echec "pas de « Lancement du relais » en 30 s"
+    [ "$lancements" -gt "$avant" ] || echec "pas de « Lancement du relais » en 30 s"
   }
   arreter_relais() {
     local statut=0
@@ -253,10 +287,12 @@ print(*(x.getsockname()[1] for x in s))')
       >"${verrou%.lock}"
   }
   lancer_relais
+  etape "relais lancé"
   # A delay no wait of a loaded machine reaches: only the relay's stop locks before (e).
   parametrer_console 300
   demarrer -SortieEssai -CapturesEssai "$dossier"
   attendre_ligne "^pret$" 20
+  etape "(a) console prête"
   # The relay's link, then a click on the sixth tab of the bar, "Journal des opérations" (a
   # click on the current one, "Choix du serveur", changes nothing): a login through the local
   # socket without a dialog, and the page goes to "Choix du serveur" while the relay is not linked
@@ -268,6 +304,7 @@ print(*(x.getsockname()[1] for x in s))')
   attendre_ligne "^page CHOIXSERVEUR$" 20 "$n"
   xdotool search --onlyvisible --name "^Connexion" >/dev/null 2>&1 && echec "dialogue de connexion ouvert"
   import -window root "$dossier/xvfb-relais-a.png"
+  etape "(a) fin"
 
   # The page's search button opens the network search: the relay answers on U, a relay's version
   # the page cannot pick (red); the stand-in's port typed lists the stand-in, picked by a double
@@ -279,6 +316,7 @@ print(*(x.getsockname()[1] for x in s))')
   recherche=$(xdotool search --onlyvisible --name "^Rechercher un serveur sur le réseau" | head -n 1)
   [ -n "$recherche" ] || echec "fenêtre de recherche introuvable"
   attendre_ligne "^recherche 1 serveurs$" 15 "$n"
+  etape "(b) relais trouvé"
   import -window root "$dossier/xvfb-relais-b-recherche.png"
   n=$(lignes)
   focaliser "^Rechercher un serveur sur le réseau"
@@ -288,21 +326,21 @@ print(*(x.getsockname()[1] for x in s))')
   xdotool key Tab
   attendre_ligne "^recherche 0 serveurs$" 10 "$n"
   attendre_ligne "^recherche 1 serveurs$" 15 "$n"
+  etape "(b) serveur principal trouvé"
   import -window root "$dossier/xvfb-relais-b-serveur-principal.png"
   # On a loaded machine a double click may come as two single ones: again while the window stays.
   n=$(lignes)
-  for _ in 1 2 3 4; do
+  for essai in 1 2 3 4; do
     xdotool mousemove --window "$recherche" 100 73 click --repeat 2 1 2>/dev/null || true
-    for _ in $(seq 50); do
-      tail -n +$((n + 1)) "$dossier/console-sortie.txt" | grep -q "^fiche Vevezo QOV$" && break 2
-      sleep 0.1
-    done
+    guetter_ligne "^fiche Vevezo QOV$" 5 "$n" && break
+    [ "$essai" -lt 4 ] || echec "pas de ligne « ^fiche Vevezo QOV$ » après quatre doubles clics"
   done
-  attendre_ligne "^fiche Vevezo QOV$" 1 "$n"
   n=$(lignes)
   cliquer_jusqua "^fiche Serveur principal$" 944 155
+  etape "(b) compte demandé"
   saisir_compte admin Secret1
   attendre_ligne "^bandeau Vevezo en service : " 30 "$n"
+  etape "(b) fin"
 
   # The About box from "Configuration", closed by Escape.
   n=$(lignes)
@@ -317,18 +355,23 @@ print(*(x.getsockname()[1] for x in s))')
   attendre_ligne "^fiche Vevezo QOV$" 10 "$n"
   # The banner's new state, long painted by now.
   import -window root "$dossier/xvfb-relais-b.png"
+  etape "(c) fin"
 
   # The relay stopped, started again on the same root: the console's reconnection, then its link
   # to the main server again.
   n=$(lignes)
   arreter_relais
+  etape "(d) relais arrêté"
   attendre_ligne "^serveur deconnecte " 45 "$n"
+  etape "(d) console déconnectée"
   n=$(lignes)
   lancer_relais
   attendre_ligne "^serveur connecte " 20 "$n"
   ecart=$(( ($(date +%s%N) - lancement) / 1000000 ))
   [ "$ecart" -le 4000 ] || echec "console reconnectée $ecart ms après « Lancement du relais » (4 s au plus)"
+  etape "(d) console reconnectée ($ecart ms après le lancement)"
   attendre_ligne "^bandeau Vevezo en service : " 20 "$n"
+  etape "(d) relais relié au serveur principal"
   # Locked by the relay's stop, unless it was already.
   for _ in $(seq 100); do
     [ "$(grep "^verrouillage " "$dossier/console-sortie.txt" | tail -n 1)" = "verrouillage oui" ] &&
@@ -342,6 +385,7 @@ print(*(x.getsockname()[1] for x in s))')
   cliquer_jusqua "^fiche Authentification$|^verrouillage non$" 100 453
   tail -n +$((n + 1)) "$dossier/console-sortie.txt" | grep -q "^fiche Authentification$" ||
     echec "déverrouillée sans connexion demandée après la relance du relais"
+  etape "(d) connexion demandée"
   import -window root "$dossier/xvfb-relais-d-login.png"
   # A wrong password first: the relay's refusal in an information box, then the dialog again.
   n=$(lignes)
@@ -361,6 +405,7 @@ print(*(x.getsockname()[1] for x in s))')
   attendre_ligne "^verrouillage non$" 20 "$n"
   attendre_ligne "^page JOURNALADMIN$" 20 "$n"
   import -window root "$dossier/xvfb-relais-d.png"
+  etape "(d) fin"
 
   # The console started again with a delay of 10 s, longer than a login's round trip: a tab click
   # asks the login, typed. Left untouched since, the console locks: its lock picture shows. The
@@ -371,18 +416,22 @@ print(*(x.getsockname()[1] for x in s))')
   demarrer -SortieEssai -CapturesEssai "$dossier"
   attendre_ligne "^pret$" 20
   attendre_ligne "^bandeau Vevezo en service : " 30
+  etape "(e) console prête"
   n=$(lignes)
   cliquer_jusqua "^fiche Authentification$" 100 453
   focaliser "^Authentification$"
   saisir_compte admin Secret1
   attendre_ligne "^verrouillage non$" 20 "$n"
+  etape "(e) connectée"
   n=$(lignes)
   attendre_ligne "^verrouillage oui$" 40 "$n"
+  etape "(e) verrouillée"
   attendre_image_verrouillage
   import -window root "$dossier/xvfb-relais-e.png"
 
   arreter_console
   arreter_relais
+  etape "arrêt du relais et du serveur principal"
   statut=0
   kill -TERM "$serveur_pid"
   wait "$serveur_pid" || statut=$?
@@ -392,11 +441,11 @@ print(*(x.getsockname()[1] for x in s))')
   trap - EXIT
   kill "$openbox_pid" 2>/dev/null || true
   wait "$openbox_pid" 2>/dev/null || true
+  etape "fin"
   echo "fenêtre principale vue, arrêt demandé, statut 0; assistance ouverte puis fermée par le" \
-    "verrouillage, statut 0 ($fin_assistance s); sur un relais réel : connexion sans dialogue," \
-    "serveur principal trouvé par la recherche et relié, « A propos » ouvert puis fermé," \
-    "relais relancé et retrouvé en $ecart ms, connexion demandée, verrouillage, statut 0" \
-    "($((SECONDS - debut)) s)"
+    "verrouillage, statut 0; sur un relais réel : connexion sans dialogue, serveur principal" \
+    "trouvé par la recherche et relié, « A propos » ouvert puis fermé, relais relancé et" \
+    "retrouvé en $ecart ms, connexion demandée, verrouillage, statut 0"
   exit 0
 fi
 
