@@ -29,7 +29,6 @@ if [ "${1:-}" = "--dans-xvfb" ]; then
   serveur="$build/tools/serveur-principal"
   client="$build/tools/client-appels"
   svcmaj="$build/tools/service-maj-factice"
-  demo="$build/tools/demo-affichage"
   if [ -f "$ici/commun-xvfb.sh" ]; then
     # shellcheck source=/dev/null
     source "$ici/commun-xvfb.sh"
