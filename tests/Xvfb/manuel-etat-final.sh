@@ -20,6 +20,8 @@
 # <folder>/affichage, until <folder>/fin exists: for driving by hand from another shell.
 set -euo pipefail
 
+source "$(dirname "$0")/console-commun.sh"
+
 if [ "${1:-}" = "--dans-xvfb" ]; then
   shift
   build=$1 dossier=$2
@@ -29,24 +31,10 @@ if [ "${1:-}" = "--dans-xvfb" ]; then
   serveur="$build/tools/serveur-principal"
   client="$build/tools/client-appels"
   svcmaj="$build/tools/service-maj-factice"
-  if [ -f "$ici/commun-xvfb.sh" ]; then
-    # shellcheck source=/dev/null
-    source "$ici/commun-xvfb.sh"
-  else
-    # Until the shared helpers land: those of scenario-console.sh, read from its body.
-    eval "$(awk -v noms="echec demarrer attendre_ligne lignes cliquer cliquer_jusqua focaliser \
-      saisir_compte ouvrir_menu arreter_console" '
-      BEGIN { n = split(noms, t, " "); for (i = 1; i <= n; i++) voulu[t[i]] = 1 }
-      dedans { print; if ($0 == "  }") dedans = 0; next }
-      /^  [a-z_]+\(\) \{/ {
-        nom = substr($0, 3, index($0, "(") - 3)
-        if (nom in voulu) { print; if ($0 !~ /\}$/) dedans = 1 }
-      }' "$ici/scenario-console.sh")"
-  fi
+  capture_echec=etat-final-echec.png
   debut=$SECONDS
-  openbox --config-file "$ici/openbox-rc.xml" >"$dossier/openbox.txt" 2>&1 &
-  openbox_pid=$!
-  console_pid="" autres_pids=()
+  lancer_openbox
+  autres_pids=()
   arreter() {
     local pid
     for pid in "$console_pid" "${autres_pids[@]}" "$openbox_pid"; do
@@ -55,14 +43,6 @@ if [ "${1:-}" = "--dans-xvfb" ]; then
     done
   }
   trap arreter EXIT
-  # Waits at most $3 s for a line of the file $1 matching $2 (grep -E).
-  attendre_fichier() {
-    local limite=$((SECONDS + $3))
-    until grep -Eq -- "$2" "$1" 2>/dev/null; do
-      [ $SECONDS -le $limite ] || echec "pas de « $2 » dans $(basename "$1") en $3 s"
-      sleep 0.1
-    done
-  }
   capturer() { import -window root "$dossier/etat-final-$1.png"; }
   ports=$(python3 -c '
 import socket
@@ -94,7 +74,7 @@ print(*(x.getsockname()[1] for x in s))')
   "$serveur" --utilisateurs 3 --administrateur admin:Secret1 --comptes "$dossier/serveur-comptes.json" \
     <&7 7>&- >"$dossier/serveur-sortie.txt" 2>"$dossier/serveur-erreurs.txt" &
   autres_pids+=($!)
-  attendre_fichier "$dossier/serveur-sortie.txt" '"port"' 30
+  attendre_dans "$dossier/serveur-sortie.txt" '"port"' 30
   port_principal=$(sed -n 's/.*"port":\([0-9]*\).*/\1/p' "$dossier/serveur-sortie.txt")
 
   # The update-service stand-in on the socket the programs ask for.
@@ -102,7 +82,7 @@ print(*(x.getsockname()[1] for x in s))')
     >"$dossier/svcmaj.json"
   "$svcmaj" "$dossier/svcmaj.json" <&7 >"$dossier/svcmaj-sortie.txt" 2>"$dossier/svcmaj-erreurs.txt" &
   autres_pids+=($!)
-  attendre_fichier "$dossier/svcmaj-sortie.txt" '"chemin"' 30
+  attendre_dans "$dossier/svcmaj-sortie.txt" '"chemin"' 30
 
   # The relay, logged in to the stand-in with the administrator's account.
   printf 'admin\nSecret1\n' >"$dossier/relais-compte.txt"
@@ -111,7 +91,7 @@ print(*(x.getsockname()[1] for x in s))')
     RELAIS_COMPTE="$dossier/relais-compte.txt" "$ici/../../scripts/lancer-relais" "$build" \
     >"$dossier/relais-sortie.txt" 2>"$dossier/relais-erreurs.txt" &
   autres_pids+=($!)
-  attendre_fichier "$dossier/serveur-erreurs.txt" "SignalerNouvellePasserelleLogin" 60
+  attendre_dans "$dossier/serveur-erreurs.txt" "SignalerNouvellePasserelleLogin" 60
 
   # Three product clients through the relay, kept until the end.
   for n in 1 2 3; do
@@ -119,7 +99,7 @@ print(*(x.getsockname()[1] for x in s))')
       >"$dossier/client$n-sortie.txt" 2>"$dossier/client$n-erreurs.txt" &
     autres_pids+=($!)
   done
-  for n in 1 2 3; do attendre_fichier "$dossier/client$n-sortie.txt" '"attente"' 30; done
+  for n in 1 2 3; do attendre_dans "$dossier/client$n-sortie.txt" '"attente"' 30; done
 
   # The console: its settings folder made by a first start, then an inactivity delay longer than
   # the whole run; a tab's click asks the login, the relay's base holding the administrator.
@@ -200,7 +180,7 @@ print(*(x.getsockname()[1] for x in s))')
   n=$(lignes)
   xdotool mousemove --window "$fiche" $((WIDTH - 155)) $((HEIGHT - 22)) click 1
   attendre_ligne "^fiche Test de la configuration courante$" 60 "$n"
-  attendre_fichier "$proxy/tinyproxy.log" "CONNECT www\.debian\.org:443" 30
+  attendre_dans "$proxy/tinyproxy.log" "CONNECT www\.debian\.org:443" 30
   capturer 04-test-http-tinyproxy
   xdotool key Escape
   focaliser "^Configuration HTTP"
@@ -263,14 +243,6 @@ print(*(x.getsockname()[1] for x in s))')
   exit 0
 fi
 
-if [ "${1:-}" = "--dans-espace" ]; then
-  shift
-  bash "$(dirname "$0")/espace-reseau-multicast.sh" || exit 77
-  echo "dans l'espace réseau des tests"
-  exec xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1920x1080x24 -dpi 96" bash "$0" \
-    --dans-xvfb "$@"
-fi
-
 build=$(realpath "$1")
 mkdir -p "$2"
 dossier=$(realpath "$2")
@@ -281,11 +253,4 @@ XDG_RUNTIME_DIR=$(mktemp -d)
 VEVEZOQOV_RACINE=$(mktemp -d)
 export XDG_RUNTIME_DIR VEVEZOQOV_RACINE
 trap 'rm -rf "$XDG_RUNTIME_DIR" "$VEVEZOQOV_RACINE"' EXIT
-statut=0
-if unshare -n true 2>/dev/null; then
-  unshare -n bash "$0" --dans-espace "$build" "$dossier" || statut=$?
-  [ "$statut" -ne 77 ] && exit "$statut"
-fi
-echo "sur l'hôte (pas d'espace réseau des tests ici)"
-xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1920x1080x24 -dpi 96" bash "$0" --dans-xvfb \
-  "$build" "$dossier"
+console_lancer "$0" "$build" "$dossier"
