@@ -39,7 +39,7 @@ int DemarrerAvecBureau(StringView ATexte) {
   // xdg-open would take a leading "-" for one of its options.
   const String argument =
       !ATexte.empty() && ATexte.front() == u'-' ? u"./" + String(ATexte) : String(ATexte);
-  return DemarrerProcessus(u"xdg-open", {u"xdg-open", argument}, u"", true);
+  return DemarrerProcessusDetache(u"xdg-open", {u"xdg-open", argument}, u"", true);
 }
 
 bool Confier(int APidfd) {

@@ -182,6 +182,18 @@ int DemarrerProcessusGroupePropre(StringView AProgramme, const std::vector<Strin
   return Demarrer(AProgramme, AArguments, ADossierTravail, AChercherDansPath, -1, -1, -1, {}, true);
 }
 
+int DemarrerProcessusDetache(StringView AProgramme, const std::vector<String>& AArguments,
+                             StringView ADossierTravail, bool AChercherDansPath) {
+  const int vide = open("/dev/null", O_RDWR | O_CLOEXEC);
+  if (vide < 0) return kDescripteurInvalide;
+  const int pidfd =
+      Demarrer(AProgramme, AArguments, ADossierTravail, AChercherDansPath, vide, vide, vide);
+  const int erreur = errno;
+  close(vide);
+  errno = erreur;
+  return pidfd;
+}
+
 int ExecuterProcessusCapture(StringView AProgramme, const std::vector<String>& AArguments,
                              bool AChercherDansPath, size_t AMaxOctets, TSortiesProcessus& ASorties,
                              const TOptionsCapture& AOptions) {

@@ -24,6 +24,12 @@ int DemarrerProcessus(StringView AProgramme, const std::vector<String>& AArgumen
 int DemarrerProcessusGroupePropre(StringView AProgramme, const std::vector<String>& AArguments,
                                   StringView ADossierTravail, bool AChercherDansPath);
 
+// The same, the child's descriptors 0 to 2 on /dev/null: a program left to run on its own (the
+// desktop's opener, which may fall back to a text-mode browser) neither reads nor writes this
+// process's terminal or pipes.
+int DemarrerProcessusDetache(StringView AProgramme, const std::vector<String>& AArguments,
+                             StringView ADossierTravail, bool AChercherDansPath);
+
 // SIGTERM and SIGKILL through the pidfd: 0, or errno (ESRCH once the process has ended, EPERM when
 // the kernel does not let this process signal it).
 int DemanderArretProcessus(int APidfd);

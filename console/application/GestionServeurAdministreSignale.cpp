@@ -255,6 +255,8 @@ TGestionServeurAdministreSignale::TGestionServeurAdministreSignale(
   TRegistreServicesInvocables::Enregistrer<IServiceASGestionUtilisateurs>();
   TRegistreServicesInvocables::Enregistrer<IServiceAdministrationApplicatifServeur>();
   TRegistreServicesInvocables::Enregistrer<INotifieurCSAdministrationApplicatifServeur>();
+  // The relay's progress notifications, whose windows the entity shows.
+  TRegistreServicesInvocables::Enregistrer<IFabriqueProgressionAsync>();
   FPatience = CreerReference<TPatienceInterlocuteurAS>(*this);
   const auto fabriqueInvocateurs =
       CreerReference<IFabriqueInvocateursInterlocuteurs, TFabriqueInvocateursInterlocuteurs>(

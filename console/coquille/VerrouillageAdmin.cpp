@@ -132,15 +132,23 @@ TControleurActiviteUtilisateurVerrouillageIU::TControleurActiviteUtilisateurVerr
 void TControleurActiviteUtilisateurVerrouillageIU::SurInactivite() {
   ServiceEnregistre<IGestionTraitementDiffere>()->Ajouter(
       CreerReference<ITraitementDiffere, TTraitementVerrouillageDiffere>(
-          IPtr<IVerrouillageAdministrationAuthentification>(&FVerrouillage)),
+          IPtr<IVerrouillageAdministrationAuthentification>(&FVerrouillage),
+          IPtr<IControleurActiviteUtilisateur>(this)),
       false);
 }
 
 TTraitementVerrouillageDiffere::TTraitementVerrouillageDiffere(
-    IPtr<IVerrouillageAdministrationAuthentification> AVerrouillage)
+    IPtr<IVerrouillageAdministrationAuthentification> AVerrouillage,
+    IPtr<IControleurActiviteUtilisateur> AControleur)
     : TTraitementDiffereApresSortieSaisieEtFermetureFiches(Application()->GetMainForm()),
-      FVerrouillage(std::move(AVerrouillage)) {
+      FVerrouillage(std::move(AVerrouillage)),
+      FControleur(std::move(AControleur)) {
   FNom = u"TTraitementVerrouillageDiffere";
+}
+
+void TTraitementVerrouillageDiffere::Executer() {
+  if (FControleur && FControleur->EstActif()) return;
+  FVerrouillage->Verrouiller();
 }
 
 uint8_t TTraitementVerrouillageDiffere::Etat(bool AArretEnCours) {

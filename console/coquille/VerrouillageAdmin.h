@@ -112,17 +112,19 @@ class TControleurActiviteUtilisateurVerrouillageIU final : public TControleurAct
 };
 
 // The automatic lock, which waits at idle time until the program's other windows are closed, no
-// edit runs and no blocking wait is in progress; the main form stays.
+// edit runs and no blocking wait is in progress; the main form stays. A countdown running again
+// by then (a login in the window it waited for) drops it: the lock comes at that countdown's end.
 class TTraitementVerrouillageDiffere final
     : public TTraitementDiffereApresSortieSaisieEtFermetureFiches {
  public:
   KZ_CLASSE(TTraitementVerrouillageDiffere, TTraitementDiffereApresSortieSaisieEtFermetureFiches)
-  explicit TTraitementVerrouillageDiffere(
-      IPtr<IVerrouillageAdministrationAuthentification> AVerrouillage);
+  TTraitementVerrouillageDiffere(IPtr<IVerrouillageAdministrationAuthentification> AVerrouillage,
+                                 IPtr<IControleurActiviteUtilisateur> AControleur);
 
-  void Executer() override { FVerrouillage->Verrouiller(); }
+  void Executer() override;
   uint8_t Etat(bool AArretEnCours) override;
 
  private:
   IPtr<IVerrouillageAdministrationAuthentification> FVerrouillage;
+  IPtr<IControleurActiviteUtilisateur> FControleur;
 };

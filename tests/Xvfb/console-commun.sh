@@ -8,8 +8,11 @@
 # capture_echec the screenshot's name on failure:
 #   lancer_openbox; arreter (the trap on EXIT); echec <message>
 #   demarrer [arguments]: the console, its main window in $fenetre; arreter_console
+#   guetter <file> <pid> <pattern> <s> <lines skipped>: status 1 when no line came;
+#     guetter_ligne <pattern> <s> [lines skipped] in the console's test output
 #   attendre_dans <file> <pattern> <s> [lines skipped]; attendre_ligne <pattern> <s> [lines
 #     skipped] in the console's test output; lignes: its number of lines
+#   fixer_limite <s>; avant_limite: holds until then
 #   cliquer <window> <x> <y>; cliquer_jusqua <pattern> <x> <y> [<x> <y>...] on $fenetre
 #   attendre_fenetre <name>: its id in $fiche; focaliser <name>; ouvrir_menu <window> <x> <y>
 #   taper <text>: typed into the window with the keyboard; saisir_compte <login> <password>
@@ -63,6 +66,11 @@ arreter() {
 echec() {
   echo "$1" >&2
   local f
+  # Where a console that waits in vain stands: its threads' stacks, when gdb is there.
+  if [ -n "$console_pid" ] && command -v gdb >/dev/null; then
+    gdb -p "$console_pid" -batch -ex "thread apply all bt 40" >"$dossier/console-pile.txt" 2>&1 ||
+      true
+  fi
   for f in console-sortie console-erreurs relais-erreurs serveur-sortie service-sortie; do
     [ -s "$dossier/$f.txt" ] && { echo "--- $f" >&2; tail -n 40 "$dossier/$f.txt" >&2; }
   done
@@ -87,18 +95,34 @@ arreter_console() {
   [ "$statut" -eq 0 ] || echec "console finie avec le statut $statut"
 }
 
-# Waits at most $3 s for a line of the file $1 matching $2 (grep -E), beyond its first $4 lines
-# (0 by default); the line in $ligne.
-attendre_dans() {
-  local fichier=$1 motif=$2 limite=$((SECONDS + $3)) depuis=${4:-0}
-  while [ $SECONDS -le $limite ]; do
-    ligne=$(tail -n +$((depuis + 1)) "$fichier" 2>/dev/null | grep -E -m 1 -- "$motif" || true)
-    [ -n "$ligne" ] && return 0
-    [ -z "$console_pid" ] || kill -0 "$console_pid" 2>/dev/null ||
-      echec "console finie avant la ligne « $motif »"
-    sleep 0.1
+# Reads file $1 beyond its first $5 lines as they come (tail follows it by inotify, and ends
+# with process $2) until a line matches $3 (extended regular expression), $4 s at most; the
+# line in $ligne, status 1 without one.
+guetter() {
+  local motif=$3 flux suivi lue
+  exec {flux}< <(exec timeout "$4" tail --pid="$2" -n +$(($5 + 1)) -F "$1" 2>/dev/null)
+  suivi=$!
+  ligne=""
+  while IFS= read -r -u "$flux" lue; do
+    [[ $lue =~ $motif ]] && { ligne=$lue; break; }
   done
-  echec "pas de ligne « $motif » dans $(basename "$fichier") en $3 s"
+  kill "$suivi" 2>/dev/null || true
+  exec {flux}<&-
+  [ -n "$ligne" ]
+}
+# The same on the console's test output: $1 the expression, $2 the bound, $3 the lines skipped.
+guetter_ligne() { guetter "$dossier/console-sortie.txt" "$console_pid" "$1" "$2" "${3:-0}"; }
+# A wait's end $1 s from now; avant_limite holds until then.
+fixer_limite() { limite_us=$((${EPOCHREALTIME/./} + $1 * 1000000)); }
+avant_limite() { ((${EPOCHREALTIME/./} < limite_us)); }
+
+# Waits at most $3 s for a line of the file $1 matching $2, beyond its first $4 lines (0 by
+# default), while the console runs (or, with none, while this shell does); the line in $ligne.
+attendre_dans() {
+  guetter "$1" "${console_pid:-$$}" "$2" "$3" "${4:-0}" && return 0
+  [ -z "$console_pid" ] || kill -0 "$console_pid" 2>/dev/null ||
+    echec "console finie avant la ligne « $2 »"
+  echec "pas de ligne « $2 » dans $(basename "$1") en $3 s"
 }
 attendre_ligne() { attendre_dans "$dossier/console-sortie.txt" "$1" "$2" "${3:-0}"; }
 lignes() { wc -l <"$dossier/console-sortie.txt"; }
@@ -115,10 +139,7 @@ cliquer_jusqua() {
   n=$(lignes)
   for essai in 1 2 3 4; do
     for ((i = 1; i < $#; i += 2)); do cliquer "$fenetre" "${!i}" "${@:i+1:1}"; done
-    for _ in $(seq 50); do
-      tail -n +$((n + 1)) "$dossier/console-sortie.txt" | grep -Eq -- "$motif" && return 0
-      sleep 0.1
-    done
+    guetter_ligne "$motif" 5 "$n" && return 0
   done
   echec "pas de ligne « $motif » après quatre clics en ($*)"
 }
@@ -143,7 +164,8 @@ ouvrir_menu() {
   avant=$(xdotool search --onlyvisible --pid "$console_pid" | sort)
   for essai in 1 2 3 4; do
     cliquer "$1" "$2" "$3"
-    for _ in $(seq 50); do
+    fixer_limite 5
+    while avant_limite; do
       menu=$(comm -13 <(echo "$avant") <(xdotool search --onlyvisible --pid "$console_pid" | sort) |
         head -n 1)
       [ -n "$menu" ] && return 0
@@ -185,12 +207,8 @@ lancer_serveur_principal() {
     --decouverte "$port_decouverte" <&7 7>&- \
     >"$dossier/serveur-sortie.txt" 2>"$dossier/serveur-erreurs.txt" &
   serveur_pid=$!
-  for _ in $(seq 300); do
-    grep -q '"port"' "$dossier/serveur-sortie.txt" && break
-    kill -0 "$serveur_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  grep -q '"port"' "$dossier/serveur-sortie.txt" || echec "serveur principal pas prêt en 30 s"
+  guetter "$dossier/serveur-sortie.txt" "$serveur_pid" '"port"' 30 0 ||
+    echec "serveur principal pas prêt en 30 s"
   port_principal=$(sed -n 's/.*"port":\([0-9]*\).*/\1/p' "$dossier/serveur-sortie.txt")
 }
 
@@ -225,21 +243,29 @@ preparer_relais() {
   journal="$donnees/Journaux/JournalOperations/JournalOperations.xml"
 }
 
-lancements() { { grep -o "Lancement du relais" "$journal" 2>/dev/null || true; } | wc -l; }
+# The journal's "Lancement du relais" counted in $lancements, read by the shell itself: no
+# process started at each turn of a wait.
+compter_lancements() {
+  local texte="Lancement du relais" contenu="" reste
+  [ -r "$journal" ] && { read -r -d '' contenu <"$journal" || true; }
+  reste=${contenu//"$texte"/}
+  lancements=$(((${#contenu} - ${#reste}) / ${#texte}))
+}
 
 # Starts the relay; the time its journal holds one more "Lancement du relais" in $lancement.
 lancer_relais() {
   local avant
-  avant=$(lancements)
+  compter_lancements
+  avant=$lancements
   "$relais" -Serveur essai >>"$dossier/relais-sortie.txt" 2>>"$dossier/relais-erreurs.txt" &
   relais_pid=$!
-  for _ in $(seq 600); do
-    [ "$(lancements)" -gt "$avant" ] && break
+  fixer_limite 30
+  while compter_lancements && [ "$lancements" -le "$avant" ] && avant_limite; do
     kill -0 "$relais_pid" 2>/dev/null || echec "relais fini avant son lancement"
     sleep 0.05
   done
   lancement=$(date +%s%N)
-  [ "$(lancements)" -gt "$avant" ] || echec "pas de « Lancement du relais » en 30 s"
+  [ "$lancements" -gt "$avant" ] || echec "pas de « Lancement du relais » en 30 s"
 }
 
 arreter_relais() {

@@ -11,7 +11,10 @@
 # never reached it (its address in the relay's settings, no account; clients on port P, discovery
 # on port U, free ports); the console in local mode with its test output ("-SortieEssai"), its
 # search port U and an inactivity delay of 300 s, which no wait of a loaded machine reaches. Every
-# wait is on a window or a line of the console, the relay's journal or the stand-in, with a bound.
+# wait is on a window or a line of the console, the relay's journal or the stand-in, with a bound;
+# the lines are read as they are written (tail's inotify), and each step's start and end is
+# printed with its time since the scenario's start. On a failure the console's threads' stacks
+# are kept (console-pile.txt) when gdb is there.
 # (a) Once the console tells the relay connected and its banner "Vevezo déconnecté", a click on a
 # tab logs in through the local socket without a dialog (empty user base) and the page shows
 # "Choix du serveur" (xvfb-relais-a.png). (b) Its search button opens "Rechercher un serveur sur
@@ -41,7 +44,12 @@ if [ "${1:-}" = "--dans-xvfb" ]; then
   shift
   console=$1 demande=$2 relais=$3 serveur=$4 dossier=$5
   capture_echec=xvfb-echec.png
-  debut=$SECONDS
+  debut=${EPOCHREALTIME/./}
+  # Each step's start and end, in seconds since the scenario's start: where its time goes.
+  etape() {
+    local us=$((${EPOCHREALTIME/./} - debut))
+    printf '%4d.%d s  %s\n' $((us / 1000000)) $((us / 100000 % 10)) "$*"
+  }
   lancer_openbox
   trap arreter EXIT
   # Waits at most 10 s for the lock picture's blue at (600, 200) of the main window's client area,
@@ -58,13 +66,16 @@ if [ "${1:-}" = "--dans-xvfb" ]; then
     done
     echec "pas d'image de verrouillage à l'écran 10 s après « verrouillage oui » (pixel $pixel)"
   }
+  etape "console : démarrage"
   demarrer
   import -window root "$dossier/xvfb-console.png"
   arreter_console
+  etape "console : arrêtée"
   trouver_parametres_console
   # The click must land before the delay's end, when the lock's first pass, with no server to lock,
   # stops the countdown: 5 s leaves a loaded machine room.
   parametrer_console 5
+  etape "assistance : démarrage"
   demarrer
   # The "Assistance" button ends the title band under the menu band, left of the lock button.
   largeur=$(xdotool getwindowgeometry "$fenetre" | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p')
@@ -72,8 +83,8 @@ if [ "${1:-}" = "--dans-xvfb" ]; then
   panneau=$(timeout 10 xdotool search --sync --onlyvisible --name "^Assistance$" | head -n 1) ||
     { echo "panneau d'assistance introuvable en 10 s" >&2; exit 1; }
   import -window root "$dossier/xvfb-assistance.png"
-  for _ in $(seq 1 150); do
-    xdotool search --onlyvisible --name "^Assistance$" >/dev/null 2>&1 || break
+  fixer_limite 15
+  while avant_limite && xdotool search --onlyvisible --name "^Assistance$" >/dev/null 2>&1; do
     sleep 0.1
   done
   if xdotool search --onlyvisible --name "^Assistance$" >/dev/null 2>&1; then
@@ -81,17 +92,21 @@ if [ "${1:-}" = "--dans-xvfb" ]; then
     exit 1
   fi
   arreter_console
-  fin_assistance=$SECONDS
+  etape "assistance : fin"
 
   # --- On a live relay.
   ports_libres
+  etape "serveur principal et relais : lancement"
   lancer_serveur_principal
+  etape "serveur principal prêt"
   preparer_relais
   lancer_relais
+  etape "relais lancé"
   # A delay no wait of a loaded machine reaches: only the relay's stop locks before (e).
   parametrer_console 300
   demarrer -SortieEssai -CapturesEssai "$dossier"
   attendre_ligne "^pret$" 20
+  etape "(a) console prête"
   # The relay's link, then a click on the sixth tab of the bar, "Journal des opérations" (a
   # click on the current one, "Choix du serveur", changes nothing): a login through the local
   # socket without a dialog, and the page goes to "Choix du serveur" while the relay is not linked
@@ -103,6 +118,7 @@ if [ "${1:-}" = "--dans-xvfb" ]; then
   attendre_ligne "^page CHOIXSERVEUR$" 20 "$n"
   xdotool search --onlyvisible --name "^Connexion" >/dev/null 2>&1 && echec "dialogue de connexion ouvert"
   import -window root "$dossier/xvfb-relais-a.png"
+  etape "(a) fin"
 
   # The page's search button opens the network search: the relay answers on U, a relay's version
   # the page cannot pick (red); the stand-in's port typed lists the stand-in, picked by a double
@@ -114,6 +130,7 @@ if [ "${1:-}" = "--dans-xvfb" ]; then
   recherche=$(xdotool search --onlyvisible --name "^Rechercher un serveur sur le réseau" | head -n 1)
   [ -n "$recherche" ] || echec "fenêtre de recherche introuvable"
   attendre_ligne "^recherche 1 serveurs$" 15 "$n"
+  etape "(b) relais trouvé"
   import -window root "$dossier/xvfb-relais-b-recherche.png"
   n=$(lignes)
   focaliser "^Rechercher un serveur sur le réseau"
@@ -123,21 +140,21 @@ if [ "${1:-}" = "--dans-xvfb" ]; then
   xdotool key Tab
   attendre_ligne "^recherche 0 serveurs$" 10 "$n"
   attendre_ligne "^recherche 1 serveurs$" 15 "$n"
+  etape "(b) serveur principal trouvé"
   import -window root "$dossier/xvfb-relais-b-serveur-principal.png"
   # On a loaded machine a double click may come as two single ones: again while the window stays.
   n=$(lignes)
-  for _ in 1 2 3 4; do
+  for essai in 1 2 3 4; do
     xdotool mousemove --window "$recherche" 100 73 click --repeat 2 1 2>/dev/null || true
-    for _ in $(seq 50); do
-      tail -n +$((n + 1)) "$dossier/console-sortie.txt" | grep -q "^fiche Vevezo QOV$" && break 2
-      sleep 0.1
-    done
+    guetter_ligne "^fiche Vevezo QOV$" 5 "$n" && break
+    [ "$essai" -lt 4 ] || echec "pas de ligne « ^fiche Vevezo QOV$ » après quatre doubles clics"
   done
-  attendre_ligne "^fiche Vevezo QOV$" 1 "$n"
   n=$(lignes)
   cliquer_jusqua "^fiche Serveur principal$" 944 155
+  etape "(b) compte demandé"
   saisir_compte admin Secret1
   attendre_ligne "^bandeau Vevezo en service : " 30 "$n"
+  etape "(b) fin"
 
   # The About box from "Configuration", closed by Escape.
   n=$(lignes)
@@ -152,18 +169,23 @@ if [ "${1:-}" = "--dans-xvfb" ]; then
   attendre_ligne "^fiche Vevezo QOV$" 10 "$n"
   # The banner's new state, long painted by now.
   import -window root "$dossier/xvfb-relais-b.png"
+  etape "(c) fin"
 
   # The relay stopped, started again on the same root: the console's reconnection, then its link
   # to the main server again.
   n=$(lignes)
   arreter_relais
+  etape "(d) relais arrêté"
   attendre_ligne "^serveur deconnecte " 45 "$n"
+  etape "(d) console déconnectée"
   n=$(lignes)
   lancer_relais
   attendre_ligne "^serveur connecte " 20 "$n"
   ecart=$(( ($(date +%s%N) - lancement) / 1000000 ))
   [ "$ecart" -le 4000 ] || echec "console reconnectée $ecart ms après « Lancement du relais » (4 s au plus)"
+  etape "(d) console reconnectée ($ecart ms après le lancement)"
   attendre_ligne "^bandeau Vevezo en service : " 20 "$n"
+  etape "(d) relais relié au serveur principal"
   # Locked by the relay's stop, unless it was already.
   for _ in $(seq 100); do
     [ "$(grep "^verrouillage " "$dossier/console-sortie.txt" | tail -n 1)" = "verrouillage oui" ] &&
@@ -177,6 +199,7 @@ if [ "${1:-}" = "--dans-xvfb" ]; then
   cliquer_jusqua "^fiche Authentification$|^verrouillage non$" 100 453
   tail -n +$((n + 1)) "$dossier/console-sortie.txt" | grep -q "^fiche Authentification$" ||
     echec "déverrouillée sans connexion demandée après la relance du relais"
+  etape "(d) connexion demandée"
   import -window root "$dossier/xvfb-relais-d-login.png"
   # A wrong password first: the relay's refusal in an information box, then the dialog again.
   n=$(lignes)
@@ -196,6 +219,7 @@ if [ "${1:-}" = "--dans-xvfb" ]; then
   attendre_ligne "^verrouillage non$" 20 "$n"
   attendre_ligne "^page JOURNALADMIN$" 20 "$n"
   import -window root "$dossier/xvfb-relais-d.png"
+  etape "(d) fin"
 
   # The console started again with a delay of 10 s, longer than a login's round trip: a tab click
   # asks the login, typed. Left untouched since, the console locks: its lock picture shows. The
@@ -206,27 +230,31 @@ if [ "${1:-}" = "--dans-xvfb" ]; then
   demarrer -SortieEssai -CapturesEssai "$dossier"
   attendre_ligne "^pret$" 20
   attendre_ligne "^bandeau Vevezo en service : " 30
+  etape "(e) console prête"
   n=$(lignes)
   cliquer_jusqua "^fiche Authentification$" 100 453
   focaliser "^Authentification$"
   saisir_compte admin Secret1
   attendre_ligne "^verrouillage non$" 20 "$n"
+  etape "(e) connectée"
   n=$(lignes)
   attendre_ligne "^verrouillage oui$" 40 "$n"
+  etape "(e) verrouillée"
   attendre_image_verrouillage
   import -window root "$dossier/xvfb-relais-e.png"
 
   arreter_console
   arreter_relais
+  etape "arrêt du relais et du serveur principal"
   arreter_serveur_principal
   trap - EXIT
   kill "$openbox_pid" 2>/dev/null || true
   wait "$openbox_pid" 2>/dev/null || true
+  etape "fin"
   echo "fenêtre principale vue, arrêt demandé, statut 0; assistance ouverte puis fermée par le" \
-    "verrouillage, statut 0 ($fin_assistance s); sur un relais réel : connexion sans dialogue," \
-    "serveur principal trouvé par la recherche et relié, « A propos » ouvert puis fermé," \
-    "relais relancé et retrouvé en $ecart ms, connexion demandée, verrouillage, statut 0" \
-    "($((SECONDS - debut)) s)"
+    "verrouillage, statut 0; sur un relais réel : connexion sans dialogue, serveur principal" \
+    "trouvé par la recherche et relié, « A propos » ouvert puis fermé, relais relancé et" \
+    "retrouvé en $ecart ms, connexion demandée, verrouillage, statut 0"
   exit 0
 fi
 

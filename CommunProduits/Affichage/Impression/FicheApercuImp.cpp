@@ -109,6 +109,8 @@ void TFicheApercuImp::CreerBarreOutils() {
   const auto bouton = [this](TKzFlatBoutonImage*& ABouton, TypeCodeChar AGlyphe,
                              const TChaineRessource& AHint, void (F::*AClic)(TObject*)) {
     CreerComposantDans(ABouton, this);
+    // A fixed side, which the form's scaling carries to the dpi of its screen.
+    ABouton->SetAutosize(false);
     ABouton->SetBounds(0, 0, kCoteBoutonPlat, kCoteBoutonPlat);
     ABouton->SetGlyphe(AGlyphe, clNone);
     ABouton->SetHint(ChargerChaine(AHint));
@@ -188,6 +190,7 @@ void TFicheApercuImp::CreerBoutonsBas() {
   BoutonImprimer->ModalResult = mrOk;
   BoutonImprimer->OnClick = TNotifyEvent(this, &F::BoutonApercuOuImprimerClick);
   CreerComposantDans(BoutonOutilImpression, this);
+  BoutonOutilImpression->SetAutosize(false);
   aDroite(BoutonOutilImpression, kCoteBoutonPlat);
   BoutonOutilImpression->SetGlyphe(C_icon_wrench, clNone);
   BoutonOutilImpression->SetHint(ChargerChaine(FicheApercuImp_RS_Configurer));

@@ -85,8 +85,6 @@ constexpr char16_t kDateDansNomFichierConstruction[] = u"Ajouter la date au nom 
 constexpr char16_t kConfigurationConstruction[] = u"Configuration";
 constexpr TypeCodeChar kGlypheOptionsAvancees = 0xF031;
 
-String Texte(const TChaineRessource& AChaine) { return ChargerChaine(AChaine); }
-
 // The selected printer's name; the resource text "Aucune" when it cannot be had.
 String NomImprimante() {
   try {
@@ -95,7 +93,7 @@ String NomImprimante() {
     Printer()->GetPrinter(nom, pilote, port, mode);
     return nom;
   } catch (const Exception&) {
-    return Texte(KzSkinImprimanteListeDesignSortie_RS_Aucune);
+    return ChargerChaine(KzSkinImprimanteListeDesignSortie_RS_Aucune);
   }
 }
 
@@ -135,11 +133,12 @@ void TKzSkinImprimanteListeDesign::CreerSortieImpression() {
   PanelTypeSortie->SetAlignWithMargins(true);
   const std::tuple<TKzRadioButton**, const char16_t*, String> choix[] = {
       {&RBSortieImprimante, u"RBSortieImprimante",
-       Texte(KzSkinImprimanteListeDesignSortie_RS_Imprimante)},
+       ChargerChaine(KzSkinImprimanteListeDesignSortie_RS_Imprimante)},
       {&RBSortieEmail, u"RBSortieEmail", kEmailConstruction},
-      {&RBSortiePDF, u"RBSortiePDF", Texte(KzSkinImprimanteListeDesignSortie_RS_PDF)},
-      {&RBSortieIcal, u"RBSortieIcal", Texte(KzSkinImprimanteListeDesignSortie_RS_Ical)},
-      {&RBSortieMaileva, u"RBSortieMaileva", Texte(KzSkinImprimanteListeDesignSortie_RS_Maileva)}};
+      {&RBSortiePDF, u"RBSortiePDF", ChargerChaine(KzSkinImprimanteListeDesignSortie_RS_PDF)},
+      {&RBSortieIcal, u"RBSortieIcal", ChargerChaine(KzSkinImprimanteListeDesignSortie_RS_Ical)},
+      {&RBSortieMaileva, u"RBSortieMaileva",
+       ChargerChaine(KzSkinImprimanteListeDesignSortie_RS_Maileva)}};
   for (const auto& [bouton, nom, caption] : choix) {
     CreerControlePanneau(*bouton, this, nom, nullptr);
     (*bouton)->SetCaption(caption);
@@ -181,24 +180,24 @@ void TKzSkinImprimanteListeDesign::CreerPanelImprimante() {
   ELabelFormat->SetStyle(csDropDownList);
   Placer(CreerControlePanneau(LabelCopies, this, u"LabelCopies", p),
          ELabelFormat->GetLeft() + ELabelFormat->GetWidth() + 30, 25)
-      ->SetCaption(Texte(KzSkinImprimanteListeDesignSortie_RS_NbCopies));
+      ->SetCaption(ChargerChaine(KzSkinImprimanteListeDesignSortie_RS_NbCopies));
   CreerControlePanneau(ELabelCopies, this, u"ELabelCopies", p);
   ELabelCopies->SetBounds(LabelCopies->GetLeft() + 80, 23, 50, ELabelCopies->GetHeight());
   ELabelCopies->SetSorted(false);
   ELabelCopies->SetStyle(csDropDownList);
   Placer(CreerControlePanneau(CopiesTriees, this, u"CopiesTriees", p), ELabelCopies->GetLeft() + 60,
          24)
-      ->SetCaption(Texte(KzSkinImprimanteListeDesignSortie_RS_CopiesTriees));
+      ->SetCaption(ChargerChaine(KzSkinImprimanteListeDesignSortie_RS_CopiesTriees));
   AlignerAvecMarges(*CopiesTriees, {6, 3, 3, 3});
   Placer(CreerControlePanneau(ImpressionNoirEtBlanc, this, u"ImpressionNoirEtBlanc", p), 10, 46)
-      ->SetCaption(Texte(KzSkinImprimanteListeDesignSortie_RS_NoirEtBlanc));
+      ->SetCaption(ChargerChaine(KzSkinImprimanteListeDesignSortie_RS_NoirEtBlanc));
   Placer(
       CreerControlePanneau(AdapterLisibiliteNoirEtBlanc, this, u"AdapterLisibiliteNoirEtBlanc", p),
       200, 46)
       ->SetCaption(kAmeliorerLisibiliteConstruction);
   Placer(CreerControlePanneau(CBUnDocumentParRessource, this, u"CBUnDocumentParRessource", p), 10,
          64)
-      ->SetCaption(Texte(KzSkinImprimanteListeDesignSortie_RS_UnDocumentParRessource));
+      ->SetCaption(ChargerChaine(KzSkinImprimanteListeDesignSortie_RS_UnDocumentParRessource));
   Placer(CreerControlePanneau(BoutonImprimante, this, u"BoutonImprimante", p), 0, 4);
   BoutonImprimante->SetImageRessource(u"ImpParametres");
   BoutonImprimante->SetAutosize(true);
@@ -210,28 +209,28 @@ void TKzSkinImprimanteListeDesign::CreerPanelImprimante() {
 void TKzSkinImprimanteListeDesign::CreerPanelEmail() {
   TKzSkinPanel* p = PanelEmail;
   Placer(CreerControlePanneau(EmailLabelJoindre, this, u"EmailLabelJoindre", p), 8, 6)
-      ->SetCaption(Texte(KzSkinImprimanteListeDesignSortie_RS_Joindre));
+      ->SetCaption(ChargerChaine(KzSkinImprimanteListeDesignSortie_RS_Joindre));
   Placer(CreerControlePanneau(EmailCBAvecPDF, this, u"EmailCBAvecPDF", p), 52, 4)
-      ->SetCaption(Texte(KzSkinImprimanteListeDesignSortie_RS_AvecPDF));
+      ->SetCaption(ChargerChaine(KzSkinImprimanteListeDesignSortie_RS_AvecPDF));
   Placer(CreerControlePanneau(EmailCBProtegerPDF, this, u"EmailCBProtegerPDF", p), 110, 4)
-      ->SetCaption(Texte(KzSkinImprimanteListeDesignSortie_RS_Protege));
+      ->SetCaption(ChargerChaine(KzSkinImprimanteListeDesignSortie_RS_Protege));
   Placer(CreerControlePanneau(EmailBtnPDFProtegerAvance, this, u"EmailBtnPDFProtegerAvance", p),
          EmailCBProtegerPDF->GetLeft() + EmailCBProtegerPDF->GetWidth(),
          EmailCBProtegerPDF->GetTop() - 2);
   Placer(CreerControlePanneau(EmailCBPDFImprimable, this, u"EmailCBPDFImprimable", p),
          EmailBtnPDFProtegerAvance->GetLeft() + EmailBtnPDFProtegerAvance->GetWidth() + 8, 4)
-      ->SetCaption(Texte(KzSkinImprimanteListeDesignSortie_RS_Imprimable));
+      ->SetCaption(ChargerChaine(KzSkinImprimanteListeDesignSortie_RS_Imprimable));
   Placer(CreerControlePanneau(EmailCBAvecMhtml, this, u"EmailCBAvecMhtml", p), 52, 24)
-      ->SetCaption(Texte(KzSkinImprimanteListeDesignSortie_RS_AvecMhtml));
+      ->SetCaption(ChargerChaine(KzSkinImprimanteListeDesignSortie_RS_AvecMhtml));
   Placer(CreerControlePanneau(EmailBtnPDFOptionsAvancees, this, u"EmailBtnPDFOptionsAvancees", p),
          EmailCBAvecMhtml->GetLeft() + EmailCBAvecMhtml->GetWidth() + 8,
          EmailCBAvecMhtml->GetTop() - 4);
   PreparerBoutonOptionsAvancees(*EmailBtnPDFOptionsAvancees);
   Placer(CreerControlePanneau(EmailCBApercu, this, u"EmailCBApercu", p), 8, 40)
-      ->SetCaption(Texte(KzSkinImprimanteListeDesignSortie_RS_ApercuDansMail));
+      ->SetCaption(ChargerChaine(KzSkinImprimanteListeDesignSortie_RS_ApercuDansMail));
   Placer(CreerControlePanneau(EmailCBAjusterDansEditeur, this, u"EmailCBAjusterDansEditeur", p), 30,
          57)
-      ->SetCaption(Texte(KzSkinImprimanteListeDesignSortie_RS_AjusterDansEditeur));
+      ->SetCaption(ChargerChaine(KzSkinImprimanteListeDesignSortie_RS_AjusterDansEditeur));
   Placer(CreerControlePanneau(EmailLabelFormat, this, u"EmailLabelFormat", p), 345, 5)
       ->SetCaption(kFormatConstruction);
 
@@ -241,15 +240,15 @@ void TKzSkinImprimanteListeDesign::CreerPanelEmail() {
   Placer(CreerControlePanneau(EmailModeCBAvecImpression, this, u"EmailModeCBAvecImpression",
                               EmailPanelMode),
          0, 0)
-      ->SetCaption(Texte(KzSkinImprimanteListeDesignSortie_RS_ImprimerUnExemplaire));
+      ->SetCaption(ChargerChaine(KzSkinImprimanteListeDesignSortie_RS_ImprimerUnExemplaire));
   Placer(CreerControlePanneau(EmailModeRBDoubleImpression, this, u"EmailModeRBDoubleImpression",
                               EmailPanelMode),
          8, 16)
-      ->SetCaption(Texte(KzSkinImprimanteListeDesignSortie_RS_ATousLesDestinataires));
+      ->SetCaption(ChargerChaine(KzSkinImprimanteListeDesignSortie_RS_ATousLesDestinataires));
   Placer(CreerControlePanneau(EmailModeRBImpressionSiAucunMail, this,
                               u"EmailModeRBImpressionSiAucunMail", EmailPanelMode),
          8, 32)
-      ->SetCaption(Texte(KzSkinImprimanteListeDesignSortie_RS_SansEmail));
+      ->SetCaption(ChargerChaine(KzSkinImprimanteListeDesignSortie_RS_SansEmail));
 
   CreerControlePanneau(EmailPanelTailleFormat, this, u"EmailPanelTailleFormat", p);
   EmailPanelTailleFormat->BevelOuter = bvNone;
@@ -259,17 +258,17 @@ void TKzSkinImprimanteListeDesign::CreerPanelEmail() {
   EmailPanelSeparateur->SetBounds(0, 0, 2, 25);
   EmailPanelSeparateur->SetVisible(false);
   Placer(CreerControlePanneau(EmailRBA5, this, u"EmailRBA5", f), 0, 0)
-      ->SetCaption(Texte(KzSkinImprimanteListeDesignSortie_RS_A5));
+      ->SetCaption(ChargerChaine(KzSkinImprimanteListeDesignSortie_RS_A5));
   Placer(CreerControlePanneau(EmailRBA4, this, u"EmailRBA4", f), 0, 20)
-      ->SetCaption(Texte(KzSkinImprimanteListeDesignSortie_RS_A4));
+      ->SetCaption(ChargerChaine(KzSkinImprimanteListeDesignSortie_RS_A4));
   Placer(CreerControlePanneau(EmailRBA3, this, u"EmailRBA3", f), 0, 40)
-      ->SetCaption(Texte(KzSkinImprimanteListeDesignSortie_RS_A3));
+      ->SetCaption(ChargerChaine(KzSkinImprimanteListeDesignSortie_RS_A3));
   Placer(CreerControlePanneau(EmailRBPersonnalise, this, u"EmailRBPersonnalise", f), 42, 0)
-      ->SetCaption(Texte(KzSkinImprimanteListeDesignSortie_RS_Personnalise));
+      ->SetCaption(ChargerChaine(KzSkinImprimanteListeDesignSortie_RS_Personnalise));
   Placer(CreerControlePanneau(EmailLabelL, this, u"EmailLabelL", f), 55, 22)
-      ->SetCaption(Texte(KzSkinImprimanteListeDesignSortie_RS_Largeur));
+      ->SetCaption(ChargerChaine(KzSkinImprimanteListeDesignSortie_RS_Largeur));
   Placer(CreerControlePanneau(EmailLabelH, this, u"EmailLabelH", f), 55, 42)
-      ->SetCaption(Texte(KzSkinImprimanteListeDesignSortie_RS_Hauteur));
+      ->SetCaption(ChargerChaine(KzSkinImprimanteListeDesignSortie_RS_Hauteur));
   CreerControlePanneau(EmailEditL, this, u"EmailEditL", f)
       ->SetBounds(75, 20, 40, EmailEditL->GetHeight());
   CreerControlePanneau(EmailEditH, this, u"EmailEditH", f)
@@ -278,7 +277,7 @@ void TKzSkinImprimanteListeDesign::CreerPanelEmail() {
   PreparerChoixUnite(*CreerControlePanneau(EmailComboH, this, u"EmailComboH", f), 120, 40);
 
   Placer(CreerControlePanneau(EmailCBAvecIcal, this, u"EmailCBAvecIcal", p), 52, 44)
-      ->SetCaption(Texte(KzSkinImprimanteListeDesignSortie_RS_AvecIcal));
+      ->SetCaption(ChargerChaine(KzSkinImprimanteListeDesignSortie_RS_AvecIcal));
   EmailCBAvecIcal->SetVisible(false);
   CreerControlePanneau(EmailPanelIcal, this, u"EmailPanelIcal", p);
   EmailPanelIcal->BevelOuter = bvNone;
@@ -292,7 +291,7 @@ void TKzSkinImprimanteListeDesign::CreerPanelEmail() {
   Placer(CreerControlePanneau(EmailRBIcalSansFuseauHoraire, this, u"EmailRBIcalSansFuseauHoraire",
                               EmailPanelIcal),
          10, 18)
-      ->SetCaption(Texte(KzSkinImprimanteListeDesignSortie_RS_SansFuseauHoraire));
+      ->SetCaption(ChargerChaine(KzSkinImprimanteListeDesignSortie_RS_SansFuseauHoraire));
 }
 
 void TKzSkinImprimanteListeDesign::CreerPanelPDF() {
@@ -322,14 +321,14 @@ void TKzSkinImprimanteListeDesign::CreerPanelPDF() {
   };
   ligne(PDFPanelDocParRess, u"PDFPanelDocParRess", 18);
   coche(PDFCBUnDocumentParRessource, u"PDFCBUnDocumentParRessource", PDFPanelDocParRess,
-        Texte(KzSkinImprimanteListeDesignSortie_RS_UnPDFParRessource));
+        ChargerChaine(KzSkinImprimanteListeDesignSortie_RS_UnPDFParRessource));
   ligne(PDFPanelProtectionsPDF, u"PDFPanelProtectionsPDF", 19);
   coche(PDFCBProtegerPDF, u"PDFCBProtegerPDF", PDFPanelProtectionsPDF,
-        Texte(KzSkinImprimanteListeDesignSortie_RS_Protege));
+        ChargerChaine(KzSkinImprimanteListeDesignSortie_RS_Protege));
   bouton(PDFBtnProtegerAvance, u"PDFBtnProtegerAvance", PDFPanelProtectionsPDF);
   AlignerAvecMarges(*PDFBtnProtegerAvance, {3, 3, 15, 3});
   coche(PDFCBPDFImprimable, u"PDFCBPDFImprimable", PDFPanelProtectionsPDF,
-        Texte(KzSkinImprimanteListeDesignSortie_RS_Imprimable));
+        ChargerChaine(KzSkinImprimanteListeDesignSortie_RS_Imprimable));
   bouton(PDFBtnOptionsPDFAvancees, u"PDFBtnOptionsPDFAvancees", PDFPanelProtectionsPDF);
   PreparerBoutonOptionsAvancees(*PDFBtnOptionsPDFAvancees);
   ligne(PDFPanelDossier, u"PDFPanelDossier", 18);
@@ -344,17 +343,17 @@ void TKzSkinImprimanteListeDesign::CreerPanelPDF() {
   Placer(CreerControlePanneau(PDFLabelFormat, this, u"PDFLabelFormat", f), 0, 5)
       ->SetCaption(kFormatConstruction);
   Placer(CreerControlePanneau(PDFRBA5, this, u"PDFRBA5", f), 5, 20)
-      ->SetCaption(Texte(KzSkinImprimanteListeDesignSortie_RS_A5));
+      ->SetCaption(ChargerChaine(KzSkinImprimanteListeDesignSortie_RS_A5));
   Placer(CreerControlePanneau(PDFRBA4, this, u"PDFRBA4", f), 5, 40)
-      ->SetCaption(Texte(KzSkinImprimanteListeDesignSortie_RS_A4));
+      ->SetCaption(ChargerChaine(KzSkinImprimanteListeDesignSortie_RS_A4));
   Placer(CreerControlePanneau(PDFRBA3, this, u"PDFRBA3", f), 5, 60)
-      ->SetCaption(Texte(KzSkinImprimanteListeDesignSortie_RS_A3));
+      ->SetCaption(ChargerChaine(KzSkinImprimanteListeDesignSortie_RS_A3));
   Placer(CreerControlePanneau(PDFRBPersonnalise, this, u"PDFRBPersonnalise", f), 45, 20)
-      ->SetCaption(Texte(KzSkinImprimanteListeDesignSortie_RS_Personnalise));
+      ->SetCaption(ChargerChaine(KzSkinImprimanteListeDesignSortie_RS_Personnalise));
   Placer(CreerControlePanneau(PDFLabelL, this, u"PDFLabelL", f), 60, 42)
-      ->SetCaption(Texte(KzSkinImprimanteListeDesignSortie_RS_Largeur));
+      ->SetCaption(ChargerChaine(KzSkinImprimanteListeDesignSortie_RS_Largeur));
   Placer(CreerControlePanneau(PDFLabelH, this, u"PDFLabelH", f), 60, 60)
-      ->SetCaption(Texte(KzSkinImprimanteListeDesignSortie_RS_Hauteur));
+      ->SetCaption(ChargerChaine(KzSkinImprimanteListeDesignSortie_RS_Hauteur));
   CreerControlePanneau(PDFEditL, this, u"PDFEditL", f)
       ->SetBounds(80, 40, 40, PDFEditL->GetHeight());
   CreerControlePanneau(PDFEditH, this, u"PDFEditH", f)
@@ -370,70 +369,76 @@ void TKzSkinImprimanteListeDesign::CreerPanelIcal() {
       ->SetCaption(kDateDansNomFichierConstruction);
   Placer(CreerControlePanneau(IcalCBOuvertureDossier, this, u"IcalCBOuvertureDossier", PanelIcal),
          10, 25)
-      ->SetCaption(Texte(KzSkinImprimanteListeDesignSortie_RS_OuvrirDossier));
+      ->SetCaption(ChargerChaine(KzSkinImprimanteListeDesignSortie_RS_OuvrirDossier));
 }
 
 void TKzSkinImprimanteListeDesign::RemplirUnites() {
   for (TKzComboBox* choix : {EmailComboL, EmailComboH, PDFComboL, PDFComboH}) {
     TStrings& unites = *choix->GetItems();
     unites.Clear();
-    unites.Add(Texte(KzSkinImprimanteListeDesignSortie_RS_Millimetres));
-    unites.Add(Texte(KzSkinImprimanteListeDesignSortie_RS_Pixels));
+    unites.Add(ChargerChaine(KzSkinImprimanteListeDesignSortie_RS_Millimetres));
+    unites.Add(ChargerChaine(KzSkinImprimanteListeDesignSortie_RS_Pixels));
   }
 }
 
 void TKzSkinImprimanteListeDesign::TraduireSortieImpression(const String& AConfiguration) {
   const auto libelle = [](const TChaineRessource& AChaine) {
-    return Texte(AChaine) + kSuffixeLibelle;
+    return ChargerChaine(AChaine) + kSuffixeLibelle;
   };
   const String format = libelle(KzSkinImprimanteListeDesignSortie_RS_Format);
-  const String protege = Texte(KzSkinImprimanteListeDesignSortie_RS_Protege);
-  const String imprimable = Texte(KzSkinImprimanteListeDesignSortie_RS_Imprimable);
-  const String a5 = Texte(KzSkinImprimanteListeDesignSortie_RS_A5);
-  const String a4 = Texte(KzSkinImprimanteListeDesignSortie_RS_A4);
-  const String a3 = Texte(KzSkinImprimanteListeDesignSortie_RS_A3);
-  const String personnalise = Texte(KzSkinImprimanteListeDesignSortie_RS_Personnalise);
-  const String largeur = Texte(KzSkinImprimanteListeDesignSortie_RS_Largeur);
-  const String hauteur = Texte(KzSkinImprimanteListeDesignSortie_RS_Hauteur);
-  const String ouvrirDossier = Texte(KzSkinImprimanteListeDesignSortie_RS_OuvrirDossier);
+  const String protege = ChargerChaine(KzSkinImprimanteListeDesignSortie_RS_Protege);
+  const String imprimable = ChargerChaine(KzSkinImprimanteListeDesignSortie_RS_Imprimable);
+  const String a5 = ChargerChaine(KzSkinImprimanteListeDesignSortie_RS_A5);
+  const String a4 = ChargerChaine(KzSkinImprimanteListeDesignSortie_RS_A4);
+  const String a3 = ChargerChaine(KzSkinImprimanteListeDesignSortie_RS_A3);
+  const String personnalise = ChargerChaine(KzSkinImprimanteListeDesignSortie_RS_Personnalise);
+  const String largeur = ChargerChaine(KzSkinImprimanteListeDesignSortie_RS_Largeur);
+  const String hauteur = ChargerChaine(KzSkinImprimanteListeDesignSortie_RS_Hauteur);
+  const String ouvrirDossier = ChargerChaine(KzSkinImprimanteListeDesignSortie_RS_OuvrirDossier);
   const std::pair<TControl*, String> libelles[] = {
       {PanelTypeSortie, libelle(KzSkinImprimanteListeDesignSortie_RS_TypeDeSortie)},
-      {RBSortieImprimante, Texte(KzSkinImprimanteListeDesignSortie_RS_Imprimante)},
-      {RBSortieEmail, Texte(KzSkinImprimanteListeDesignSortie_RS_Email)},
-      {RBSortiePDF, Texte(KzSkinImprimanteListeDesignSortie_RS_PDF)},
-      {RBSortieIcal, Texte(KzSkinImprimanteListeDesignSortie_RS_Ical)},
-      {RBSortieMaileva, Texte(KzSkinImprimanteListeDesignSortie_RS_Maileva)},
+      {RBSortieImprimante, ChargerChaine(KzSkinImprimanteListeDesignSortie_RS_Imprimante)},
+      {RBSortieEmail, ChargerChaine(KzSkinImprimanteListeDesignSortie_RS_Email)},
+      {RBSortiePDF, ChargerChaine(KzSkinImprimanteListeDesignSortie_RS_PDF)},
+      {RBSortieIcal, ChargerChaine(KzSkinImprimanteListeDesignSortie_RS_Ical)},
+      {RBSortieMaileva, ChargerChaine(KzSkinImprimanteListeDesignSortie_RS_Maileva)},
       {LabelImp1, libelle(KzSkinImprimanteListeDesignSortie_RS_Nom)},
       {LabelFormat, format},
-      {LabelCopies, Texte(KzSkinImprimanteListeDesignSortie_RS_NbCopies)},
-      {CopiesTriees, Texte(KzSkinImprimanteListeDesignSortie_RS_CopiesTriees)},
-      {ImpressionNoirEtBlanc, Texte(KzSkinImprimanteListeDesignSortie_RS_NoirEtBlanc)},
+      {LabelCopies, ChargerChaine(KzSkinImprimanteListeDesignSortie_RS_NbCopies)},
+      {CopiesTriees, ChargerChaine(KzSkinImprimanteListeDesignSortie_RS_CopiesTriees)},
+      {ImpressionNoirEtBlanc, ChargerChaine(KzSkinImprimanteListeDesignSortie_RS_NoirEtBlanc)},
       {AdapterLisibiliteNoirEtBlanc,
-       Texte(KzSkinImprimanteListeDesignSortie_RS_AmeliorerLisibilite)},
+       ChargerChaine(KzSkinImprimanteListeDesignSortie_RS_AmeliorerLisibilite)},
       {CBUnDocumentParRessource,
-       Texte(KzSkinImprimanteListeDesignSortie_RS_UnDocumentParRessource)},
-      {EmailLabelJoindre, Texte(KzSkinImprimanteListeDesignSortie_RS_Joindre)},
-      {EmailCBAvecPDF, Texte(KzSkinImprimanteListeDesignSortie_RS_AvecPDF)},
+       ChargerChaine(KzSkinImprimanteListeDesignSortie_RS_UnDocumentParRessource)},
+      {EmailLabelJoindre, ChargerChaine(KzSkinImprimanteListeDesignSortie_RS_Joindre)},
+      {EmailCBAvecPDF, ChargerChaine(KzSkinImprimanteListeDesignSortie_RS_AvecPDF)},
       {EmailCBProtegerPDF, protege},
       {EmailCBPDFImprimable, imprimable},
-      {EmailCBAvecMhtml, Texte(KzSkinImprimanteListeDesignSortie_RS_AvecMhtml)},
-      {EmailCBApercu, Texte(KzSkinImprimanteListeDesignSortie_RS_ApercuDansMail)},
-      {EmailCBAjusterDansEditeur, Texte(KzSkinImprimanteListeDesignSortie_RS_AjusterDansEditeur)},
+      {EmailCBAvecMhtml, ChargerChaine(KzSkinImprimanteListeDesignSortie_RS_AvecMhtml)},
+      {EmailCBApercu, ChargerChaine(KzSkinImprimanteListeDesignSortie_RS_ApercuDansMail)},
+      {EmailCBAjusterDansEditeur,
+       ChargerChaine(KzSkinImprimanteListeDesignSortie_RS_AjusterDansEditeur)},
       {EmailLabelFormat, format},
-      {EmailModeCBAvecImpression, Texte(KzSkinImprimanteListeDesignSortie_RS_ImprimerUnExemplaire)},
+      {EmailModeCBAvecImpression,
+       ChargerChaine(KzSkinImprimanteListeDesignSortie_RS_ImprimerUnExemplaire)},
       {EmailModeRBDoubleImpression,
-       Texte(KzSkinImprimanteListeDesignSortie_RS_ATousLesDestinataires)},
-      {EmailModeRBImpressionSiAucunMail, Texte(KzSkinImprimanteListeDesignSortie_RS_SansEmail)},
+       ChargerChaine(KzSkinImprimanteListeDesignSortie_RS_ATousLesDestinataires)},
+      {EmailModeRBImpressionSiAucunMail,
+       ChargerChaine(KzSkinImprimanteListeDesignSortie_RS_SansEmail)},
       {EmailRBA5, a5},
       {EmailRBA4, a4},
       {EmailRBA3, a3},
       {EmailRBPersonnalise, personnalise},
       {EmailLabelL, largeur},
       {EmailLabelH, hauteur},
-      {EmailCBAvecIcal, Texte(KzSkinImprimanteListeDesignSortie_RS_AvecIcal)},
-      {EmailRBIcalAvecFuseauHoraire, Texte(KzSkinImprimanteListeDesignSortie_RS_AvecFuseauHoraire)},
-      {EmailRBIcalSansFuseauHoraire, Texte(KzSkinImprimanteListeDesignSortie_RS_SansFuseauHoraire)},
-      {PDFCBUnDocumentParRessource, Texte(KzSkinImprimanteListeDesignSortie_RS_UnPDFParRessource)},
+      {EmailCBAvecIcal, ChargerChaine(KzSkinImprimanteListeDesignSortie_RS_AvecIcal)},
+      {EmailRBIcalAvecFuseauHoraire,
+       ChargerChaine(KzSkinImprimanteListeDesignSortie_RS_AvecFuseauHoraire)},
+      {EmailRBIcalSansFuseauHoraire,
+       ChargerChaine(KzSkinImprimanteListeDesignSortie_RS_SansFuseauHoraire)},
+      {PDFCBUnDocumentParRessource,
+       ChargerChaine(KzSkinImprimanteListeDesignSortie_RS_UnPDFParRessource)},
       {PDFCBProtegerPDF, protege},
       {PDFCBPDFImprimable, imprimable},
       {PDFCBOuvertureDossier, ouvrirDossier},
@@ -445,17 +450,17 @@ void TKzSkinImprimanteListeDesign::TraduireSortieImpression(const String& AConfi
       {PDFLabelL, largeur},
       {PDFLabelH, hauteur},
       {IcalCBAvecDateDansNomFichier,
-       Texte(KzSkinImprimanteListeDesignSortie_RS_DateDansNomFichier)},
+       ChargerChaine(KzSkinImprimanteListeDesignSortie_RS_DateDansNomFichier)},
       {IcalCBOuvertureDossier, ouvrirDossier}};
   for (const auto& [controle, caption] : libelles) controle->SetCaption(caption);
   for (TControl* protection :
        {static_cast<TControl*>(EmailCBProtegerPDF), static_cast<TControl*>(PDFCBProtegerPDF)})
-    protection->SetHint(Texte(KzSkinImprimanteListeDesignSortie_RS_HintProtege));
+    protection->SetHint(ChargerChaine(KzSkinImprimanteListeDesignSortie_RS_HintProtege));
   for (TControl* impression :
        {static_cast<TControl*>(EmailCBPDFImprimable), static_cast<TControl*>(PDFCBPDFImprimable)})
-    impression->SetHint(Texte(KzSkinImprimanteListeDesignSortie_RS_HintImprimable));
+    impression->SetHint(ChargerChaine(KzSkinImprimanteListeDesignSortie_RS_HintImprimable));
   if (Printer()->GetPrinters().empty()) {
-    LabelImp2->SetCaption(Texte(KzSkinImprimanteListeDesignSortie_RS_Aucune));
+    LabelImp2->SetCaption(ChargerChaine(KzSkinImprimanteListeDesignSortie_RS_Aucune));
     LabelImp2->SetHint(LabelImp2->GetCaption());
   }
   BoutonImprimante->SetHint(AConfiguration);

@@ -47,6 +47,9 @@ TEST(LancementVerbes, OpenRunsAProgramAnythingElseGoesToTheDesktopOtherVerbsAreR
                                                                       : c.Bureau;
     EXPECT_EQ(LignesFichier(TBureauEssai::Sortie()), std::vector<std::string>{attendu})
         << EnUtf8(c.Fichier);
+    // The opener runs on its own, away from this process's terminal and pipes.
+    EXPECT_EQ(LignesFichier(TBureauEssai::Descripteurs()),
+              std::vector<std::string>(3, "/dev/null"));
   }
 
   const struct {

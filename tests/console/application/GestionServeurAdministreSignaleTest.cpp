@@ -11,6 +11,7 @@
 #include "CommunProduits/Communication/Intermediaires/CleReponseAuthentification.h"
 #include "CommunProduits/Securite/Crypto/FabriqueChiffreurs.h"
 #include "CommunProduits/Securite/Crypto/Offuscation.h"
+#include "CommunProduits/Serialisation/Descriptions/RegistreServicesInvocables.h"
 #include "CommunProduits/ServicesServeur/Administration/InterfaceServiceAdministrationApplicatifServeur.h"
 #include "console/application/ServiceReconnexionServeurAdministre.h"
 #include "tests/console/application/RelaisAdministreEssai.h"
@@ -122,6 +123,19 @@ TEST_P(GestionServeurAdministreSignale, TheReconnectionLeavesAConnectedLinkAlone
   EXPECT_TRUE(FJournal.empty()) << FJournal.front();
   EXPECT_EQ(FServeur->GetInterlocuteurServeur(), relais);
   EXPECT_TRUE(FServeur->GetServiceReconnexion()->GetActif());
+}
+
+// The relay calls the console's progress windows through IFabriqueProgressionAsync: the entity
+// registers the interface itself, as the program has no other place that does, so that the
+// relay's descriptions of it are read as known.
+using GestionServeurAdministreSignaleProgressions = ServeurAdministreSignaleEssai;
+
+TEST_F(GestionServeurAdministreSignaleProgressions, TheEntityRegistersTheProgressInterface) {
+  TRelaisAdministreEssai relais("serveur-signale-progressions", {});
+  ASSERT_TRUE(relais.Erreur().empty()) << relais.Erreur();
+  TRegistreServicesInvocables::Retirer(IFabriqueProgressionAsync::IID);
+  Creer(FabriqueLocale(relais.SocketAdministration()));
+  EXPECT_TRUE(TRegistreServicesInvocables::Chercher(IFabriqueProgressionAsync::IID));
 }
 
 // On an empty user base the local socket's anonymous administrator may name the relay: the

@@ -213,6 +213,28 @@ TEST_F(VerrouillageAdminASTest, LeLoginQuiDeverrouilleRearmeLeDecompte) {
   EXPECT_FALSE(FTraitements->GetTraitementsEnAttente());
 }
 
+// The delay elapses while the login's call to the server is waited for: the login that unlocks
+// the entity arms the countdown again, and the lock queued before it stays undone once the wait
+// is over, until the new countdown's end.
+TEST_F(VerrouillageAdminASTest, LeVerrouillageEnAttentePendantLeLoginNeSuitPasLeLogin) {
+  FEntites[0]->Verrouille = true;
+  FVerrouillage->ActiverVerrouillageAuto(true);
+  FAttente->EnCours = true;
+  Attendre(180000);
+  PasseIdle();
+  ASSERT_TRUE(FTraitements->GetTraitementsEnAttente()) << "the login's wait holds the lock back";
+
+  FVerrouillage->VerrouillerServeur(Entite(0), false);
+  FAttente->EnCours = false;
+  PasseIdle();
+  EXPECT_FALSE(FTraitements->GetTraitementsEnAttente());
+  EXPECT_EQ(Etats(), (std::vector<bool>{false, true, true}));
+  EXPECT_EQ(FEcouteur.Notifications, std::vector<bool>{false});
+  Attendre(180000);
+  PasseIdle();
+  EXPECT_EQ(Etats(), (std::vector<bool>{true, true, true}));
+}
+
 TEST_F(VerrouillageAdminASTest, SansEntiteActiveRienNEstVerrouille) {
   FGestion->ChangerActif(nullptr);
   EXPECT_FALSE(FVerrouillage->EstVerrouille());

@@ -61,6 +61,11 @@ TEST_F(FicheApercuImp, CaptionsOfEachTargetKindGrabbedWithTheirThumbnails) {
       EXPECT_EQ(fiche->ListeMiniatures->GetListe()->GetRowCount(), 3);
       EXPECT_EQ(fiche->LblPage->GetCaption(), u"Page");
       EXPECT_EQ(fiche->BoutonFermer->GetCaption(), u"Fermer");
+      // The flat buttons' 24-pixel side follows the screen's dpi, as the edits beside them do.
+      for (const TKzFlatBoutonImage* bouton :
+           {fiche->BoutonPremierePage, fiche->BoutonZoomPlus, fiche->BoutonOutilImpression})
+        EXPECT_EQ(bouton->GetWidth(), 24 * dpi / 96) << EnUtf8(bouton->GetName());
+      EXPECT_EQ(fiche->BoutonZoomPlus->GetHeight(), 24 * dpi / 96);
       Detruire(fiche);
     }
   }
