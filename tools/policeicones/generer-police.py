@@ -3,9 +3,8 @@
 
 U+F000..U+F2D4 take the outlines of the Debian package fonts-font-awesome (4.7, SIL Open Font
 License 1.1) at the same code points; U+E900..U+EA52 get our own outlines: a drawn pictogram for
-the glyphs that the drawing code superposes or shows in toasts or on a list's bar, a numbered
-placeholder (a rounded square holding the code's last three hexadecimal digits, in Liberation
-Sans) for the others. The code points are those of CodesGlyphes.h; the script fails when one of
+each glyph that the library's and the console's code show, a numbered placeholder (a rounded
+square holding the code's last three hexadecimal digits, in Liberation Sans) for the others. The code points are those of CodesGlyphes.h; the script fails when one of
 them would be left without a glyph. Run by hand (python3-fonttools), never by the build:
 
     tools/policeicones/generer-police.py [SORTIE.ttf]
@@ -327,13 +326,22 @@ def Megaphone(d):
 
 
 def Chevron(AVersDroite):
-    # Even thickness across, its point on the middle line.
+    # Even thickness across, centred, its point on the middle line.
     def dessiner(d):
-        dos, pointe = (CX - 330, CX + 330) if AVersDroite else (CX + 330, CX - 330)
-        epaisseur = 300 if AVersDroite else -300
+        sens = 1 if AVersDroite else -1
+        dos, pointe, epaisseur = CX - sens * 470, CX + sens * 90, sens * 380
         d.Polygone([(dos, HAUT - 120), (dos + epaisseur, HAUT - 120), (pointe + epaisseur, CY),
                     (dos + epaisseur, BAS + 120), (dos, BAS + 120), (pointe, CY)])
     return dessiner
+
+
+def UnPourUn(d):
+    # Drawn rather than set in the digit font, whose "1:1" would be too small to read in a button.
+    for x in (GAUCHE + 200, DROITE - 380):
+        d.Rectangle(x, BAS + 60, x + 200, HAUT - 60)
+        d.Trait(x - 160, HAUT - 320, x + 100, HAUT - 130, 180)
+    d.Rectangle(CX - 95, CY - 380, CX + 95, CY - 190)
+    d.Rectangle(CX - 95, CY + 90, CX + 95, CY + 280)
 
 
 def FlecheDroite(d):
@@ -422,7 +430,7 @@ PICTOGRAMMES = {
     0xE961: ListeFamilles,              # cumul_liste
     0xE946: ExporterListe,              # copier_liste
     0xE908: ImporterListe,              # coller_liste
-    0xE9A7: Lettres("1:1", 740),        # cent_pourcent
+    0xE9A7: UnPourUn,                   # cent_pourcent
     0xE9A8: Chevron(True),              # fleche_suivant
     0xE9A9: Chevron(False),             # fleche_precedent
     0xE9EA: FlecheDroite,               # fleche_droite
