@@ -3,9 +3,8 @@
 
 U+F000..U+F2D4 take the outlines of the Debian package fonts-font-awesome (4.7, SIL Open Font
 License 1.1) at the same code points; U+E900..U+EA52 get our own outlines: a drawn pictogram for
-the glyphs that the drawing code superposes or shows in toasts or on a list's bar, a numbered
-placeholder (a rounded square holding the code's last three hexadecimal digits, in Liberation
-Sans) for the others. The code points are those of CodesGlyphes.h; the script fails when one of
+each glyph that the library's and the console's code show, a numbered placeholder (a rounded
+square holding the code's last three hexadecimal digits, in Liberation Sans) for the others. The code points are those of CodesGlyphes.h; the script fails when one of
 them would be left without a glyph. Run by hand (python3-fonttools), never by the build:
 
     tools/policeicones/generer-police.py [SORTIE.ttf]
@@ -122,6 +121,12 @@ class Dessin:
                     pen.qCurveTo(Arrondir(element[1]), Arrondir(element[2]))
             pen.closePath()
         return pen.glyph()
+
+
+def Tourner(APoints, ADegres, Ax=CX, Ay=CY):
+    """APoints turned by ADegres counter-clockwise about (Ax, Ay)."""
+    c, s = math.cos(math.radians(ADegres)), math.sin(math.radians(ADegres))
+    return [(Ax + (x - Ax) * c - (y - Ay) * s, Ay + (x - Ax) * s + (y - Ay) * c) for x, y in APoints]
 
 
 def Aire(APoints):
@@ -320,6 +325,81 @@ def Megaphone(d):
     d.Trait(DROITE - 300, CY - 300, DROITE - 50, CY - 500, 110)
 
 
+def Chevron(AVersDroite):
+    # Even thickness across, centred, its point on the middle line.
+    def dessiner(d):
+        sens = 1 if AVersDroite else -1
+        dos, pointe, epaisseur = CX - sens * 470, CX + sens * 90, sens * 380
+        d.Polygone([(dos, HAUT - 120), (dos + epaisseur, HAUT - 120), (pointe + epaisseur, CY),
+                    (dos + epaisseur, BAS + 120), (dos, BAS + 120), (pointe, CY)])
+    return dessiner
+
+
+def UnPourUn(d):
+    # Drawn rather than set in the digit font, whose "1:1" would be too small to read in a button.
+    for x in (GAUCHE + 200, DROITE - 380):
+        d.Rectangle(x, BAS + 60, x + 200, HAUT - 60)
+        d.Trait(x - 160, HAUT - 320, x + 100, HAUT - 130, 180)
+    d.Rectangle(CX - 95, CY - 380, CX + 95, CY - 190)
+    d.Rectangle(CX - 95, CY + 90, CX + 95, CY + 280)
+
+
+def FlecheDroite(d):
+    Fleche(d, CY, True)
+
+
+def Papillon(d):
+    for sens in (-1, 1):
+        d.Ellipse(CX + sens * 460, CY + 280, 310, 420)
+        d.Ellipse(CX + sens * 380, CY - 400, 230, 300)
+    d.RectangleArrondi(CX - 75, BAS + 150, CX + 75, HAUT - 250, 75)
+    d.Trait(CX - 30, HAUT - 280, CX - 260, HAUT - 20, 70)
+    d.Trait(CX + 30, HAUT - 280, CX + 260, HAUT - 20, 70)
+
+
+def Crayon(d):
+    # Drawn along the x axis, point to the left, then turned to lie from bottom left to top right.
+    x0, y0 = CX - 780, CY
+    d.Polygone(Tourner([(x0, y0), (x0 + 380, y0 + 190), (x0 + 380, y0 - 190)], 45))
+    d.Polygone(Tourner([(x0 + 430, y0 + 190), (x0 + 1220, y0 + 190), (x0 + 1220, y0 - 190),
+                        (x0 + 430, y0 - 190)], 45))
+    d.Polygone(Tourner([(x0 + 1280, y0 + 190), (x0 + 1500, y0 + 190), (x0 + 1500, y0 - 190),
+                        (x0 + 1280, y0 - 190)], 45))
+
+
+def Maillet(d):
+    # A gavel turned over its block.
+    tete = [(CX - 200, HAUT - 60), (CX + 200, HAUT - 60), (CX + 200, HAUT - 660),
+            (CX - 200, HAUT - 660)]
+    manche = [(CX - 70, HAUT - 660), (CX + 70, HAUT - 660), (CX + 70, BAS + 360),
+              (CX - 70, BAS + 360)]
+    d.Polygone(Tourner(tete, 40, CX, HAUT - 360))
+    d.Polygone(Tourner(manche, 40, CX, HAUT - 360))
+    d.Rectangle(GAUCHE + 80, BAS, CX + 120, BAS + 160)
+    d.Rectangle(GAUCHE + 200, BAS + 160, CX, BAS + 280)
+
+
+def Sourire(d):
+    d.Anneau(CX, CY, 768, 130)
+    d.Ellipse(CX - 260, CY + 220, 90, 130)
+    d.Ellipse(CX + 260, CY + 220, 90, 130)
+    arc = range(200, 341, 10)
+    exterieur = [(CX + 470 * math.cos(math.radians(a)), CY + 470 * math.sin(math.radians(a)))
+                 for a in arc]
+    interieur = [(CX + 340 * math.cos(math.radians(a)), CY + 320 * math.sin(math.radians(a)))
+                 for a in reversed(arc)]
+    d.Polygone(exterieur + interieur)
+
+
+def Appareil(d):
+    d.RectangleArrondi(GAUCHE, BAS + 100, DROITE, HAUT - 200, 200)
+    d.Polygone([(CX - 330, HAUT - 250), (CX - 230, HAUT - 20), (CX + 230, HAUT - 20),
+                (CX + 330, HAUT - 250)])
+    d.Cercle(CX, CY - 100, 440, ATrou=True)
+    d.Cercle(CX, CY - 100, 300)
+    d.Rectangle(DROITE - 340, HAUT - 420, DROITE - 160, HAUT - 320, True)
+
+
 PICTOGRAMMES = {
     0xE98A: Croix,                      # fermeture_widget
     0xE99C: Info,                       # info_widget
@@ -350,6 +430,15 @@ PICTOGRAMMES = {
     0xE961: ListeFamilles,              # cumul_liste
     0xE946: ExporterListe,              # copier_liste
     0xE908: ImporterListe,              # coller_liste
+    0xE9A7: UnPourUn,                   # cent_pourcent
+    0xE9A8: Chevron(True),              # fleche_suivant
+    0xE9A9: Chevron(False),             # fleche_precedent
+    0xE9EA: FlecheDroite,               # fleche_droite
+    0xE971: Papillon,                   # papillon_notif
+    0xE919: Crayon,                     # editeur
+    0xE92E: Maillet,                    # punition
+    0xE941: Sourire,                    # tres_satisfait
+    0xE9DA: Appareil,                   # photo
 }
 
 
