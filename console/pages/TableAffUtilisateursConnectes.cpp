@@ -118,14 +118,22 @@ TAffichageListeUtilisateurConnecte::TAffichageListeUtilisateurConnecte() {
 }
 
 void TAffichageListeUtilisateurConnecte::Remplir(IServiceInfosServeur* AService) {
+  // The remote call's wait lets user input through, and with it another fill of this table: the
+  // table is emptied only once the sessions are read, so that the last fill alone remains.
+  TAffUtilisateurConnecteDynArray sessions;
+  bool lu = AService != nullptr;
+  try {
+    if (lu)
+      AService->GetInfosClientsConnectes({FAS_ClientExecutable}, FServeurModeExclusif, sessions);
+  } catch (...) {
+    lu = false;
+  }
   Vider();
   FRechercheGroupesMode.clear();
   FRechercheGroupesVevezo.clear();
   FLignesVevezo.clear();
-  if (!AService) return;
+  if (!lu) return;
   try {
-    TAffUtilisateurConnecteDynArray sessions;
-    AService->GetInfosClientsConnectes({FAS_ClientExecutable}, FServeurModeExclusif, sessions);
     std::map<TGUID, int32_t> connexionsParPasserelle;
     for (const TypeAffUtilisateurConnecte& session : sessions)
       if (!session.ConnexionDirecte) ++connexionsParPasserelle[session.IdentifiantPasserelle];
@@ -186,15 +194,17 @@ void TAffichageListeUtilisateurConnecte::CalculerTextes(TypeAffUtilisateurConnec
 
   String& utilisateur = texte(C::TCUC_NomUtil);
   if (ALigne.GenreClient == G::GAI_Vevezo)
-    utilisateur = ANbConnexions == 0   ? ChargerChaine(TableAffUtilisateursConnectes_RS_AucuneConnexion)
-                  : ANbConnexions == 1 ? ChargerChaine(TableAffUtilisateursConnectes_RS_UneConnexion)
-                                       : Format(ChargerChaine(TableAffUtilisateursConnectes_RS_Connexions),
-                                                {ANbConnexions});
+    utilisateur =
+        ANbConnexions == 0 ? ChargerChaine(TableAffUtilisateursConnectes_RS_AucuneConnexion)
+        : ANbConnexions == 1
+            ? ChargerChaine(TableAffUtilisateursConnectes_RS_UneConnexion)
+            : Format(ChargerChaine(TableAffUtilisateursConnectes_RS_Connexions), {ANbConnexions});
   else if (ALigne.GenreClient == G::GAI_ServeurHttp)
     utilisateur = LibelleProduit(ALigne.Produit) + u".net";
   else
     utilisateur = ALigne.StrIdentite;
-  if (utilisateur.empty()) utilisateur = ChargerChaine(TableAffUtilisateursConnectes_RS_NonDisponible);
+  if (utilisateur.empty())
+    utilisateur = ChargerChaine(TableAffUtilisateursConnectes_RS_NonDisponible);
 
   String& etat = texte(C::TCUC_EtatCnx);
   if (EstServeurSansUtilisateur(ALigne.GenreClient))
@@ -257,8 +267,8 @@ void TAffichageListeUtilisateurConnecte::RattacherAuVevezo(TypeAffUtilisateurCon
 }
 
 int TAffichageListeUtilisateurConnecte::ComparerSurColonne(const TypeAffUtilisateurConnecte& A,
-                                                        const TypeAffUtilisateurConnecte& B,
-                                                        C AColonne) const {
+                                                           const TypeAffUtilisateurConnecte& B,
+                                                           C AColonne) const {
   switch (AColonne) {
     case C::TCUC_DureeCnx:
       return Signe(B.HeureConnexion.Valeur, A.HeureConnexion.Valeur);
@@ -267,7 +277,8 @@ int TAffichageListeUtilisateurConnecte::ComparerSurColonne(const TypeAffUtilisat
       if (resultat == 0)
         resultat = ComparerTextesAffiches(CodeGenreApplication(A.GenreClient),
                                           CodeGenreApplication(B.GenreClient));
-      if (resultat == 0 && FAfficherVersions) resultat = TypeVersion::Comparer(A.Version, B.Version);
+      if (resultat == 0 && FAfficherVersions)
+        resultat = TypeVersion::Comparer(A.Version, B.Version);
       return resultat;
     }
     default: {

@@ -24,8 +24,9 @@ class TAffichageListeUtilisateurConnecte final
 
   TAffichageListeUtilisateurConnecte();
 
-  // Empties the table, then rebuilds it from the service's sessions; null only empties it. A
-  // failing call leaves the lines added so far, not re-sorted.
+  // Reads the service's sessions, then empties the table and rebuilds it from them; null or a
+  // failing call only empties it, a failure while adding leaves the lines added so far, not
+  // re-sorted.
   void Remplir(IServiceInfosServeur* AService);
   // The columns of sort criteria 1 and 2, in that order; re-sorts.
   void SetColonnesTri(TColonnes AColonnes);
@@ -50,7 +51,7 @@ class TAffichageListeUtilisateurConnecte final
   void RattacherAuGroupeMode(TypeAffUtilisateurConnecte& ALigne);
   void RattacherAuVevezo(TypeAffUtilisateurConnecte& ALigne);
   int ComparerSurColonne(const TypeAffUtilisateurConnecte& A, const TypeAffUtilisateurConnecte& B,
-                      C AColonne) const;
+                         C AColonne) const;
 
   bool FServeurModeExclusif = false;
   TColonnes FColonnesTri;

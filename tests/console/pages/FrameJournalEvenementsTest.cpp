@@ -8,17 +8,24 @@
 #include <vector>
 
 #include "CommunProduits/Affichage/Controles/BoutonPlatImage.h"
+#include "CommunProduits/Affichage/Controles/ConteneursSkinnes.h"
 #include "CommunProduits/Affichage/Controles/Libelle.h"
+#include "CommunProduits/Affichage/Listes/AscenseursListe.h"
 #include "CommunProduits/Affichage/Listes/BoutonImageListe.h"
 #include "CommunProduits/Affichage/Listes/GrilleListe.h"
 #include "CommunProduits/Affichage/Listes/HoteSkinListe.h"
 #include "CommunProduits/Affichage/Listes/InfosLibelle.h"
+#include "CommunProduits/Affichage/Plateforme/Entrees.h"
 #include "CommunProduits/Affichage/Plateforme/Fiches.h"
+#include "CommunProduits/Affichage/Statistiques/FicheCP_SkinListeStats.h"
 #include "CommunProduits/Affichage/Widgets/DatesCalendrier.h"
 #include "CommunProduits/Affichage/Widgets/EditionDate.h"
 #include "CommunProduits/Affichage/Widgets/PanneauSkin.h"
+#include "CommunProduits/Affichage/Widgets/PanneauTitre.h"
+#include "CommunProduits/Objets/Options/OptionsLibrairies.h"
 #include "CommunProduits/Serialisation/Textes/ConversionsTexte.h"
 #include "CommunProduits/Serialisation/Xml/XMLUtils.h"
+#include "console/outils/InstanciateursServicesConsole.h"
 #include "console/pages/EntreeCourrierAssistance.h"
 #include "console/pages/FicheModaleJournalEvenements.h"
 #include "tests/console/coquille/FichesConsoleEssai.h"
@@ -574,4 +581,68 @@ TEST_F(FrameJournalEvenements, TheModalFormShowsTheViewerAndCloses) {
   EXPECT_TRUE(EtapesFinies());
   // One loading, its progress made once.
   EXPECT_EQ(progression.Fabrique->Creees, 1);
+}
+
+namespace {
+
+// The console's own list and component services, as its program registers them, with the
+// libraries' debug option on before the page is built: only then does a list's export menu carry
+// the spreadsheet item.
+class FrameJournalEvenementsTableur : public FrameJournalEvenements {
+ protected:
+  FrameJournalEvenementsTableur() {
+    OptionsLibrairies().debug = true;
+    DefinirInstanciateursServicesListe(
+        CreerReference<IInstanciateursServicesListe, TInstanciateursServicesListe>());
+    DefinirInstanciateursServicesComposants(
+        CreerReference<IInstanciateursServicesComposants, TInstanciateursServicesComposants>());
+  }
+  ~FrameJournalEvenementsTableur() override {
+    Application()->DestroyComponents();
+    DefinirInstanciateursServicesComposants(nullptr);
+    DefinirInstanciateursServicesListe(nullptr);
+    OptionsLibrairies().debug = false;
+  }
+  // A press on the header of display column ACol, dragged to that of AColFin, in the spreadsheet
+  // mode's header band.
+  void GlisserEntetes(int32_t ACol, int32_t AColFin) {
+    TVeskListe& grille = *Liste().GetListe();
+    const auto entete = [&grille](int32_t AColonne) {
+      const TRect r = grille.CellRect(AColonne, 0);
+      return MAKELPARAM(grille.GetLeft() + (r.Left + r.Right) / 2, grille.GetTop() / 2);
+    };
+    Liste().Perform(WM_LBUTTONDOWN, MK_LBUTTON, entete(ACol));
+    Liste().Perform(WM_MOUSEMOVE, MK_LBUTTON, entete(AColFin));
+    Liste().Perform(WM_LBUTTONUP, 0, entete(AColFin));
+  }
+};
+
+}  // namespace
+
+TEST_F(FrameJournalEvenementsTableur, TheExportMenusSpreadsheetItemOpensTheStatisticsOfTheCells) {
+  Ouvrir({});
+  FFiche->Show();
+  TMenuItem* item = Liste().GetAscenseurV()->GetItemTableur();
+  ASSERT_NE(item, nullptr);
+  EXPECT_TRUE(item->Visible);
+  EXPECT_EQ(EnUtf8(item->Caption), "DEBUG - Activer le mode \"Tableur et statistiques\"");
+  item->Click();
+  ASSERT_TRUE(Liste().GetModeTableur());
+  auto* fiche = dynamic_cast<TFormSkinListeStats*>(Liste().GetFicheStatistiques());
+  ASSERT_NE(fiche, nullptr);
+  EXPECT_TRUE(fiche->GetVisible());
+  EXPECT_EQ(EnUtf8(fiche->PanelTitre->GetCaption()), "Sélectionner des cellules");
+
+  GlisserEntetes(0, 1);
+  EXPECT_EQ(EnUtf8(fiche->PanelTitre->GetCaption()), "Plage de sélection de A1 à B5");
+  EXPECT_TRUE(fiche->AvecDonnees());
+  Capturer(*FFiche, "journal-evenements-tableur", 96);
+  for (TTabSheet* feuille : {fiche->TSFunc, fiche->TSPie, fiche->TSHistoBase}) {
+    fiche->PageCtrlStats->SetActivePage(feuille);
+    Capturer(*fiche, "journal-evenements-statistiques-" + EnUtf8(feuille->GetName()), 96);
+  }
+
+  item->Click();
+  EXPECT_FALSE(Liste().GetModeTableur());
+  EXPECT_EQ(Liste().GetFicheStatistiques(), nullptr);
 }

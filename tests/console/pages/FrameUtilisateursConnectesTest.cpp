@@ -42,7 +42,8 @@ class TActionPageEssai final
 };
 
 TypeAffUtilisateurConnecte SessionPage(const TGUID& APasserelle, bool ADirecte, G AGenre,
-                                   StringView AIdentite, StringView APoste, uint8_t AGenreUtil) {
+                                       StringView AIdentite, StringView APoste,
+                                       uint8_t AGenreUtil) {
   TypeAffUtilisateurConnecte s;
   s.IdentifiantPasserelle = APasserelle;
   s.ConnexionDirecte = ADirecte;
@@ -67,7 +68,8 @@ class FrameUtilisateursConnectes : public TFichesConsoleEssai {
         SessionPage({}, true, G::GAI_Client, u"<b>admin</b>", u"CONSOLE :50001", 0)};
     Application()->CreateForm(FFiche);
     FFiche->SetBounds(100, 100, 760, 260);
-    FFrame = CreerComposant<TFrameUtilisateurConnecte>(FFiche, IPtr<IServiceInfosServeur>(FService));
+    FFrame =
+        CreerComposant<TFrameUtilisateurConnecte>(FFiche, IPtr<IServiceInfosServeur>(FService));
     FFrame->SetParent(FFiche);
     FFrame->SetAlign(alClient);
     FAction = CreerReference<TActionPageEssai>(*FService, FService->Sessions[3].IdSession);
@@ -115,7 +117,7 @@ class FrameUtilisateursConnectes : public TFichesConsoleEssai {
 
 TEST_F(FrameUtilisateursConnectes, GrabbedFlatAndGroupedByKindTheConsolesSessionGreyed) {
   EXPECT_EQ(Utilisateurs(), (std::vector<std::string>{"<b>admin</b>", "Vevezo (2 connexions)",
-                                                       "Léa Martin", "Marc Petit"}));
+                                                      "Léa Martin", "Marc Petit"}));
   Capturer(*FFiche, "utilisateurs-connectes-plat", 96);
   Selectionner({"Léa Martin"});
   Capturer(*FFiche, "utilisateurs-connectes-session-console", 96);
@@ -126,10 +128,39 @@ TEST_F(FrameUtilisateursConnectes, GrabbedFlatAndGroupedByKindTheConsolesSession
   bouton->SetDown(true);
   FFrame->ListeConnectionsBoutonFamillesClick(bouton);
   EXPECT_EQ(Utilisateurs(),
-            (std::vector<std::string>{"", "<b>admin</b>", "Vevezo (2 connexions)",
-                                      "Marc Petit", "", "Vevezo (2 connexions)",
-                                      "Léa Martin"}));
+            (std::vector<std::string>{"", "<b>admin</b>", "Vevezo (2 connexions)", "Marc Petit", "",
+                                      "Vevezo (2 connexions)", "Léa Martin"}));
   Capturer(*FFiche, "utilisateurs-connectes-par-mode", 96);
+}
+
+TEST_F(FrameUtilisateursConnectes, RefreshesWhileGroupedByKindShowEachUserOnce) {
+  TKzSkinListeBoutonImage* bouton = FFrame->GetListeConnections()->GetBoutonInterne(bCumulEnListe);
+  ASSERT_NE(bouton, nullptr);
+  bouton->SetDown(true);
+  FFrame->ListeConnectionsBoutonFamillesClick(bouton);
+  const std::vector<std::string> groupee = Utilisateurs();
+  for (int refresh = 1; refresh <= 2; ++refresh) {
+    FFrame->Actualiser();
+    EXPECT_EQ(Utilisateurs(), groupee) << "refresh " << refresh;
+    EXPECT_EQ(FFrame->GetListeConnections()->GetRowCount(),
+              static_cast<int32_t>(groupee.size()) + 1)
+        << "refresh " << refresh;
+  }
+  bouton->SetDown(false);
+  FFrame->ListeConnectionsBoutonFamillesClick(bouton);
+  FFrame->Actualiser();
+  EXPECT_EQ(Utilisateurs(), (std::vector<std::string>{"<b>admin</b>", "Vevezo (2 connexions)",
+                                                      "Léa Martin", "Marc Petit"}));
+
+  // The grouping button clicked while a periodic refresh waits for the server: its own refresh
+  // runs inside the first one's call.
+  FService->PendantAppel = [&] {
+    bouton->SetDown(true);
+    FFrame->ListeConnectionsBoutonFamillesClick(bouton);
+  };
+  FFrame->Actualiser();
+  EXPECT_EQ(Utilisateurs(), groupee);
+  EXPECT_EQ(FFrame->GetListeConnections()->GetRowCount(), static_cast<int32_t>(groupee.size()) + 1);
 }
 
 TEST_F(FrameUtilisateursConnectes, AUserDisconnectedOnYesLeavesTheNextRefresh) {
@@ -150,8 +181,8 @@ TEST_F(FrameUtilisateursConnectes, AUserDisconnectedOnYesLeavesTheNextRefresh) {
   EXPECT_EQ(FService->Deconnexions[0].Mode, MDA_DeconnexionParAdministrateur);
   std::erase_if(FService->Sessions, [&](const auto& s) { return s.IdSession == lea; });
   FFrame->Actualiser();
-  EXPECT_EQ(Utilisateurs(), (std::vector<std::string>{"<b>admin</b>", "Vevezo (1 connexion)",
-                                                       "Marc Petit"}));
+  EXPECT_EQ(Utilisateurs(),
+            (std::vector<std::string>{"<b>admin</b>", "Vevezo (1 connexion)", "Marc Petit"}));
 
   Selectionner({"<b>admin</b>"});
   Menu(&actif);
@@ -163,7 +194,7 @@ TEST_F(FrameUtilisateursConnectes, AUserDisconnectedOnYesLeavesTheNextRefresh) {
 TEST_F(FrameUtilisateursConnectes, InformationAskedWithTheWorkstationCutAndPlainTextHints) {
   Selectionner({"Marc Petit", "<b>admin</b>"});
   EXPECT_EQ(Menu(), (std::vector<std::string>{"Déconnecter les utilisateurs sélectionnés",
-                                               "Demander infos clients sélectionnés"}));
+                                              "Demander infos clients sélectionnés"}));
   Cliquer(1);
   ASSERT_EQ(FService->DemandesInfos.size(), 1u);
   std::vector<std::string> postes;

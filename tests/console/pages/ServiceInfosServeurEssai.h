@@ -1,13 +1,16 @@
 #pragma once
 
+#include <functional>
+#include <utility>
 #include <vector>
 
-#include "CommunProduits/Objets/Modele/ObjetInterfacable.h"
 #include "CommunProduits/Base/Exception.h"
+#include "CommunProduits/Objets/Modele/ObjetInterfacable.h"
 #include "CommunProduits/ServicesServeur/InterfaceServiceInfosServeur.h"
 
 // A main server's account of its clients held in the test: it answers the sessions set, or
-// raises, and records the disconnections and the information requests it receives.
+// raises, and records the disconnections and the information requests it receives. PendantAppel
+// runs once inside the next reading of the sessions, as what a remote call's wait lets through.
 class TServiceInfosServeurEssai final
     : public TImplemente<TObjetInterfacable, IServiceInfosServeur> {
  public:
@@ -15,6 +18,7 @@ class TServiceInfosServeurEssai final
 
   void GetInfosClientsConnectes(TypeFiltresAffSession, bool& AServeurModeExclusif,
                                 TAffUtilisateurConnecteDynArray& ATableau) override {
+    if (PendantAppel) std::exchange(PendantAppel, nullptr)();
     if (Echec) throw Exception(u"serveur injoignable");
     AServeurModeExclusif = ModeExclusif;
     ATableau = Sessions;
@@ -43,6 +47,7 @@ class TServiceInfosServeurEssai final
   TAffUtilisateurConnecteDynArray Sessions;
   bool ModeExclusif = false;
   bool Echec = false;
+  std::function<void()> PendantAppel;
   std::vector<TypeDeconnexion> Deconnexions;
   std::vector<TypeSessionsClients> DemandesInfos;
 };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -20,8 +21,8 @@ const TGUID kRelaisC{"{CCCCCCCC-0000-0000-0000-000000000003}"};
 const TGUID kIci{"{00000000-0000-0000-0000-000000000000}"};
 
 TypeAffUtilisateurConnecte SessionTable(const TGUID& APasserelle, bool ADirecte, G AGenre,
-                                   StringView AIdentite, StringView APoste,
-                                   uint8_t AGenreUtilisateur = 1) {
+                                        StringView AIdentite, StringView APoste,
+                                        uint8_t AGenreUtilisateur = 1) {
   TypeAffUtilisateurConnecte s;
   s.IdentifiantPasserelle = APasserelle;
   s.ConnexionDirecte = ADirecte;
@@ -36,9 +37,7 @@ TypeAffUtilisateurConnecte SessionTable(const TGUID& APasserelle, bool ADirecte,
 
 class TableAffUtilisateursConnectes : public ::testing::Test {
  protected:
-  TableAffUtilisateursConnectes() {
-    FTable->SetColonnesTri({C::TCUC_Poste, C::TCUC_NomUtil});
-  }
+  TableAffUtilisateursConnectes() { FTable->SetColonnesTri({C::TCUC_Poste, C::TCUC_NomUtil}); }
   ~TableAffUtilisateursConnectes() override { Detruire(FTable); }
 
   // The displayed lines, in order: two spaces per level, then the user text and the workstation.
@@ -93,31 +92,26 @@ TEST_F(TableAffUtilisateursConnectes, UsersHangUnderTheirOwnRelayFlatAndGroupedB
   FService->Sessions = SessionsDeDeuxRelais();
   FTable->Remplir(FService.get());
   // A relay line's workstation sorts it; a missing direct record gives an empty relay line.
-  EXPECT_EQ(Arbre(), (std::vector<std::string>{
-                         "",
-                         "  Zoé @p-b1",
-                         "Léa @p-01",
-                         "Marc @p-02",
-                         "Vevezo (2 connexions) @relais-a",
-                         "  Bruno @p-a1",
-                         "  Anne @p-a2",
-                         "Vevezo (aucune connexion) @relais-c"}));
+  EXPECT_EQ(Arbre(),
+            (std::vector<std::string>{"", "  Zoé @p-b1", "Léa @p-01", "Marc @p-02",
+                                      "Vevezo (2 connexions) @relais-a", "  Bruno @p-a1",
+                                      "  Anne @p-a2", "Vevezo (aucune connexion) @relais-c"}));
 
   FTable->SetOrdonnerParMode(true);
   FTable->Remplir(FService.get());
   EXPECT_EQ(Arbre(), (std::vector<std::string>{
-                         "[Administratif]",
-                         "  Marc @p-02",
-                         "  Vevezo (2 connexions) @relais-a",
-                         "    Bruno @p-a1",
-                         "  Vevezo (aucune connexion) @relais-c",
-                         "[Enseignant]",
-                         "  Léa @p-01",
-                         "  Vevezo (2 connexions) @relais-a",
-                         "    Anne @p-a2",
-                         "[Vie scolaire]",
-                         "  ",
-                         "    Zoé @p-b1"}));
+                         "[Administratif]", "  Marc @p-02", "  Vevezo (2 connexions) @relais-a",
+                         "    Bruno @p-a1", "  Vevezo (aucune connexion) @relais-c", "[Enseignant]",
+                         "  Léa @p-01", "  Vevezo (2 connexions) @relais-a", "    Anne @p-a2",
+                         "[Vie scolaire]", "  ", "    Zoé @p-b1"}));
+
+  // Refreshes while grouped, the sessions received in the same order and then reversed.
+  const std::vector<std::string> groupe = Arbre();
+  FTable->Remplir(FService.get());
+  EXPECT_EQ(Arbre(), groupe);
+  std::reverse(FService->Sessions.begin(), FService->Sessions.end());
+  FTable->Remplir(FService.get());
+  EXPECT_EQ(Arbre(), groupe);
 }
 
 TEST_F(TableAffUtilisateursConnectes, EachSortDirectionOrdersOnItsColumnThenTheUserAndTheDuration) {
@@ -165,7 +159,8 @@ TEST_F(TableAffUtilisateursConnectes, ColumnTextsOfOneSession) {
        C::TCUC_DureeCnx, u""},
       {"empty identity", [](auto& s) { s.StrIdentite.clear(); }, C::TCUC_NomUtil,
        u"Non disponible"},
-      {"http server", [](auto& s) {
+      {"http server",
+       [](auto& s) {
          s.GenreClient = G::GAI_ServeurHttp;
          s.Produit = TypeProduitMorvane::PKW_QOV;
        },
@@ -179,12 +174,12 @@ TEST_F(TableAffUtilisateursConnectes, ColumnTextsOfOneSession) {
        C::TCUC_EtatCnx, LibelleStatutConnexion(TypeStatutConnexion::AutoriseConsult), true},
       {"dash at 12", [](auto& s) { s.StrVersion = u"ClientQOV20-2024.1.0.5"; }, C::TCUC_Appli,
        u"QOV20-2024.1.0.5"},
-      {"dash at 5", [](auto& s) { s.StrVersion = u"Qov2-2024.1"; }, C::TCUC_Appli,
-       u"Qov2-2024.1"},
+      {"dash at 5", [](auto& s) { s.StrVersion = u"Qov2-2024.1"; }, C::TCUC_Appli, u"Qov2-2024.1"},
       {"mode of a teacher", [](auto&) {}, C::TCUC_Mode, u"Enseignant"},
       {"mode of a web service", [](auto& s) { s.GenreClient = G::GAI_ServiceWeb; }, C::TCUC_Mode,
        u"-"},
-      {"archive", [](auto& s) {
+      {"archive",
+       [](auto& s) {
          s.StrBase = u"12/03/2024";
          s.GenreBaseDemandee = GBD_BaseArchive;
        },
@@ -192,7 +187,8 @@ TEST_F(TableAffUtilisateursConnectes, ColumnTextsOfOneSession) {
       {"local base unnamed", [](auto& s) { s.GenreBaseDemandee = GBD_BaseLocaleClient; },
        C::TCUC_Base, u"Base locale au client"},
       {"base unnamed", [](auto&) {}, C::TCUC_Base, u"Non disponible"},
-      {"published base", [](auto& s) {
+      {"published base",
+       [](auto& s) {
          s.StrBase = u"Lycée";
          s.GenreBaseDemandee = GBD_BasePubliee;
        },
