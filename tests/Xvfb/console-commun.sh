@@ -71,6 +71,11 @@ echec() {
     gdb -p "$console_pid" -batch -ex "thread apply all bt 40" >"$dossier/console-pile.txt" 2>&1 ||
       true
   fi
+  # Its sockets: one still connected to a relay gone (unread end of stream) tells a thread that
+  # never read the close from a main loop that never handled it.
+  if [ -n "$console_pid" ] && command -v ss >/dev/null; then
+    ss -xtanpe 2>/dev/null | grep -F "pid=$console_pid," >"$dossier/console-sockets.txt" || true
+  fi
   for f in console-sortie console-erreurs relais-erreurs serveur-sortie service-sortie; do
     [ -s "$dossier/$f.txt" ] && { echo "--- $f" >&2; tail -n 40 "$dossier/$f.txt" >&2; }
   done

@@ -208,6 +208,43 @@ TEST_F(ServiceCommunication, TcpClientEchoesGoldenBytesAndEndsWithItsOneChannel)
                      "fermeture 1", "désactivation"}));
 }
 
+// A relay's notifications while the application answers on the same channel: frames cut
+// anywhere by the peer's writes, each echoed at once from the main thread; after the peer's
+// close every frame has arrived and the close is seen.
+TEST_F(ServiceCommunication, PeersBurstsEchoedWhileTheyArriveThenItsCloseIsSeen) {
+  for (int essai = 0; essai < 100; ++essai) {
+    FAbonne->Journal.clear();
+    FAbonne->Recus.clear();
+    TEcouteTcpBrute ecoute;
+    IPtr<IServiceCommunication> service = Service(ClientTcp(ecoute.Port()));
+    FAbonne->SurReception = [&](uint64_t ACanal, TBytes& ADonnees) {
+      service->DemanderEnvoiDonnees(ACanal, ADonnees, 3);
+    };
+    service->Activer(true);
+    TSocketBrute pair = ecoute.Accepter();
+    constexpr int kMessages = 200;
+    Octets flux;
+    for (int i = 0; i < kMessages; ++i) {
+      const Octets message = Encadre(std::string(static_cast<size_t>(1 + i * 37 % 300), 'a'));
+      flux.insert(flux.end(), message.begin(), message.end());
+    }
+    std::thread pairs([&pair, &flux] {
+      std::thread lecteur([&pair, taille = flux.size()] { (void)pair.Lire(taille); });
+      for (size_t fait = 0, morceau = 1; fait < flux.size();
+           fait += morceau, morceau = morceau * 7 % 97 + 1)
+        pair.Ecrire(std::span(flux).subspan(fait, std::min(morceau, flux.size() - fait)));
+      lecteur.join();
+      shutdown(pair.Fd(), SHUT_WR);
+    });
+    AttendreQue([&] { return FAbonne->Contient("fermeture 1"); });
+    pairs.join();
+    ASSERT_EQ(FAbonne->Recus.size(), size_t{kMessages}) << essai;
+    FAbonne->SurReception = nullptr;
+    AttendreQue([&] { return !service->GetActif(); });
+    TServicesApplication::Enlever(service.get());
+  }
+}
+
 TEST_F(ServiceCommunication, TcpResetIsAPassingReadError) {
   TEcouteTcpBrute ecoute;
   IPtr<IServiceCommunication> service = Service(ClientTcp(ecoute.Port()));

@@ -14,6 +14,9 @@
 #include <thread>
 
 #include "CommunProduits/Affichage/Plateforme/Application.h"
+#include "CommunProduits/Application/AttenteApplicationVcl.h"
+#include "CommunProduits/Transports/PointDAttacheSockets.h"
+#include "tests/CommunProduits/Communication/EnvironnementCommunication.h"
 #include "tests/Support/Affichage/TableMessagesFenetres.h"
 
 namespace {
@@ -23,8 +26,8 @@ namespace {
 struct TFabriqueBoucleQt {
   static std::unique_ptr<TBouclePrincipaleSources> Creer(
       std::unique_ptr<ISourcesBouclePrincipale> ASources) {
-    for (int i = 0; i < 100 && QAbstractEventDispatcher::instance()->processEvents(
-                                   QEventLoop::AllEvents);
+    for (int i = 0;
+         i < 100 && QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents);
          ++i) {
     }
     return Application()->CreerBouclePrincipale(std::move(ASources));
@@ -149,7 +152,8 @@ TEST_F(BoucleQtReelleTest, AQtEventLoopThatRunsAnywayKeepsTheSourcesServed) {
   const HWND fenetre = CreerFenetre(u"TEssai", [&](TMessage& AMessage) {
     recus.push_back(AMessage.Msg);
     if (AMessage.Msg == WM_USER) {
-      posteur = std::thread([fenetre = AMessage.WParam] { PostMessage(fenetre, WM_USER + 1, 0, 0); });
+      posteur =
+          std::thread([fenetre = AMessage.WParam] { PostMessage(fenetre, WM_USER + 1, 0, 0); });
       boucleQt.exec();
     } else {
       boucleQt.quit();
@@ -160,6 +164,48 @@ TEST_F(BoucleQtReelleTest, AQtEventLoopThatRunsAnywayKeepsTheSourcesServed) {
   posteur.join();
   EXPECT_EQ(recus, (std::vector<UINT>{WM_USER, WM_USER + 1}));
   DetruireFenetre(fenetre);
+}
+
+// The console's link to its relay on this loop: each close of the peer reaches the subscriber on
+// the main thread by the communication thread's wake-up alone, the loop otherwise idle, whatever
+// the moment the close comes in the loop's round.
+TEST_F(BoucleQtReelleTest, APeersCloseReachesTheSubscriberByTheWakeUpAlone) {
+  // The idle services run as the application's idle hook runs them.
+  FBoucle->SetSurInactivite(
+      [](bool& ADone) { ADone = TServicesApplication::Invoquer(dsiIdle) && ADone; });
+  const IPtr<IAttente> attente = CreerReference<IAttente, TAttenteApplicationVcl>(*FBoucle);
+  // The application's own wait, which checks its condition before each sleep.
+  const auto attendre = [&](std::function<bool()> AFait) {
+    attente->Attendre(ConditionEssai([&] { return FExpire || AFait(); }), 0);
+  };
+  int fermetures = 0;
+  constexpr int kEssais = 300;
+  for (int essai = 0; essai < kEssais && !FExpire; ++essai) {
+    TEcouteTcpBrute ecoute;
+    TAdresseSocket adresse;
+    ASSERT_EQ(ChaineEnAdresseSocket(u"127.0.0.1:" + DepuisUtf8(std::to_string(ecoute.Port())),
+                                    kFamilleIPv4, adresse),
+              0u);
+    const IPtr<IServiceCommunication> service = CreerServiceCommPointDAttache(
+        CreerReference<IPointDAttacheCanauxCommunication, TPointDAttacheClientSocket>(adresse),
+        attente, true);
+    TGestionnaireInvocateursMultiples invocateurs(geiAbandonner);
+    service->SetAbonnes(invocateurs.GetInvocateur<IAbonneCommunication>());
+    service->SetAbonnesDemandesDifferees(
+        invocateurs.GetInvocateur<IAbonneServiceAvecDemandesDifferees>());
+    const IPtr<TAbonneJournal> abonne = CreerReference<TAbonneJournal>();
+    service->GetAbonnes()->Ajouter(ReferenceVers<IInterface>(abonne->CommeInterface()));
+    TServicesApplication::Ajouter(IPtr<IServiceVesk>(service.get()), dsiIdle, psiIndifferent,
+                                  false);
+    service->Activer(true);
+    TSocketBrute pair = ecoute.Accepter();
+    attendre([&] { return abonne->Contient("ouverture 1"); });
+    pair.Fermer();
+    attendre([&] { return abonne->Contient("désactivation"); });
+    fermetures += abonne->Contient("fermeture 1");
+    TServicesApplication::Enlever(service.get());
+  }
+  EXPECT_EQ(fermetures, kEssais);
 }
 
 }  // namespace
