@@ -901,7 +901,8 @@ void TFicheParametreSecuriteClientServeur::GroupBoxAdresseApplicationsResize(TOb
   // equal share of the whole would not hold in the panel with four of them.
   int32_t fixes = 0;
   for (const TypePanneauApplication& panneau : kPanneauxApplications)
-    if ((this->*panneau.Panneau)->GetVisible()) fixes += HauteurHorsListe(*(this->*panneau.Panneau));
+    if ((this->*panneau.Panneau)->GetVisible())
+      fixes += HauteurHorsListe(*(this->*panneau.Panneau));
   const int32_t liste =
       std::max((GroupBoxAdresseApplications->GetClientHeight() - 20 - fixes) / nombre, 0);
   for (const TypePanneauApplication& panneau : kPanneauxApplications)
