@@ -1,5 +1,6 @@
 #include "console/pages/FrameCP_ParametreSecuriteClientServeur.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "CommunProduits/Affichage/Controles/GestionSaisies.h"
@@ -103,6 +104,8 @@ constexpr int32_t kHauteurParametreSecurite = 560;
 // The title row and the creation line.
 constexpr int32_t kLignesFixesBlocs = 2;
 constexpr char16_t kCategorieSecurite[] = u"SECURITE";
+// A position past any laid-out control of the page.
+constexpr int32_t kApresLesAutres = 100000;
 
 // The eight mask check boxes and the pair (forbidden kind, addresses of) of each.
 struct TypeCaseMasque {
@@ -153,6 +156,19 @@ constexpr TypePanneauApplication kPanneauxApplications[] = {
      &TFicheParametreSecuriteClientServeur::ListeIPEchangeDataAutorisees,
      TypeGenreApplicationVesk::GAI_ClientEchangeData, ParametreSecurite_AdresseClientEchangeData},
 };
+
+// The height an application panel's caption and check boxes take, with their margins.
+int32_t HauteurHorsListe(const TKzSkinPanel& APanneau) {
+  int32_t hauteur = 0;
+  for (int32_t i = 0; i < APanneau.GetControlCount(); ++i) {
+    const TControl& controle = *APanneau.GetControls(i);
+    if (!controle.GetVisible() || controle.GetAlign() == alClient) continue;
+    const TMargins marges =
+        controle.GetAlignWithMargins() ? controle.GetMargins() : TMargins{0, 0, 0, 0};
+    hauteur += controle.GetHeight() + marges.Top + marges.Bottom;
+  }
+  return hauteur;
+}
 
 void Gras(TControl& AControle, bool AGras) {
   AControle.SetParentFont(false);
@@ -254,8 +270,9 @@ TKzSkinListe* TFicheParametreSecuriteClientServeur::CreerListe(TWinControl* APar
 }
 
 void TFicheParametreSecuriteClientServeur::CreerControles() {
-  // Each control placed after those before it on its side, in creation order.
-  int32_t rang = 0;
+  // Each control placed after those before it on its side, in creation order: its position, past
+  // every sibling already laid out, sorts it last (below the others, at the bottom too).
+  int32_t rang = kApresLesAutres;
   const auto panneau = [this, &rang](TKzSkinPanel*& APanneau, TWinControl* AParent, TAlign AAlign,
                                      int32_t ATaille) {
     CreerComposantDans(APanneau, this);
@@ -269,7 +286,7 @@ void TFicheParametreSecuriteClientServeur::CreerControles() {
                                      int32_t AHauteur) {
     CreerComposantDans(ALibelle, this);
     ALibelle->SetParent(AParent);
-    ALibelle->SetTop(AAlign == alBottom ? 1000 + ++rang : ++rang);
+    ALibelle->SetTop(++rang);
     ALibelle->SetAutoSize(false);
     ALibelle->SetWordWrap(true);
     ALibelle->SetAlignWithMargins(true);
@@ -280,10 +297,10 @@ void TFicheParametreSecuriteClientServeur::CreerControles() {
   const auto caseACocher = [this, &rang](TKzCheckBox*& ACase, TWinControl* AParent) {
     CreerComposantDans(ACase, this);
     ACase->SetParent(AParent);
-    ACase->SetTop(1000 + ++rang);
+    ACase->SetTop(++rang);
     ACase->SetAlignWithMargins(true);
     ACase->SetMargins({6, 2, 6, 0});
-    ACase->SetAlign(alTop);
+    ACase->SetAlign(alBottom);
     ACase->OnClick =
         TNotifyEvent(this, &TFicheParametreSecuriteClientServeur::SurModificationCheckBox);
   };
@@ -404,26 +421,20 @@ void TFicheParametreSecuriteClientServeur::CreerControles() {
   libelle(LabelInterdireCesAdressesPour, PanelServeur, alBottom, 16);
   for (TKzCheckBox** coche :
        {&CheckBoxServeurInterdireClient, &CheckBoxServeurInterdireServiceWeb,
-        &CheckBoxServeurInterdireEchangeData, &CheckBoxServeurInterdireServeurhttp}) {
+        &CheckBoxServeurInterdireEchangeData, &CheckBoxServeurInterdireServeurhttp})
     caseACocher(*coche, PanelServeur);
-    (*coche)->SetAlign(alBottom);
-  }
   ListeIPServeurAutorisees = CreerListe(PanelServeur);
   application(PanelVevezo, LabelAutoriserVevezo);
   caseACocher(CheckBoxVevezoInterdireClient, PanelVevezo);
-  CheckBoxVevezoInterdireClient->SetAlign(alBottom);
   ListeIPVevezoAutorisees = CreerListe(PanelVevezo);
   application(PanelServeurHttp, LabelAutoriserPointNet);
   caseACocher(CheckBoxPointNetInterdireClient, PanelServeurHttp);
-  CheckBoxPointNetInterdireClient->SetAlign(alBottom);
   ListeIPPointNetAutorisees = CreerListe(PanelServeurHttp);
   application(PanelServiceWeb, LabelAutoriserServiceWeb);
   caseACocher(CheckBoxServiceWebInterdireClient, PanelServiceWeb);
-  CheckBoxServiceWebInterdireClient->SetAlign(alBottom);
   ListeIPServiceWebAutorisees = CreerListe(PanelServiceWeb);
   application(PanelEchangeData, LabelAutoriserEchangeData);
   caseACocher(CheckBoxEchangeDataInterdireClient, PanelEchangeData);
-  CheckBoxEchangeDataInterdireClient->SetAlign(alBottom);
   ListeIPEchangeDataAutorisees = CreerListe(PanelEchangeData);
 
   // The connections' and the journal's tabs.
@@ -886,9 +897,16 @@ void TFicheParametreSecuriteClientServeur::KzSkinPanelPriviligiesResize(TObject*
 void TFicheParametreSecuriteClientServeur::GroupBoxAdresseApplicationsResize(TObject*) {
   const int32_t nombre = NombreApplicationsVisibles();
   if (nombre == 0) return;
+  // The lists share the height equally; each panel adds its caption and check boxes, which an
+  // equal share of the whole would not hold in the panel with four of them.
+  int32_t fixes = 0;
   for (const TypePanneauApplication& panneau : kPanneauxApplications)
-    (this->*panneau.Panneau)
-        ->SetHeight((GroupBoxAdresseApplications->GetClientHeight() - 20) / nombre);
+    if ((this->*panneau.Panneau)->GetVisible())
+      fixes += HauteurHorsListe(*(this->*panneau.Panneau));
+  const int32_t liste =
+      std::max((GroupBoxAdresseApplications->GetClientHeight() - 20 - fixes) / nombre, 0);
+  for (const TypePanneauApplication& panneau : kPanneauxApplications)
+    (this->*panneau.Panneau)->SetHeight(HauteurHorsListe(*(this->*panneau.Panneau)) + liste);
 }
 
 // --- The journal source

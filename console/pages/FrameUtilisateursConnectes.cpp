@@ -11,10 +11,13 @@
 #include "console/pages/DeconnexionUtilisateursConnectes.h"
 
 KZ_CHAINE_RESSOURCE(FrameUtilisateursConnectes, OrdonnerParMode, u"Ordonner par mode de connexion");
-KZ_CHAINE_RESSOURCE(FrameUtilisateursConnectes, DemanderInfos, u"Demander infos clients sélectionnés");
-KZ_CHAINE_RESSOURCE(FrameUtilisateursConnectes, HintExclusif, u"Ce client est en mode usage exclusif");
-KZ_CHAINE_RESSOURCE(FrameUtilisateursConnectes, HintVerrouille,
-                    u"L'état de la connexion de ce client empêche le passage en mode usage exclusif");
+KZ_CHAINE_RESSOURCE(FrameUtilisateursConnectes, DemanderInfos,
+                    u"Demander infos clients sélectionnés");
+KZ_CHAINE_RESSOURCE(FrameUtilisateursConnectes, HintExclusif,
+                    u"Ce client est en mode usage exclusif");
+KZ_CHAINE_RESSOURCE(
+    FrameUtilisateursConnectes, HintVerrouille,
+    u"L'état de la connexion de ce client empêche le passage en mode usage exclusif");
 
 namespace {
 
@@ -56,8 +59,8 @@ bool TInfoColUtilisateurConnecte::GetInfosCell(uint32_t ANumero, TListQovDrawSta
       IGestionColonneApplication* gestion = FFrame.GetGestionColonneApplication();
       if (!gestion) return false;
       image = gestion->GetNomImage(ligne->Produit, ligne->GenreClient);
-      AInfosCell.CreateStd(image.empty() ? String() : TexteColonne(*ligne, FTypeCol),
-                           taLeftJustify, u"");
+      AInfosCell.CreateStd(image.empty() ? String() : TexteColonne(*ligne, FTypeCol), taLeftJustify,
+                           u"");
       break;
     }
     default:
@@ -136,7 +139,8 @@ void TFrameUtilisateurConnecte::AvantDestruction() {
   TImplemente::AvantDestruction();
 }
 
-void TFrameUtilisateurConnecte::SetAction(const IPtr<IActionAffichageUtilisateurConnecte>& AAction) {
+void TFrameUtilisateurConnecte::SetAction(
+    const IPtr<IActionAffichageUtilisateurConnecte>& AAction) {
   if (FAction) FAction->SetObservateur(nullptr);
   FAction = AAction;
   if (FAction) {
@@ -206,8 +210,9 @@ void TFrameUtilisateurConnecte::ConstruireMenu(TObject*) {
   menu->AjouterItem(libelle,
                     TNotifyEvent(this, &TFrameUtilisateurConnecte::ListeConnectionsSurSuppression))
       ->Enabled = actif;
-  menu->AjouterItem(ChargerChaine(FrameUtilisateursConnectes_RS_DemanderInfos),
-                    TNotifyEvent(this, &TFrameUtilisateurConnecte::ListeConnectionsSurDemanderInfosClients));
+  menu->AjouterItem(
+      ChargerChaine(FrameUtilisateursConnectes_RS_DemanderInfos),
+      TNotifyEvent(this, &TFrameUtilisateurConnecte::ListeConnectionsSurDemanderInfosClients));
 }
 
 const TypeAffUtilisateurConnecte* TFrameUtilisateurConnecte::LigneDuRang(int32_t ARang) const {
@@ -304,6 +309,11 @@ void TFrameUtilisateurConnecte::ListeConnectionsSurAccederInfoFantome(TObject*, 
                                                 : String(u"???");
 }
 
+void TFrameUtilisateurConnecte::CreateWnd() {
+  TImplemente::CreateWnd();
+  DoPostResize();
+}
+
 void TFrameUtilisateurConnecte::DoPostResize() {
   TImplemente::DoPostResize();
   if (!ListeConnections) return;
@@ -319,6 +329,7 @@ void TFrameUtilisateurConnecte::DoPostResize() {
   for (const C colonne : partagees) somme += largeur(colonne);
   if (somme <= 0) return;
   for (const C colonne : partagees)
-    liste.SetLargeurColonne(NomColonneUtilisateurConnecte(colonne),
-                            static_cast<int32_t>(static_cast<int64_t>(largeur(colonne)) * place / somme));
+    liste.SetLargeurColonne(
+        NomColonneUtilisateurConnecte(colonne),
+        static_cast<int32_t>(static_cast<int64_t>(largeur(colonne)) * place / somme));
 }

@@ -16,9 +16,11 @@ class TKzSkinListe;
 class TInfoColUtilisateurConnecte final : public TKzInfoColonneClientGraphique {
  public:
   KZ_CLASSE(TInfoColUtilisateurConnecte, TKzInfoColonneClientGraphique)
-  TInfoColUtilisateurConnecte(TFrameUtilisateurConnecte& AFrame, TypeColonneUtilisateurConnecte ATypeCol);
+  TInfoColUtilisateurConnecte(TFrameUtilisateurConnecte& AFrame,
+                              TypeColonneUtilisateurConnecte ATypeCol);
 
-  bool GetInfosCell(uint32_t ANumero, TListQovDrawState& AState, TypeInfosCell& AInfosCell) override;
+  bool GetInfosCell(uint32_t ANumero, TListQovDrawState& AState,
+                    TypeInfosCell& AInfosCell) override;
   // A relay's group line shows its cells like a session's.
   bool CompleterInfosCumul(uint32_t ANumero, TypeInfoCumul& AInfosCumul,
                            TypeInfosCell& AInfosCell) override;
@@ -76,6 +78,8 @@ class TFrameUtilisateurConnecte final : public TImplemente<TKzSkinFrame, IActual
   // The columns, then the first fill.
   void InitialiserFrame() override;
   void DoPostResize() override;
+  // Sized before its window existed, the frame had no post-resize: its columns are shared now.
+  void CreateWnd() override;
   void AvantDestruction() override;
 
  private:

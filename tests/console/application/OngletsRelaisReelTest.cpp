@@ -98,6 +98,14 @@ TEST_F(OngletsRelaisReel, EachTabsFactoryBuildsItsPageOverTheRelay) {
          EXPECT_EQ(page->PanelTitreConnections->GetCaption(), u"Liste des utilisateurs connectés");
          EXPECT_GE(page->GetFrameUtilisateurs()->GetTableAff().GetNombreLignes(), 1)
              << "the main server's list, read through its interlocutor";
+         // Shown, the columns fill the page: no blank strip after the vertical bar.
+         TKzSkinListe& liste = *page->GetFrameUtilisateurs()->ListeConnections;
+         int32_t colonnes = liste.GetLargeurHorsColonnes();
+         for (int32_t c = 1; c <= liste.GetNombreColonnes(); ++c)
+           colonnes += liste.GetLargeurColonneNumero(c);
+         EXPECT_EQ(liste.GetWidth(), page->GetWidth());
+         EXPECT_GE(colonnes, liste.GetWidth() - liste.GetNombreColonnes());
+         EXPECT_LE(colonnes, liste.GetWidth());
        }},
       {u"PARAMETRESCONNEXION", false,
        [&](TControl& APage) {
@@ -144,9 +152,9 @@ TEST_F(OngletsRelaisReel, EachTabsFactoryBuildsItsPageOverTheRelay) {
     ASSERT_NE(page, nullptr);
     page->SetParent(fiche);
     page->SetAlign(alClient);
-    c.Verifier(*page);
     fiche->Show();
     for (int i = 0; i < 3; ++i) Application()->ProcessMessages();
+    c.Verifier(*page);
     EXPECT_TRUE(EnregistrerCapturePng(
         *fiche, String((DossierCaptures() / ("pages-relais-onglet-" + EnUtf8(c.Onglet) + ".png"))
                            .u16string())));

@@ -41,6 +41,31 @@ std::string TexteBlocs(const TypeBlocsIpBlacklistage& ABlocs) {
   return texte;
 }
 
+// The pairs of AParent's visible controls that overlap, and those that stick out of it, by
+// caption (the class name when it has none).
+std::vector<std::string> Chevauchements(const TWinControl& AParent) {
+  const auto nom = [](const TControl& AControle) {
+    return AControle.GetCaption().empty() ? Texte(AControle.ClassName())
+                                          : Texte(AControle.GetCaption());
+  };
+  std::vector<const TControl*> visibles;
+  for (int32_t i = 0; i < AParent.GetControlCount(); ++i)
+    if (AParent.GetControls(i)->GetVisible()) visibles.push_back(AParent.GetControls(i));
+  std::vector<std::string> fautes;
+  const TRect client = AParent.GetClientRect();
+  for (size_t i = 0; i < visibles.size(); ++i) {
+    const TRect a = visibles[i]->GetBoundsRect();
+    if (a.Top < client.Top || a.Bottom > client.Bottom || a.Height() <= 0)
+      fautes.push_back(nom(*visibles[i]) + " outside");
+    for (size_t j = i + 1; j < visibles.size(); ++j) {
+      const TRect b = visibles[j]->GetBoundsRect();
+      if (a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom)
+        fautes.push_back(nom(*visibles[i]) + " / " + nom(*visibles[j]));
+    }
+  }
+  return fautes;
+}
+
 // The server's security service: it answers what the test sets and records every call with its
 // arguments, in order.
 class TServiceSecuriteEnregistreur final
@@ -286,7 +311,23 @@ TEST_F(ParametreSecuriteClientServeur, LoadingShowsEveryValueAndWritesNothing) {
       Texte(page.CheckBoxServeurInterdireServiceWeb->GetCaption()),
       "Interdire ces adresses pour " +
           Texte(LibelleGenreApplication(G::GAI_ServiceWeb, Information->GetLibelleProduit())));
-  Capturer("pages-relais-securite-applications.png");
+  // Top to bottom as listed, each panel's caption, list and boxes apart, on either screen.
+  for (const int32_t dpi : {96, 144}) {
+    SCOPED_TRACE(dpi);
+    TFichesConsoleEssai::Capturer(*FFiche, "pages-relais-securite-applications", dpi);
+    EXPECT_EQ(Chevauchements(*page.GroupBoxAdresseApplications), std::vector<std::string>{});
+    int32_t haut = 0;
+    for (TKzSkinPanel* panneau : {page.PanelServeur, page.PanelVevezo, page.PanelServeurHttp,
+                                  page.PanelServiceWeb, page.PanelEchangeData}) {
+      EXPECT_EQ(Chevauchements(*panneau), std::vector<std::string>{});
+      EXPECT_GT(panneau->GetTop(), haut);
+      haut = panneau->GetTop();
+    }
+    EXPECT_LT(page.LabelInterdireCesAdressesPour->GetTop(),
+              page.CheckBoxServeurInterdireClient->GetTop());
+    EXPECT_LT(page.CheckBoxServeurInterdireEchangeData->GetTop(),
+              page.CheckBoxServeurInterdireServeurhttp->GetTop());
+  }
 
   // A refresh reads again and still writes nothing.
   Service->Consistant = true;
