@@ -2,6 +2,7 @@
 # console AdminVevezoQov, the stand-in main server and a relay under a root folder of their own,
 # driven by xdotool. Every wait is on a window or a line of a file, with a bound.
 #
+#   console_environnement [lsan suppressions]: exports and the EXIT trap of a run.
 #   console_lancer <script> <arguments...>: runs <script> --dans-xvfb <arguments...> in a new
 #     Xvfb server, in the tests' network namespace when it can make one, else on the host.
 # Inside it, with console, demande (demande-arret), relais, serveur and dossier set, and
@@ -18,6 +19,19 @@
 #   taper <text>: typed into the window with the keyboard; saisir_compte <login> <password>
 #   ports_libres; lancer_serveur_principal; preparer_relais; lancer_relais; arreter_relais;
 #   arreter_serveur_principal
+
+# A run's environment: the leak suppressions $1 (the tests' own when none is named), Qt on X11,
+# a runtime folder and a root folder of its own, removed at the end.
+console_environnement() {
+  local propres
+  propres="$(cd "$(dirname "${BASH_SOURCE[0]}")/../Support/Affichage" && pwd)/lsan.supp"
+  export LSAN_OPTIONS="suppressions=${1:-$propres}"
+  unset QT_QPA_PLATFORM
+  XDG_RUNTIME_DIR=$(mktemp -d)
+  VEVEZOQOV_RACINE=$(mktemp -d)
+  export XDG_RUNTIME_DIR VEVEZOQOV_RACINE
+  trap 'rm -rf "$XDG_RUNTIME_DIR" "$VEVEZOQOV_RACINE"' EXIT
+}
 
 console_lancer() {
   local script=$1 statut=0

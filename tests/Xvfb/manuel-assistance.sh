@@ -223,10 +223,5 @@ mkdir -p "$5"
 dossier=$(realpath "$5")
 rm -rf "$dossier"/manuel-assistance-*.png "$dossier"/serveur-entree "$dossier"/service \
   "$dossier"/relais-*.txt
-export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")/../Support/Affichage" && pwd)/lsan.supp"
-unset QT_QPA_PLATFORM
-XDG_RUNTIME_DIR=$(mktemp -d)
-VEVEZOQOV_RACINE=$(mktemp -d)
-export XDG_RUNTIME_DIR VEVEZOQOV_RACINE
-trap 'rm -rf "$XDG_RUNTIME_DIR" "$VEVEZOQOV_RACINE"' EXIT
+console_environnement
 console_lancer "$0" "$console" "$demande" "$relais" "$serveur" "$dossier"

@@ -247,10 +247,5 @@ build=$(realpath "$1")
 mkdir -p "$2"
 dossier=$(realpath "$2")
 rm -rf "$dossier"/etat-final-*.png "$dossier"/serveur-entree "$dossier"/fin "$dossier"/affichage
-export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")/../Support/Affichage" && pwd)/lsan.supp"
-unset QT_QPA_PLATFORM
-XDG_RUNTIME_DIR=$(mktemp -d)
-VEVEZOQOV_RACINE=$(mktemp -d)
-export XDG_RUNTIME_DIR VEVEZOQOV_RACINE
-trap 'rm -rf "$XDG_RUNTIME_DIR" "$VEVEZOQOV_RACINE"' EXIT
+console_environnement
 console_lancer "$0" "$build" "$dossier"

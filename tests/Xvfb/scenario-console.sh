@@ -267,10 +267,5 @@ mkdir -p "$dossier"
 dossier=$(realpath "$dossier")
 rm -f "$dossier"/xvfb-console.png "$dossier"/xvfb-assistance.png "$dossier"/xvfb-relais-*.png \
   "$dossier"/xvfb-echec.png "$dossier"/serveur-entree "$dossier"/relais-*.txt
-if [ -n "${6:-}" ]; then export LSAN_OPTIONS="suppressions=$6"; fi
-unset QT_QPA_PLATFORM
-XDG_RUNTIME_DIR=$(mktemp -d)
-VEVEZOQOV_RACINE=$(mktemp -d)
-export XDG_RUNTIME_DIR VEVEZOQOV_RACINE
-trap 'rm -rf "$XDG_RUNTIME_DIR" "$VEVEZOQOV_RACINE"' EXIT
+console_environnement "${6:-}"
 console_lancer "$0" "$console" "$demande" "$relais" "$serveur" "$dossier"
