@@ -105,10 +105,8 @@ print(*(x.getsockname()[1] for x in s))')
   # the whole run; a tab's click asks the login, the relay's base holding the administrator.
   demarrer
   arreter_console
-  verrou=$(find "$VEVEZOQOV_RACINE" -name AdminVevezoQov.xcfg.lock | head -n 1)
-  [ -n "$verrou" ] || echec "dossier des paramètres de la console introuvable"
-  printf '%s' '<?xml version="1.0" encoding="UTF-8"?><ROOT VERSION="0.0"><ControleurActiviteUtilisateur VERSION="1"><Delai>3600</Delai></ControleurActiviteUtilisateur></ROOT>' \
-    >"${verrou%.lock}"
+  trouver_parametres_console
+  parametrer_console 3600
   # The library options of the spreadsheet mode (debug) and of the structure spy (F11).
   interne_console="$VEVEZOQOV_RACINE/var/lib/vevezoqov/Morvane/_Interne/Applications/$(echo "${console%.*}" | tr / '#' | tr -d :)"
   mkdir -p "$interne_console"
@@ -136,7 +134,7 @@ print(*(x.getsockname()[1] for x in s))')
   # Its grouping by kind of user, from the list's button under the search button: the window
   # grabbed once it has changed (within 10 s), then grouped back.
   import -window "$fenetre" "$dossier/liste-avant.png"
-  cliquer 988 194
+  cliquer "$fenetre" 988 194
   for _ in $(seq 50); do
     import -window "$fenetre" "$dossier/liste-apres.png"
     [ "$(compare -metric AE "$dossier/liste-avant.png" "$dossier/liste-apres.png" null: 2>&1 || true)" != 0 ] &&
@@ -144,13 +142,13 @@ print(*(x.getsockname()[1] for x in s))')
     sleep 0.2
   done
   capturer 02-utilisateurs-par-genre
-  cliquer 988 194
+  cliquer "$fenetre" 988 194
   rm -f "$dossier/liste-avant.png" "$dossier/liste-apres.png"
 
   # A window of the Configuration menu: the menu opened, its item at height $1 clicked, the
   # window named $2 awaited, then grabbed as $3.
   menu_configuration() {
-    ouvrir_menu 85 9
+    ouvrir_menu "$fenetre" 85 9
     n=$(lignes)
     xdotool mousemove --window "$menu" 60 "$1" click 1
     attendre_ligne "^fiche $2$" 10 "$n"
@@ -194,9 +192,9 @@ print(*(x.getsockname()[1] for x in s))')
 
   # The assistance wizard's first step, from the "Assistance" button at the title band's end.
   largeur=$(xdotool getwindowgeometry "$fenetre" | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p')
-  cliquer $((largeur - 80)) 32
-  panneau=$(timeout 20 xdotool search --sync --onlyvisible --name "^Assistance$" | head -n 1) ||
-    echec "panneau d'assistance introuvable en 20 s"
+  cliquer_jusqua "^fiche Assistance$" $((largeur - 80)) 32
+  attendre_fenetre "^Assistance$"
+  panneau=$fiche
   # "Contacter le service d'assistance technique", clicked again while the panel, not yet
   # active, lets the click go.
   n=$(lignes)
