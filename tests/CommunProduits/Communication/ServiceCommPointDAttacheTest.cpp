@@ -59,6 +59,17 @@ class ServiceCommunication : public TEnvironnementCommunication {
               0u);
     return CreerReference<IPointDAttacheCanauxCommunication, TPointDAttacheClientSocket>(adresse);
   }
+  // A TCP client service connected to AEcoute that echoes every message it receives; APair
+  // becomes the peer's end.
+  IPtr<IServiceCommunication> ClientTcpEnEcho(TEcouteTcpBrute& AEcoute, TSocketBrute& APair) {
+    IPtr<IServiceCommunication> service = Service(ClientTcp(AEcoute.Port()));
+    FAbonne->SurReception = [brut = service.get()](uint64_t ACanal, TBytes& ADonnees) {
+      brut->DemanderEnvoiDonnees(ACanal, ADonnees, 3);
+    };
+    service->Activer(true);
+    APair = AEcoute.Accepter();
+    return service;
+  }
   // A service on one end of a pair of local channels; the other end is FPair.
   IPtr<IServiceCommunication> ServicePaire(bool AModeMessage = false) {
     THandle handle;
@@ -176,12 +187,8 @@ TEST_F(ServiceCommunication, PeersOfAnotherKindAreRefusedWithTheirOwnText) {
 
 TEST_F(ServiceCommunication, TcpClientEchoesGoldenBytesAndEndsWithItsOneChannel) {
   TEcouteTcpBrute ecoute;
-  IPtr<IServiceCommunication> service = Service(ClientTcp(ecoute.Port()));
-  FAbonne->SurReception = [&](uint64_t ACanal, TBytes& ADonnees) {
-    service->DemanderEnvoiDonnees(ACanal, ADonnees, 3);
-  };
-  service->Activer(true);
-  TSocketBrute pair = ecoute.Accepter();
+  TSocketBrute pair;
+  IPtr<IServiceCommunication> service = ClientTcpEnEcho(ecoute, pair);
   AttendreQue([&] { return FAbonne->Contient("ouverture 1"); });
   EXPECT_TRUE(
       EnUtf8(FAbonne->NomsCanaux.at(0)).starts_with("{\"type\":\"tcp\",\"role\":\"client\""));
@@ -216,12 +223,8 @@ TEST_F(ServiceCommunication, PeersBurstsEchoedWhileTheyArriveThenItsCloseIsSeen)
     FAbonne->Journal.clear();
     FAbonne->Recus.clear();
     TEcouteTcpBrute ecoute;
-    IPtr<IServiceCommunication> service = Service(ClientTcp(ecoute.Port()));
-    FAbonne->SurReception = [&](uint64_t ACanal, TBytes& ADonnees) {
-      service->DemanderEnvoiDonnees(ACanal, ADonnees, 3);
-    };
-    service->Activer(true);
-    TSocketBrute pair = ecoute.Accepter();
+    TSocketBrute pair;
+    IPtr<IServiceCommunication> service = ClientTcpEnEcho(ecoute, pair);
     constexpr int kMessages = 200;
     Octets flux;
     for (int i = 0; i < kMessages; ++i) {
