@@ -272,8 +272,8 @@ print(*(x.getsockname()[1] for x in s))')
   page=$fiche
   capturer 09-options
   # The value entry of "AideContextuelleDyn.Url", ninth of the common options: its row selected,
-  # then its value double-clicked (again while a click only selects), a text typed, grabbed and
-  # cancelled.
+  # then its value double-clicked (again while a click only activates the page), a text typed,
+  # grabbed and cancelled.
   cliquer "$page" 859 311
   n=$(lignes)
   for _ in 1 2 3 4; do
