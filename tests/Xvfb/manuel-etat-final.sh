@@ -51,6 +51,15 @@ if [ "${1:-}" = "--dans-xvfb" ]; then
   }
   trap arreter EXIT
   capturer() { import -window root "$dossier/etat-final-$1.png"; }
+  # A page's line comes before the page is painted: its first line's colour $3 (hexadecimal RGB)
+  # awaited at ($1, $2) of the main window, 10 s at most, $4 naming the page.
+  attendre_pixel() {
+    fixer_limite 10
+    until import -window "$fenetre" -crop "1x1+$1+$2" txt:- | grep -q "#$3"; do
+      avant_limite || echec "$4 pas affiché en 10 s"
+      sleep 0.1
+    done
+  }
   ports=$(python3 -c '
 import socket
 s = [socket.socket() for _ in range(2)]
@@ -131,10 +140,13 @@ print(*(x.getsockname()[1] for x in s))')
   "$build/programmes/vevezoqov/VevezoQov" install -serveur -service -Serveur EtatFinal \
     >"$dossier/installation-sortie.txt" 2>"$dossier/installation-erreurs.txt" ||
     echec "installation du service du relais en échec"
-  # The HTTP clients' own proxy settings, tinyproxy for both schemes.
-  mkdir -p "$VEVEZOQOV_RACINE/var/lib/vevezoqov/Morvane/Commun"
+  # The HTTP clients' own proxy settings, tinyproxy for both schemes, written whole then renamed
+  # into place: the relay watches the shared file.
+  commun="$VEVEZOQOV_RACINE/var/lib/vevezoqov/Morvane/Commun"
+  mkdir -p "$commun"
   printf '%s' "<?xml version=\"1.0\" encoding=\"UTF-8\"?><ROOT VERSION=\"1\"><Version1><UtiliserVersionsTLSDuSysteme>false</UtiliserVersionsTLSDuSysteme><GenreConfigProxy>gcpConfigVesk</GenreConfigProxy><ProxyHttpVesk>127.0.0.1:$port_proxy</ProxyHttpVesk><ProxyHttpsVesk>127.0.0.1:$port_proxy</ProxyHttpsVesk><UrlTest><Url>https://www.debian.org/</Url></UrlTest></Version1></ROOT>" \
-    >"$VEVEZOQOV_RACINE/var/lib/vevezoqov/Morvane/Commun/ConfigClientsHttp.xcfg"
+    >"$commun/.ConfigClientsHttp.xcfg"
+  mv "$commun/.ConfigClientsHttp.xcfg" "$commun/ConfigClientsHttp.xcfg"
   demarrer -SortieEssai -CapturesEssai "$dossier"
   attendre_ligne "^pret$" 20
   attendre_ligne "^bandeau Vevezo en service : " 60
@@ -143,17 +155,15 @@ print(*(x.getsockname()[1] for x in s))')
   focaliser "^Authentification$"
   saisir_compte admin Secret1
   attendre_ligne "^verrouillage non$" 20 "$n"
+  # The tab clicked shows once logged in: the operations journal, its first line.
+  attendre_ligne "^page JOURNALADMIN$" 20 "$n"
+  attendre_pixel 600 236 E2E2E2 "journal des opérations"
   capturer 01-connectee
 
   # The connected users: the relay's line over the three clients.
   n=$(lignes)
   cliquer_jusqua "^page UTILISATEURSCONNECTES$" 120 272
-  # The page's line comes before its list is painted: the grab waits for the relay's grey row.
-  fixer_limite 10
-  while import -window "$fenetre" -crop 1x1+539+203 txt:- | grep -q "#FFFFFF"; do
-    avant_limite || echec "liste des utilisateurs connectés pas affichée en 10 s"
-    sleep 0.1
-  done
+  attendre_pixel 539 203 E2E2E2 "liste des utilisateurs connectés"
   capturer 02-utilisateurs
   # A click at ($2, $3) of the window $1 whose effect shows only on screen: the window grabbed
   # again until it has changed, 10 s at most.
