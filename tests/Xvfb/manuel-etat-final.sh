@@ -8,16 +8,23 @@
 # Grabs, in the folder given (etat-final-*.png): the console logged in on the relay (01), its
 # connected users page (02) and that page grouped by kind of user from the list's button (02-...),
 # the HTTP configuration (03) and its test through tinyproxy, whose log must show the CONNECT (04),
-# service administration (05), the About box (06), the assistance wizard's first step (07), the F11
-# structure spy (08). The outputs of every process stay beside them (*-sortie.txt, *-erreurs.txt,
-# smtp-sortie.txt, tinyproxy.log). Not driven yet: the statistics window (the connected users
-# list has no export button, whose menu holds the spreadsheet mode), the Internet parameters'
-# test to aiosmtpd, the device grant; the demo's print page is scenario-impression.sh's.
+# service administration over the stand-in systemctl put first in the console's PATH, listing the
+# unit the relay's own install mode wrote under the root folder (05), then that unit selected
+# (05-...-relais), the About box (06), the assistance wizard's first step (07), the F11 structure
+# spy (08), the options page from the internal-use menu (09) and the value entry of one of its
+# text options, cancelled (10). The outputs of every process stay beside them (*-sortie.txt,
+# *-erreurs.txt, smtp-sortie.txt, tinyproxy.log). Not driven: the statistics window (the connected
+# users list has no export button, whose menu holds the spreadsheet mode); the Internet parameters
+# form, its test to aiosmtpd and the OAuth device grant behind its SMTP account form, which no
+# window of the console opens (the assistance wizard always sends through the web service, the
+# e-mail profiles item stays hidden, and no print preview sends by e-mail); the demo's print page
+# is scenario-impression.sh's.
 #
 #   manuel-etat-final.sh <build folder> <folder>
 #
 # MANUEL_PAUSE=1 keeps everything running once every step has run, the display's number in
-# <folder>/affichage, until <folder>/fin exists: for driving by hand from another shell.
+# <folder>/affichage and its authority file's path in <folder>/autorite, until <folder>/fin
+# exists: for driving by hand from another shell.
 set -euo pipefail
 
 source "$(dirname "$0")/console-commun.sh"
@@ -44,6 +51,15 @@ if [ "${1:-}" = "--dans-xvfb" ]; then
   }
   trap arreter EXIT
   capturer() { import -window root "$dossier/etat-final-$1.png"; }
+  # A page's line comes before the page is painted: its first line's colour $3 (hexadecimal RGB)
+  # awaited at ($1, $2) of the main window, 10 s at most, $4 naming the page.
+  attendre_pixel() {
+    fixer_limite 10
+    until import -window "$fenetre" -crop "1x1+$1+$2" txt:- | grep -q "#$3"; do
+      avant_limite || echec "$4 pas affiché en 10 s"
+      sleep 0.1
+    done
+  }
   ports=$(python3 -c '
 import socket
 s = [socket.socket() for _ in range(2)]
@@ -113,10 +129,24 @@ print(*(x.getsockname()[1] for x in s))')
   printf '%s\n%s\n' '<?xml version="1.0" encoding="UTF-8"?>' \
     '<Options><Boolean nom="debug" val="-1"/><Boolean nom="EspionStructureVesk" val="-1"/></Options>' \
     >"$interne_console/Options Librairies.xml"
-  # The HTTP clients' own proxy settings, tinyproxy for both schemes.
-  mkdir -p "$VEVEZOQOV_RACINE/var/lib/vevezoqov/Morvane/Commun"
+  # The internal-use menu, whose "Options debug AdminServeur" opens the options page, shown
+  # without the machine's registry marker.
+  printf '%s\n%s\n' '<?xml version="1.0" encoding="UTF-8"?>' \
+    '<Options><Boolean nom="VerifRegistreMenuVesk" val="0"/></Options>' \
+    >"$interne_console/Options CommunProduits.xml"
+  # Service administration over the stand-in systemctl, first in the console's PATH, listing the
+  # unit the relay's own install mode writes under the root folder.
+  export PATH="$ici/../Programmes/Substituts:$PATH"
+  "$build/programmes/vevezoqov/VevezoQov" install -serveur -service -Serveur EtatFinal \
+    >"$dossier/installation-sortie.txt" 2>"$dossier/installation-erreurs.txt" ||
+    echec "installation du service du relais en échec"
+  # The HTTP clients' own proxy settings, tinyproxy for both schemes, written whole then renamed
+  # into place: the relay watches the shared file.
+  commun="$VEVEZOQOV_RACINE/var/lib/vevezoqov/Morvane/Commun"
+  mkdir -p "$commun"
   printf '%s' "<?xml version=\"1.0\" encoding=\"UTF-8\"?><ROOT VERSION=\"1\"><Version1><UtiliserVersionsTLSDuSysteme>false</UtiliserVersionsTLSDuSysteme><GenreConfigProxy>gcpConfigVesk</GenreConfigProxy><ProxyHttpVesk>127.0.0.1:$port_proxy</ProxyHttpVesk><ProxyHttpsVesk>127.0.0.1:$port_proxy</ProxyHttpsVesk><UrlTest><Url>https://www.debian.org/</Url></UrlTest></Version1></ROOT>" \
-    >"$VEVEZOQOV_RACINE/var/lib/vevezoqov/Morvane/Commun/ConfigClientsHttp.xcfg"
+    >"$commun/.ConfigClientsHttp.xcfg"
+  mv "$commun/.ConfigClientsHttp.xcfg" "$commun/ConfigClientsHttp.xcfg"
   demarrer -SortieEssai -CapturesEssai "$dossier"
   attendre_ligne "^pret$" 20
   attendre_ligne "^bandeau Vevezo en service : " 60
@@ -125,25 +155,34 @@ print(*(x.getsockname()[1] for x in s))')
   focaliser "^Authentification$"
   saisir_compte admin Secret1
   attendre_ligne "^verrouillage non$" 20 "$n"
+  # The tab clicked shows once logged in: the operations journal, its first line.
+  attendre_ligne "^page JOURNALADMIN$" 20 "$n"
+  attendre_pixel 600 236 E2E2E2 "journal des opérations"
   capturer 01-connectee
 
   # The connected users: the relay's line over the three clients.
   n=$(lignes)
   cliquer_jusqua "^page UTILISATEURSCONNECTES$" 120 272
+  attendre_pixel 539 203 E2E2E2 "liste des utilisateurs connectés"
   capturer 02-utilisateurs
-  # Its grouping by kind of user, from the list's button under the search button: the window
-  # grabbed once it has changed (within 10 s), then grouped back.
-  import -window "$fenetre" "$dossier/liste-avant.png"
-  cliquer "$fenetre" 988 194
-  for _ in $(seq 50); do
-    import -window "$fenetre" "$dossier/liste-apres.png"
-    [ "$(compare -metric AE "$dossier/liste-avant.png" "$dossier/liste-apres.png" null: 2>&1 || true)" != 0 ] &&
-      break
-    sleep 0.2
-  done
+  # A click at ($2, $3) of the window $1 whose effect shows only on screen: the window grabbed
+  # again until it has changed, 10 s at most.
+  cliquer_jusqua_changement() {
+    import -window "$1" "$dossier/avant.png"
+    cliquer "$1" "$2" "$3"
+    for _ in $(seq 50); do
+      import -window "$1" "$dossier/apres.png"
+      [ "$(compare -metric AE "$dossier/avant.png" "$dossier/apres.png" null: 2>&1 || true)" != 0 ] &&
+        break
+      sleep 0.2
+    done
+    rm -f "$dossier/avant.png" "$dossier/apres.png"
+  }
+  # Its grouping by kind of user, from the list's button under the search button, then grouped
+  # back.
+  cliquer_jusqua_changement "$fenetre" 988 194
   capturer 02-utilisateurs-par-genre
   cliquer "$fenetre" 988 194
-  rm -f "$dossier/liste-avant.png" "$dossier/liste-apres.png"
 
   # A window of the Configuration menu: the menu opened, its item at height $1 clicked, the
   # window named $2 awaited, then grabbed as $3.
@@ -183,8 +222,11 @@ print(*(x.getsockname()[1] for x in s))')
   xdotool key Escape
   focaliser "^Configuration HTTP"
   fermer "^Configuration HTTP"
-  # Service administration, then the About box.
+  # Service administration, the relay's unit selected to show its description and program, then
+  # the About box.
   menu_configuration 42 "Administration des paramètres Windows" 05-administration-services
+  cliquer_jusqua_changement "$fiche" 146 99
+  capturer 05-administration-services-relais
   fermer "^Administration des paramètres Windows"
   menu_configuration 100 "A propos" 06-apropos
   xdotool key Escape
@@ -230,8 +272,38 @@ print(*(x.getsockname()[1] for x in s))')
   xdotool key Escape
   attendre_ligne "^fiche Vevezo QOV$" 10 "$n"
 
+  # The options page from the internal-use menu's "Options debug AdminServeur": the console's own
+  # option sets, non-modal.
+  ouvrir_menu "$fenetre" 155 9
+  n=$(lignes)
+  xdotool mousemove --window "$menu" 60 22 click 1
+  attendre_ligne "^fiche Options dynamiques$" 10 "$n"
+  focaliser "^Options dynamiques"
+  page=$fiche
+  capturer 09-options
+  # The value entry of "AideContextuelleDyn.Url", ninth of the common options: its row selected,
+  # then its value double-clicked (again while a click only activates the page), a text typed,
+  # grabbed and cancelled.
+  cliquer "$page" 859 311
+  n=$(lignes)
+  for _ in 1 2 3 4; do
+    xdotool mousemove --window "$page" 859 311 click --repeat 2 --delay 60 1
+    guetter_ligne "^fiche Modification de AideContextuelleDyn\.Url \(STRING\)$" 5 "$n" && break
+  done
+  attendre_ligne "^fiche Modification de AideContextuelleDyn\.Url \(STRING\)$" 1 "$n"
+  focaliser "^Modification de AideContextuelleDyn"
+  taper "aide-essai"
+  capturer 10-options-saisie
+  n=$(lignes)
+  xdotool key Escape
+  attendre_ligne "^fiche Options dynamiques$" 10 "$n"
+  n=$(lignes)
+  fermer "^Options dynamiques"
+  attendre_ligne "^fiche Vevezo QOV$" 10 "$n"
+
   if [ "${MANUEL_PAUSE:-}" = 1 ]; then
     echo "$DISPLAY" >"$dossier/affichage"
+    echo "$XAUTHORITY" >"$dossier/autorite"
     echo "smtp $port_smtp proxy $port_proxy principal $port_principal" >"$dossier/ports"
     until [ -e "$dossier/fin" ]; do sleep 1; done
   fi
@@ -244,6 +316,7 @@ fi
 build=$(realpath "$1")
 mkdir -p "$2"
 dossier=$(realpath "$2")
-rm -rf "$dossier"/etat-final-*.png "$dossier"/serveur-entree "$dossier"/fin "$dossier"/affichage
+rm -rf "$dossier"/etat-final-*.png "$dossier"/serveur-entree "$dossier"/fin "$dossier"/affichage \
+  "$dossier"/autorite
 console_environnement
 console_lancer "$0" "$build" "$dossier"
