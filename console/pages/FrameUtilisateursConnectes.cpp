@@ -309,11 +309,6 @@ void TFrameUtilisateurConnecte::ListeConnectionsSurAccederInfoFantome(TObject*, 
                                                 : String(u"???");
 }
 
-void TFrameUtilisateurConnecte::CreateWnd() {
-  TImplemente::CreateWnd();
-  DoPostResize();
-}
-
 void TFrameUtilisateurConnecte::DoPostResize() {
   TImplemente::DoPostResize();
   if (!ListeConnections) return;

@@ -78,8 +78,6 @@ class TFrameUtilisateurConnecte final : public TImplemente<TKzSkinFrame, IActual
   // The columns, then the first fill.
   void InitialiserFrame() override;
   void DoPostResize() override;
-  // Sized before its window existed, the frame had no post-resize: its columns are shared now.
-  void CreateWnd() override;
   void AvantDestruction() override;
 
  private:

@@ -41,6 +41,11 @@ void TKzCustomFrame::SetShowCaptionVAlign(TVerticalAlignment AValeur) {
   Invalidate();
 }
 
+void TKzCustomFrame::CreateWnd() {
+  TCustomFrame::CreateWnd();
+  FPostResize.ApresCreationFenetre();
+}
+
 void TKzCustomFrame::PaintWindow(HDC ADc) {
   TCustomFrame::PaintWindow(ADc);
   PeindreTitre(*ADc);

@@ -39,6 +39,7 @@ class TKzCustomFrame : public TCustomFrame {
   // The caption over the whole client area, not inset by the padding.
   virtual void PeindreTitre(TCanvas& ACanvas);
 
+  void CreateWnd() override;
   void PaintWindow(HDC ADc) override;
   void WndProc(TMessage& AMessage) override;
   void AlignControls(TControl* AControl, TRect& ARect) override;

@@ -49,6 +49,11 @@ void TKzScrollBox::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_
   FPostResize.ApresRedimensionnement(avant);
 }
 
+void TKzScrollBox::CreateWnd() {
+  TScrollBox::CreateWnd();
+  FPostResize.ApresCreationFenetre();
+}
+
 void TKzScrollBox::DoPostResize() {
   if (OnPostResize) OnPostResize(this);
 }

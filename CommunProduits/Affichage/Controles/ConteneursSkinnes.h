@@ -35,6 +35,7 @@ class TKzScrollBox : public TScrollBox {
 
  protected:
   virtual void DoPostResize();
+  void CreateWnd() override;
   void WndProc(TMessage& AMessage) override;
   void AlignControls(TControl* AControl, TRect& ARect) override;
   void ChangeScale(int32_t AM, int32_t AD) override;

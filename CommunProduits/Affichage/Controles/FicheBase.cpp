@@ -175,6 +175,11 @@ void TKzCustomForm::CreateParams(TCreateParams& AParams) {
   AParams.ClassStyle &= ~CS_DROPSHADOW;
 }
 
+void TKzCustomForm::CreateWnd() {
+  TCustomForm::CreateWnd();
+  FPostResize.ApresCreationFenetre();
+}
+
 void TKzCustomForm::SetParent(TWinControl* AParent) {
   if (AParent && !GetParent()) {
     SetBorderWidth(0);

@@ -148,6 +148,7 @@ class TKzCustomForm : public TImplemente<TCustomForm, IKzForm> {
   void DoCreate() override;
   void WndProc(TMessage& AMessage) override;
   void CreateParams(TCreateParams& AParams) override;
+  void CreateWnd() override;
   void Notification(TComponent* AComponent, TOperation AOperation) override;
 
  private:

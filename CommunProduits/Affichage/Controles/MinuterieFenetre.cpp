@@ -8,6 +8,7 @@ void TMinuterieFenetre::Demarrer(UINT AIntervalle) {
 }
 
 bool TMinuterieFenetre::Arreter() {
+  FEnAttente = false;
   if (!FTimer) return false;
   FTimer = 0;
   if (FControle.HandleAllocated() && !(FControle.GetComponentState() & csDestroying))
@@ -17,8 +18,16 @@ bool TMinuterieFenetre::Arreter() {
 
 void TMinuterieFenetre::ApresRedimensionnement(TSize AAvant) {
   if ((FControle.GetWidth() != AAvant.cx || FControle.GetHeight() != AAvant.cy) &&
-      !(FControle.GetComponentState() & csLoading))
-    Demarrer(1);
+      !(FControle.GetComponentState() & csLoading)) {
+    if (FControle.HandleAllocated())
+      Demarrer(1);
+    else
+      FEnAttente = true;
+  }
+}
+
+void TMinuterieFenetre::ApresCreationFenetre() {
+  if (FEnAttente) Demarrer(1);
 }
 
 bool TPostResize::TraiterTimer(const TMessage& AMessage) {
@@ -29,5 +38,8 @@ bool TPostResize::TraiterTimer(const TMessage& AMessage) {
 }
 
 void TPostResize::ApresVisibilite(const TMessage& AMessage) {
-  if (AMessage.WParam && FMinuterie.Arreter()) FSignaler();
+  // A restart pending for the window is no running timer: it stays for the window.
+  if (!AMessage.WParam || !FMinuterie.EnCours()) return;
+  FMinuterie.Arreter();
+  FSignaler();
 }

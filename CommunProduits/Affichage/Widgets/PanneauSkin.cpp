@@ -101,6 +101,7 @@ void TKzCustomSkinPanel::SetCaptionFormat(TypePCaptionFormat AValeur) {
 
 void TKzCustomSkinPanel::CreateWnd() {
   TImplemente::CreateWnd();
+  FPostResize.ApresCreationFenetre();
   MettreAJourInscriptionDepot();
   if (FFenetreCreee) return;
   FFenetreCreee = true;

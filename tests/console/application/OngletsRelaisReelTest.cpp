@@ -12,6 +12,7 @@
 #include "CommunProduits/Affichage/Plateforme/Entrees.h"
 #include "CommunProduits/Affichage/Widgets/CacheImages.h"
 #include "CommunProduits/Affichage/Widgets/PanneauTitre.h"
+#include "CommunProduits/Execution/TimerBoucle.h"
 #include "CommunProduits/Objets/Modele/SingletonDictionnaireExtensions.h"
 #include "CommunProduits/Plateforme/Horloge.h"
 #include "CommunProduits/ServicesServeur/Administration/InterfaceServiceASAdministrationDistance.h"
@@ -154,6 +155,10 @@ TEST_F(OngletsRelaisReel, EachTabsFactoryBuildsItsPageOverTheRelay) {
     page->SetAlign(alClient);
     fiche->Show();
     for (int i = 0; i < 3; ++i) Application()->ProcessMessages();
+    // The post-resize timers of the pages sized before their windows existed.
+    horloge.Avancer(20);
+    TTimerBoucle::DeclencherEchus();
+    Application()->ProcessMessages();
     c.Verifier(*page);
     EXPECT_TRUE(EnregistrerCapturePng(
         *fiche, String((DossierCaptures() / ("pages-relais-onglet-" + EnUtf8(c.Onglet) + ".png"))

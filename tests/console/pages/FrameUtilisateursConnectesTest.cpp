@@ -7,6 +7,7 @@
 #include "CommunProduits/Affichage/Listes/HoteSkinListe.h"
 #include "CommunProduits/Affichage/Plateforme/Fiches.h"
 #include "tests/CommunProduits/Affichage/Controles/MessagesSimplesEssai.h"
+#include "tests/Support/Affichage/HorlogeBoucleEssai.h"
 #include "tests/console/coquille/FichesConsoleEssai.h"
 #include "tests/console/pages/ServiceInfosServeurEssai.h"
 
@@ -213,6 +214,47 @@ TEST_F(FrameUtilisateursConnectes, InformationAskedWithTheWorkstationCutAndPlain
   FFrame->GetListeConnections()->ViderSelection();
   FFrame->ListeConnectionsSurAccederInfoFantome(nullptr, 0, 0, fantome);
   EXPECT_EQ(fantome, u"???");
+}
+
+// The page's loop timers on a clock the test moves: the post-resize comes when the test says.
+class FrameUtilisateursConnectesHorloge : public THorlogeBoucleEssai,
+                                          public FrameUtilisateursConnectes {
+ protected:
+  // The form moved to the screen of ADpi, its post-resize run, then grabbed.
+  void AfficherA(int32_t ADpi, const std::string& ANom) {
+    FFiche->SetLeft(ADpi == 96 ? 100 : 2100);
+    FFiche->Show();
+    Application()->ProcessMessages();
+    Attendre(20);
+    ASSERT_EQ(FFiche->GetCurrentPPI(), ADpi);
+    const std::string nom = ANom + "-" + std::to_string(ADpi) + ".png";
+    EXPECT_TRUE(EnregistrerCapturePng(*FFiche, String((DossierCaptures() / nom).u16string())));
+  }
+  // The shared columns reach the list's right edge: no blank strip after the last one.
+  void VerifierColonnesRemplissent() const {
+    TKzSkinListe& liste = *FFrame->GetListeConnections();
+    int32_t colonnes = liste.GetLargeurHorsColonnes();
+    for (int32_t c = 1; c <= liste.GetNombreColonnes(); ++c)
+      colonnes += liste.GetLargeurColonneNumero(c);
+    EXPECT_EQ(liste.GetWidth(), FFrame->GetWidth());
+    EXPECT_GE(colonnes, liste.GetWidth() - liste.GetNombreColonnes());
+    EXPECT_LE(colonnes, liste.GetWidth());
+  }
+};
+
+// Sized before its window exists, first shown on either screen, then moved to the other one.
+TEST_F(FrameUtilisateursConnectesHorloge, TheColumnsFillTheListAtEitherDpiAndAfterADpiChange) {
+  const struct {
+    int32_t Dpi;
+    const char* Capture;
+  } etapes[] = {{144, "utilisateurs-connectes-colonnes-premier"},
+                {96, "utilisateurs-connectes-colonnes-changement"},
+                {144, "utilisateurs-connectes-colonnes-changement"}};
+  for (const auto& e : etapes) {
+    SCOPED_TRACE(e.Capture + std::to_string(e.Dpi));
+    AfficherA(e.Dpi, e.Capture);
+    VerifierColonnesRemplissent();
+  }
 }
 
 }  // namespace

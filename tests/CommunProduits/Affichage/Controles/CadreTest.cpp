@@ -117,4 +117,35 @@ TEST_F(Cadre, LeTitreEtLePostResize) {
   EXPECT_EQ(appels, 2);
 }
 
+// The platform's window gets its first size when it is made: a size given before, the post-resize
+// comes once the window exists, by the same timer; without a size change, none.
+TEST_F(Cadre, TailleDonneeAvantSaFenetreSonPostResizeVientAvecElle) {
+  for (const bool redimensionne : {true, false}) {
+    SCOPED_TRACE(redimensionne);
+    TForm* fiche = nullptr;
+    Application()->CreateForm(fiche);
+    fiche->SetBounds(100, 100, 400, 300);
+    auto* cadre = CreerComposant<TCadreEssai>(fiche);
+    int appels = 0;
+    struct TCompteur {
+      int& Appels;
+      void Compter(TObject*) { ++Appels; }
+    } compteur{appels};
+    cadre->OnPostResize = TNotifyEvent(&compteur, &TCompteur::Compter);
+    cadre->SetParent(fiche);
+    cadre->SetBounds(10, 10, redimensionne ? 250 : cadre->GetWidth(), cadre->GetHeight());
+    ASSERT_FALSE(cadre->HandleAllocated());
+    Attendre(20);
+    EXPECT_EQ(appels, 0) << "no window, no timer";
+    fiche->Show();
+    ASSERT_TRUE(cadre->HandleAllocated());
+    EXPECT_EQ(appels, 0) << "at the timer's end, not at the window's making";
+    Attendre(10);
+    EXPECT_EQ(appels, redimensionne ? 1 : 0);
+    Attendre(100);
+    EXPECT_EQ(appels, redimensionne ? 1 : 0);
+    Detruire(fiche);
+  }
+}
+
 }  // namespace
