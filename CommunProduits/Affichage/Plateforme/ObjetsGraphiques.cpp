@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -30,6 +31,8 @@ void CompterObjetsGdi(int32_t ADelta) { GObjetsGdiVivants += ADelta; }
 namespace {
 
 constexpr const char* kDossierWine = "/usr/share/wine/fonts/";
+// The face that text drawn turned takes in place of a face without outlines.
+constexpr const char* kFaceTourneeParDefaut = "Liberation Sans";
 
 // The platform's text faces and the free ones drawn in their place.
 constexpr std::pair<const char*, const char*> kFacesTexteRemplacees[] = {
@@ -81,7 +84,8 @@ QFont PoliceDePixels(QFont APolice, int APixels) {
 // Moved on when the process's fonts change, so that the fonts made before are made again.
 std::atomic<uint32_t> GenerationPolices{0};
 
-using TClePolice = std::tuple<String, int32_t, int32_t, TFontStyles>;
+// The last member: turned, for which a face without outlines gives way (NouvellePolice).
+using TClePolice = std::tuple<String, int32_t, int32_t, TFontStyles, bool>;
 
 // The toolkit's fonts this thread made, by attributes: a control sets its font before each
 // paint, and a new toolkit font measures and draws slowly until it has found its glyphs.
@@ -176,8 +180,12 @@ void TFont::SetColor(TColor AColor) {
   Changed();
 }
 void TFont::SetOrientation(int32_t AOrientation) {
+  const bool tourneeAvant = FOrientation != 0;
   FOrientation = AOrientation;
-  Changed();
+  if (tourneeAvant != (AOrientation != 0))
+    Modifie();
+  else
+    Changed();
 }
 void TFont::Assign(const TFont& ASource) {
   FName = ASource.FName;
@@ -200,7 +208,7 @@ const TPoliceQt& TFont::Police() const {
   const std::thread::id filCourant = std::this_thread::get_id();
   if (FPolice && FFilPolice == filCourant) return *FPolice;
   std::shared_ptr<const TPoliceQt>& enCache =
-      PoliceEnCache({FName, FHeight, FPixelsPerInch, FStyle});
+      PoliceEnCache({FName, FHeight, FPixelsPerInch, FStyle, FOrientation != 0});
   if (!enCache) enCache = NouvellePolice();
   FPolice = enCache;
   FFilPolice = filCourant;
@@ -210,6 +218,9 @@ const TPoliceQt& TFont::Police() const {
 std::shared_ptr<const TPoliceQt> TFont::NouvellePolice() const {
   InstallerSubstitutions();
   QFont police(EnQString(FName));
+  // A bitmap face's glyphs cannot be turned: drawn turned, they pile up on one another.
+  if (FOrientation != 0 && !QFontDatabase::isSmoothlyScalable(QFontInfo(police).family()))
+    police.setFamily(kFaceTourneeParDefaut);
   // Grey glyphs without hinting, and a text's advance the sum of its characters'.
   police.setStyleStrategy(QFont::StyleStrategy(
       QFont::PreferAntialias | QFont::NoSubpixelAntialias |

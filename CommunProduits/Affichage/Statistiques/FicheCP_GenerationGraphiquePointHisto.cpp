@@ -405,6 +405,8 @@ void TFormGenerationGraphiquePointHisto::ConstruireCouples(std::vector<TypeInfos
                                                    {String(ATitreOrd), String(ATitreAbs)}));
     return;
   }
+  // The bars count pairs: a count written as the ordinates' kind would read as a date, an amount.
+  FTypeOrdonnee = dwNombre;
   TDictionnaireOrdonne<TDictionnaireOrdonne<int32_t>> nombres;
   for (size_t i = 0; i < AOrdonnees.size(); ++i) {
     String ordonnee = AOrdonnees[i].ToString(iceStat);

@@ -35,7 +35,8 @@ class TFormGenerationGraphiquePointHisto : public TImplemente<TKzSkinForm, IFich
   // At least one series.
   bool AvecDonnees() override;
 
-  // AValue written as a cell of the ordinates' kind.
+  // AValue written as a cell of the kind of the values charted: the ordinates', or a plain number
+  // when the bars count pairs.
   String FormaterOrdonnee(double AValue);
   // The overlap markers of the last drawing pass: centre, count and radius of each disc.
   struct TMarque {
@@ -72,6 +73,7 @@ class TFormGenerationGraphiquePointHisto : public TImplemente<TKzSkinForm, IFich
   TAbstractInfoColonneBase* FColonneOrdonnee = nullptr;
   TAbstractInfoColonneBase* FColonneAbscisse = nullptr;
   std::vector<TypeInfosCell> FCellulesAbscisse;
+  // The kind of the values charted.
   TypeDrawCell FTypeOrdonnee = dwDefault;
   bool FConstructionEnCours = false;
   std::vector<TMarque> FMarques;

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QPainter>
 
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -260,6 +261,26 @@ TEST(DessinTexte, RotatedTextTurnsAroundItsReferencePoint) {
   TPngImage png;
   png.Assign(feuille.Bitmap);
   png.SaveToFile(String((DossierCaptures() / "texte-tourne.png").u16string()));
+}
+
+TEST(DessinTexte, ABitmapFaceTurnedGivesWayToTheDefaultFace) {
+  TFeuilleTexte petite(200, 200), sans(200, 200);
+  petite.Canvas.GetFont()->SetName(u"Small Fonts");
+  sans.Canvas.GetFont()->SetName(u"Liberation Sans");
+  for (TFeuilleTexte* f : {&petite, &sans}) {
+    f->Canvas.GetFont()->SetHeight(-8);
+    f->Canvas.GetFont()->SetOrientation(900);
+    f->Canvas.TextOut(100, 180, u"Nancy - 03/03");
+  }
+  // Its glyphs, which cannot turn, would pile up on one another.
+  EXPECT_EQ(petite.Canvas.TextExtent(u"Nancy - 03/03"), sans.Canvas.TextExtent(u"Nancy - 03/03"));
+  ASSERT_EQ(petite.Encre(), sans.Encre());
+  for (int y = 0; y < 200; ++y)
+    ASSERT_EQ(std::memcmp(petite.Bitmap.ScanLine(y), sans.Bitmap.ScanLine(y), 200 * 4), 0) << y;
+  petite.Canvas.GetFont()->SetOrientation(0);
+  sans.Canvas.GetFont()->SetOrientation(0);
+  EXPECT_NE(petite.Canvas.TextWidth(u"Nancy - 03/03"), sans.Canvas.TextWidth(u"Nancy - 03/03"))
+      << "level, the small face again";
 }
 
 }  // namespace

@@ -304,6 +304,22 @@ TEST_F(FicheGenerationGraphiquePointHisto, TextPairsGiveOneColouredSeriesPerAbsc
   EXPECT_EQ(Titre(page), u"Répartition de \"Ordonnée\" par \"Abscisse\"");
 }
 
+TEST_F(FicheGenerationGraphiquePointHisto, CountsOfDatesPerTextAreWrittenAsNumbers) {
+  const double premier = EncoderDate(2026, 12, 15);
+  FSource->DefinirCellules(0, {Date(premier), Date(premier), Date(premier + 3)});
+  FSource->DefinirCellules(1, {Texte(u"Erreur"), Texte(u"Erreur"), Texte(u"Information")});
+  TFormGenerationGraphiquePointHisto& page = *Creer();
+  Choisir(page, 0, 1);
+  ASSERT_EQ(page.KzGraphique->GetSeries().Count(), 2);
+  EXPECT_EQ(page.KzGraphique->GetSeries()[0]->Items(0)->ValDouble, 2);
+  EXPECT_EQ(page.FormaterOrdonnee(2), u"2") << "a count, not the second day of 1900";
+  EXPECT_EQ(page.FormaterOrdonnee(0), u"0");
+
+  Choisir(page, 0, -1);
+  EXPECT_EQ(page.FormaterOrdonnee(premier), DateEnChaine(premier, dfAnnee4Digits))
+      << "the cloud charts the dates themselves";
+}
+
 TEST_F(FicheGenerationGraphiquePointHisto, ColumnsThatDoNotPairLeaveTheChartEmpty) {
   FSource->DefinirCellules(0, {Nombre(1), Nombre(2), Nombre(3)});
   FSource->DefinirCellules(1, {Nombre(1), Nombre(2)});
@@ -455,6 +471,21 @@ TEST_F(FenetrePointHisto, GrabOfTheSumsOfOneColumnPerTextOfAnother) {
   for (int32_t i = 1; i < sommes.Count(); ++i)
     EXPECT_LE(sommes.Items(i - 1)->ValDouble, sommes.Items(i)->ValDouble);
   Capturer(*fiche, "fenetre-statistiques-histogramme.png");
+}
+
+TEST_F(FenetrePointHisto, GrabOfTheCountsOfDatesPerTown) {
+  TFormSkinListeStats* fiche = Ouvrir();
+  ASSERT_NE(fiche, nullptr);
+  TListeTableurEssai::Glisser(FListe->Hote(), FListe->EnteteColonne(3), {});
+  TListeTableurEssai::Glisser(FListe->Hote(), FListe->EnteteColonne(4), {}, MK_CONTROL);
+  TFormGenerationGraphiquePointHisto& page = *Page(*fiche);
+  EXPECT_EQ(page.KzGraphique->GetGraphStrings().GetTitle(),
+            u"Répartition de \"Date\" par \"Ville\"");
+  ASSERT_GT(page.KzGraphique->GetSeries().Count(), 0);
+  String graduation;
+  page.KzGraphique->OnOrdTxtEvt(page.KzGraphique, 3, graduation);
+  EXPECT_EQ(graduation, u"3");
+  Capturer(*fiche, "fenetre-statistiques-dates-par-ville.png");
 }
 
 }  // namespace
