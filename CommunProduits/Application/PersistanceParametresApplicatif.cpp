@@ -29,6 +29,8 @@ namespace fs = std::filesystem;
 constexpr char16_t kRacine[] = u"ROOT";
 constexpr char16_t kAttributVersion[] = u"VERSION";
 constexpr char kMarqueOrdreOctets[] = "\xEF\xBB\xBF";
+constexpr StringView kErreurLecture = u"Erreur lecture fichier XML";
+constexpr StringView kRacineInvalide = u"root invalide";
 
 // Reads the file whole: the XML layer refuses more anyway.
 constexpr uint64_t kTailleLueMax = kTailleDocumentXmlMax + 1;
@@ -54,6 +56,43 @@ TPartiesChemin Decouper(StringView AChemin) {
 }
 
 IDocumentXml DocumentVide() { return TXMLUtils::NouveauDocumentAvecRacine(kRacine); }
+
+enum class TypeLecture : uint8_t { Lu, Illisible, Incomplet, RacineInvalide };
+
+// Reads and parses an open file. AEmpreinte is taken before the read: a change made during it
+// still differs from it afterwards.
+TypeLecture LireOuvert(TFichier& AFichier, IDocumentXml& ADocument, TEmpreinteFichier& AEmpreinte) {
+  if (LireEmpreinteDescripteur(AFichier.Descripteur(), AEmpreinte) != 0) AEmpreinte = {};
+  std::vector<uint8_t> octets(static_cast<size_t>(std::min(AFichier.Taille(), kTailleLueMax)));
+  if (AFichier.Lire(octets.data(), octets.size()) != octets.size()) return TypeLecture::Incomplet;
+  ADocument = TDocumentXml::Charger(octets);
+  if (!ADocument) return TypeLecture::Illisible;
+  const TNoeudXml racine = ADocument->Racine();
+  if (!racine || MajusculesInvariantes(racine.Nom()) != kRacine) return TypeLecture::RacineInvalide;
+  return TypeLecture::Lu;
+}
+
+// Opens the file, five attempts at most, and reads it.
+TypeLecture Charger(StringView AChemin, IDocumentXml& ADocument, TEmpreinteFichier& AEmpreinte) {
+  // Other processes may replace the file at any time; the one opened is the one read.
+  uint32_t erreur = 0;
+  std::unique_ptr<TFichier> fichier;
+  for (int essai = 0; essai < 5 && !fichier; ++essai) {
+    fichier =
+        TFichier::Ouvrir(AChemin, TypeOuvertureFichier::Lecture, TypePartageFichier::Tout, erreur);
+    if (!fichier) {
+      TEvenement pause;
+      Horloge().AttendreEvenement(pause, 100);
+    }
+  }
+  if (!fichier) RaiserErreurOuverture(AChemin, erreur, false);
+  return LireOuvert(*fichier, ADocument, AEmpreinte);
+}
+
+// What a program writing the file in place leaves between emptying it and writing it.
+bool EnCoursDEcriture(TypeLecture ALecture) {
+  return ALecture == TypeLecture::Illisible || ALecture == TypeLecture::Incomplet;
+}
 
 // The folder of a file and its parents, as the folder that holds them shares: with the
 // administrators' group under their folders, else private.
@@ -201,36 +240,6 @@ TNoeudXml TPersistanceParametresApplicatif::GetNodeRoot() {
   return FDocument ? FDocument->Racine() : TNoeudXml();
 }
 
-bool TPersistanceParametresApplicatif::Charger(String& AErreur) {
-  // Other processes may replace the file at any time; the one opened is the one read.
-  uint32_t erreur = 0;
-  std::unique_ptr<TFichier> fichier;
-  for (int essai = 0; essai < 5 && !fichier; ++essai) {
-    fichier =
-        TFichier::Ouvrir(FChemin, TypeOuvertureFichier::Lecture, TypePartageFichier::Tout, erreur);
-    if (!fichier) {
-      TEvenement pause;
-      Horloge().AttendreEvenement(pause, 100);
-    }
-  }
-  if (!fichier) RaiserErreurOuverture(FChemin, erreur, false);
-  std::vector<uint8_t> octets(static_cast<size_t>(std::min(fichier->Taille(), kTailleLueMax)));
-  if (fichier->Lire(octets.data(), octets.size()) != octets.size()) RaiserErreurLecture();
-  if (LireEmpreinteDescripteur(fichier->Descripteur(), FDateConnue) != 0) FDateConnue = {};
-  fichier.reset();
-  FDocument = TDocumentXml::Charger(octets);
-  if (!FDocument) {
-    AErreur = u"Erreur lecture fichier XML";
-    return false;
-  }
-  const TNoeudXml racine = FDocument->Racine();
-  if (!racine || MajusculesInvariantes(racine.Nom()) != kRacine) {
-    AErreur = u"root invalide";
-    return false;
-  }
-  return true;
-}
-
 void TPersistanceParametresApplicatif::MettreDeCote(StringView AErreur) {
   const fs::path corrompu = CheminFs(CheminCorrompu());
   std::error_code ignoree;
@@ -241,12 +250,16 @@ void TPersistanceParametresApplicatif::MettreDeCote(StringView AErreur) {
   RemplacerFichier(cheminTexte,
                    std::span(reinterpret_cast<const uint8_t*>(contenu.data()), contenu.size()),
                    ModeNouveauFichier(cheminTexte));
-  FDocument = DocumentVide();
+  // The file moved aside is no change of another program's: the next write makes a fresh one.
+  if (LireEmpreinteFichier(FChemin, FDateConnue) != 0) FDateConnue = {};
+  FEmpreinteIllisible.reset();
   FCorrompu = true;
 }
 
 void TPersistanceParametresApplicatif::LireFichier() {
+  const IDocumentXml precedent = std::move(FDocument);
   FDocument = TXMLUtils::NouveauDocument();
+  FEmpreinteIllisible.reset();
   uint32_t erreur = 0;
   // Without write access to the folder and without a lock file, the file is read unlocked: each
   // write replaces it whole, so the read still sees one version of it.
@@ -261,8 +274,22 @@ void TPersistanceParametresApplicatif::LireFichier() {
     FDateConnue = {};
     return;
   }
-  String erreurLecture;
-  if (!Charger(erreurLecture)) MettreDeCote(erreurLecture);
+  IDocumentXml document;
+  const TypeLecture lecture = Charger(FChemin, document, FDateConnue);
+  if (lecture == TypeLecture::Lu) {
+    FDocument = std::move(document);
+    return;
+  }
+  if (FModifExterneSignalee && precedent && EnCoursDEcriture(lecture)) {
+    // Caught between the emptying and the writing of a program that writes the file in place:
+    // its next change is reported again.
+    FDocument = precedent;
+    FEmpreinteIllisible = FDateConnue;
+    return;
+  }
+  if (lecture == TypeLecture::Incomplet) RaiserErreurLecture();
+  MettreDeCote(lecture == TypeLecture::Illisible ? kErreurLecture : kRacineInvalide);
+  FDocument = DocumentVide();
 }
 
 bool TPersistanceParametresApplicatif::Inchange(std::span<const uint8_t> AOctets) const {
@@ -288,12 +315,13 @@ bool TPersistanceParametresApplicatif::EcrireFichier() {
     RaiserErreurOuverture(FChemin, erreur, false);
   if (FTraitement && empreinte != FDateConnue) {
     FDateConnue = empreinte;
-    const IPtr<ITraitementModifExternePersistanceApplicatif> traitement = FTraitement;
     // The handler may read the file again: the lock must be free by then.
     verrou.reset();
-    traitement->SurModificationExterne(*this, true);
+    SignalerModifExterne(true);
     return false;
   }
+  // Left unreadable since another program changed it: damaged after all, and kept aside.
+  if (FEmpreinteIllisible == empreinte) MettreDeCote(kErreurLecture);
   const std::string texte =
       kMarqueOrdreOctets + EnUtf8(TXMLUtils::DocumentEnChaine(FDocument, true));
   const std::span octets(reinterpret_cast<const uint8_t*>(texte.data()), texte.size());
@@ -375,8 +403,31 @@ void TPersistanceParametresApplicatif::VerifierModifExterne() {
   TEmpreinteFichier empreinte;
   if (LireEmpreinteFichier(FChemin, empreinte) != 0 || empreinte == FDateConnue) return;
   FDateConnue = empreinte;
+  if (!EnCoursDEcritureExterne()) SignalerModifExterne(false);
+}
+
+bool TPersistanceParametresApplicatif::EnCoursDEcritureExterne() {
+  uint32_t erreur = 0;
+  const std::unique_ptr<TFichier> fichier =
+      TFichier::Ouvrir(FChemin, TypeOuvertureFichier::Lecture, TypePartageFichier::Tout, erreur);
+  // A file that cannot be opened is the reload's to report.
+  if (!fichier) return false;
+  IDocumentXml document;
+  TEmpreinteFichier empreinte;
+  if (!EnCoursDEcriture(LireOuvert(*fichier, document, empreinte))) return false;
+  FDateConnue = empreinte;
+  FEmpreinteIllisible = empreinte;
+  return true;
+}
+
+void TPersistanceParametresApplicatif::SignalerModifExterne(bool AEcritureEnCours) {
   const IPtr<ITraitementModifExternePersistanceApplicatif> traitement = FTraitement;
-  traitement->SurModificationExterne(*this, false);
+  FModifExterneSignalee = true;
+  struct TFinSignalement {
+    bool& Signalee;
+    ~TFinSignalement() { Signalee = false; }
+  } fin{FModifExterneSignalee};
+  traitement->SurModificationExterne(*this, AEcritureEnCours);
 }
 
 void TPersistanceParametresApplicatif::SetAvecServiceVeskSurveillance(bool AAvecServiceVesk) {

@@ -15,7 +15,10 @@
 // under a lock file beside it ("<file name>.lock"), and a write replaces the file atomically, so a
 // reader never sees half a file. A file that does not parse, or whose document element is not
 // "ROOT" (in any case), is moved aside to "<base>.corrompu<ext>" with the error's text in
-// "<that name>.txt", and the program goes on with an empty document.
+// "<that name>.txt", and the program goes on with an empty document. A file that another program
+// changed and that does not parse yet is being written in place (emptied, then written): it is
+// left alone, with the document, until it changes again, and set aside at the next write if it
+// stays so.
 //
 // File format: UTF-8 with a byte-order mark, CR LF, one tab per level, the declaration
 // <?xml version="1.0" encoding="UTF-8"?>; "ROOT" carries "VERSION", the writing program's version
@@ -161,9 +164,13 @@ class TPersistanceParametresApplicatif
 
  private:
   String CheminVerrou() const;
-  // Reads the file under the lock; false with the parser's complaint when it must be set aside.
-  bool Charger(String& AErreur);
+  // Moves the file aside with the text AErreur; the document stays.
   void MettreDeCote(StringView AErreur);
+  // Whether the file, changed by another program, does not parse yet: that program writes it in
+  // place and its next change will tell. Its stamp is then the known one.
+  bool EnCoursDEcritureExterne();
+  // Tells the handler; a reload it makes meanwhile leaves a file that does not parse yet alone.
+  void SignalerModifExterne(bool AEcritureEnCours);
   // Whether the file already holds AOctets, with the forced mode when there is one.
   bool Inchange(std::span<const uint8_t> AOctets) const;
 
@@ -176,6 +183,9 @@ class TPersistanceParametresApplicatif
   IPtr<ITraitementModifExternePersistanceApplicatif> FTraitement;
   IPtr<IServiceVeskSurveillantModificationFichier> FSurveillant;
   TEmpreinteFichier FDateConnue;
+  // The file as it was last found unreadable after another program changed it, and left alone.
+  std::optional<TEmpreinteFichier> FEmpreinteIllisible;
+  bool FModifExterneSignalee = false;
   bool FCorrompu = false;
   IPtr<IRecuperateurConfiguration> FRecuperateur;
   std::optional<uint32_t> FModeForce;

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -57,7 +58,7 @@ IPtr<IInformationApplication> Relais() {
 
 using PtrPersistance = IPtr<IPersistanceParametresApplicatifPartages>;
 
-// Records what a handler is told, and may reload the file as a program would.
+// Records what a handler is told, and may reload the file as a program would, after AvantRelecture.
 class TTraitementEssai
     : public TImplemente<TObjetInterfacable, ITraitementModifExternePersistanceApplicatif> {
  public:
@@ -67,9 +68,11 @@ class TTraitementEssai
   void SurModificationExterne(IPersistanceParametresApplicatif& APersistance,
                               bool AEcritureEnCours) override {
     Appels.push_back(AEcritureEnCours);
+    if (AvantRelecture) AvantRelecture();
     if (FRelire) APersistance.LireFichier();
   }
   std::vector<bool> Appels;
+  std::function<void()> AvantRelecture;
 
  private:
   bool FRelire;
@@ -244,6 +247,71 @@ TEST_F(PersistanceParametresApplicatif, AForeignWriteRefusesTheNextWriteOnceWhen
   persistance->VerifierModifExterne();
   persistance->VerifierModifExterne();
   EXPECT_EQ(traitement->Appels, (std::vector<bool>{true, false}));
+}
+
+// Another program writing the file in place empties it, then writes it: a check, or a reload on
+// a change, that finds it so leaves it and the document alone until its next change. A file that
+// stays unreadable is set aside at the next write.
+TEST_F(PersistanceParametresApplicatif, AFileBeingWrittenInPlaceIsLeftAloneUntilItChangesAgain) {
+  PtrPersistance persistance = Ouvrir();
+  auto traitement = CreerReference<TTraitementEssai>(true);
+  persistance->SetTraitementModifExterne(traitement);
+  persistance->AjouterNoeud(u"Ancien", 0, false);
+  ASSERT_TRUE(persistance->EcrireFichier());
+  const std::string ancien = Contenu(FChemin);
+  std::string nouveau = ancien;
+  nouveau.replace(nouveau.find("Ancien"), 6, "Nouveau");
+  const auto present = [&](StringView ANom) {
+    return static_cast<bool>(SelectionnerNoeud(persistance->GetNodeRoot(), ANom));
+  };
+
+  for (const std::string& partiel : {std::string(), nouveau.substr(0, nouveau.size() / 2)}) {
+    Ecrire(FChemin, partiel);
+    persistance->VerifierModifExterne();
+    EXPECT_TRUE(traitement->Appels.empty());
+    EXPECT_TRUE(present(u"Ancien"));
+    EXPECT_EQ(Contenu(FChemin), partiel);
+  }
+  Ecrire(FChemin, nouveau);
+  persistance->VerifierModifExterne();
+  EXPECT_EQ(traitement->Appels, (std::vector<bool>{false}));
+  EXPECT_TRUE(present(u"Nouveau"));
+
+  // Emptied again between the check and the handler's reload.
+  traitement->AvantRelecture = [&] { Ecrire(FChemin, ""); };
+  Ecrire(FChemin, ancien);
+  persistance->VerifierModifExterne();
+  EXPECT_EQ(traitement->Appels.size(), 2u);
+  EXPECT_TRUE(present(u"Nouveau"));
+  EXPECT_EQ(Contenu(FChemin), "");
+  traitement->AvantRelecture = nullptr;
+  Ecrire(FChemin, ancien);
+  persistance->VerifierModifExterne();
+  EXPECT_EQ(traitement->Appels.size(), 3u);
+  EXPECT_TRUE(present(u"Ancien"));
+
+  const fs::path corrompu = FDossier / "config.corrompu.xcfg";
+  const fs::path texte = FDossier / "config.corrompu.xcfg.txt";
+  Ecrire(FChemin, "<ROOT><A>");
+  persistance->VerifierModifExterne();
+  EXPECT_FALSE(persistance->GetCorrompu());
+  persistance->AjouterNoeud(u"Mien", 0, false);
+  ASSERT_TRUE(persistance->EcrireFichier());
+  EXPECT_EQ(traitement->Appels.size(), 3u);
+  EXPECT_TRUE(persistance->GetCorrompu());
+  EXPECT_EQ(Contenu(corrompu), "<ROOT><A>");
+  EXPECT_EQ(Contenu(texte), std::string(kBom) + "Erreur lecture fichier XML");
+  EXPECT_NE(Contenu(FChemin).find("<Ancien/>"), std::string::npos);
+  EXPECT_NE(Contenu(FChemin).find("<Mien/>"), std::string::npos);
+
+  // A whole file with another root is no write under way.
+  Ecrire(FChemin, "<CONFIG/>");
+  persistance->VerifierModifExterne();
+  EXPECT_EQ(traitement->Appels.size(), 4u);
+  EXPECT_EQ(Contenu(corrompu), "<CONFIG/>");
+  EXPECT_EQ(Contenu(texte), std::string(kBom) + "root invalide");
+  EXPECT_TRUE(persistance->EcrireFichier()) << "the file set aside is no other program's change";
+  EXPECT_EQ(traitement->Appels.size(), 4u);
 }
 
 TEST_F(PersistanceParametresApplicatif, ModelNodesAndRecreatedNodes) {

@@ -1,6 +1,10 @@
 #include "CommunProduits/Internet/ThreadConfigClientsHttp.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -208,6 +212,105 @@ TEST_F(ThreadConfigClientsHttp, ModificationParUnAutreProgrammeRelueSansReecritu
   TEmpreinteFichier finale;
   ASSERT_EQ(LireEmpreinteFichier(DepuisUtf8(Fichier().string()), finale), 0u);
   EXPECT_EQ(finale, ecrite);
+}
+
+// Tells when a reader has opened and closed the file that the path names now: the watcher looked
+// at it.
+class TLecturesFichier {
+ public:
+  explicit TLecturesFichier(const std::filesystem::path& AFichier)
+      : FFd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+    EXPECT_GE(inotify_add_watch(FFd, AFichier.c_str(), IN_CLOSE_NOWRITE), 0);
+  }
+  ~TLecturesFichier() { close(FFd); }
+  TLecturesFichier(const TLecturesFichier&) = delete;
+  TLecturesFichier& operator=(const TLecturesFichier&) = delete;
+
+  // False when nobody read it within 10 s.
+  bool Attendre() const {
+    pollfd attente{FFd, POLLIN, 0};
+    if (poll(&attente, 1, 10000) != 1) return false;
+    char evenements[4096];
+    while (read(FFd, evenements, sizeof evenements) > 0) {
+    }
+    return true;
+  }
+
+ private:
+  const int FFd;
+};
+
+// Follows the watcher's configuration until its HTTP proxy is AProxy, for at most 10 s.
+bool AttendreProxy(TThreadConfigClientsHttp& AThread, TypeConfigClientsHttp& ACopie,
+                   StringView AProxy) {
+  for (int i = 0; i < 2000; ++i) {
+    AThread.VerifierChangementConfig(ACopie, false);
+    if (ACopie.ProxyHttpVesk() == AProxy) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return false;
+}
+
+// A program writing the file in place empties it first: the watcher that looks at it in between
+// leaves it alone, then takes the settings that the write brings.
+TEST_F(ThreadConfigClientsHttp, FichierEcritSurPlaceReluAvecSonContenu) {
+  {
+    TThreadPtr thread = Demarrer();
+    TypeConfigClientsHttp copie;
+    thread->VerifierChangementConfig(copie, false);
+    thread->SetProxyHttpVesk(u"avant:1", copie);
+  }
+  std::string texte = LireFichier();
+  const size_t position = texte.find("avant:1");
+  ASSERT_NE(position, std::string::npos);
+  texte.replace(position, 7, "apres:2");
+
+  TThreadPtr thread = Demarrer();
+  TypeConfigClientsHttp copie;
+  ASSERT_TRUE(AttendreProxy(*thread, copie, u"avant:1"));
+  const TLecturesFichier lectures(Fichier());
+  const int fd = open(Fichier().c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  ASSERT_TRUE(lectures.Attendre()) << "the watcher looked at the emptied file";
+  ASSERT_EQ(write(fd, texte.data(), texte.size()), static_cast<ssize_t>(texte.size()));
+  close(fd);
+
+  EXPECT_TRUE(AttendreProxy(*thread, copie, u"apres:2"));
+  thread.reset();
+  EXPECT_EQ(LireFichier(), texte) << "the file stays as it was written";
+  EXPECT_FALSE(std::filesystem::exists(FDossier / "ConfigClientsHttp.corrompu.xcfg"));
+}
+
+// A file that stays unreadable keeps the settings in memory, and is set aside as damaged when
+// the watcher writes them again.
+TEST_F(ThreadConfigClientsHttp, FichierRestantIllisibleMisDeCoteALEcritureSuivante) {
+  {
+    TThreadPtr thread = Demarrer();
+    TypeConfigClientsHttp copie;
+    thread->VerifierChangementConfig(copie, false);
+    thread->SetProxyHttpVesk(u"avant:1", copie);
+  }
+  TThreadPtr thread = Demarrer();
+  TypeConfigClientsHttp copie;
+  ASSERT_TRUE(AttendreProxy(*thread, copie, u"avant:1"));
+  const std::filesystem::path temporaire = FDossier / "illisible";
+  const std::string illisible = "<ROOT><ConfigClientsHttp>";
+  std::ofstream(temporaire, std::ios::binary) << illisible;
+  {
+    const TLecturesFichier lectures(temporaire);
+    std::filesystem::rename(temporaire, Fichier());
+    ASSERT_TRUE(lectures.Attendre()) << "the watcher looked at the unreadable file";
+  }
+  EXPECT_FALSE(thread->VerifierChangementConfig(copie, false)) << "the settings stay";
+  EXPECT_EQ(LireFichier(), illisible);
+
+  thread->SetProxyHttpVesk(u"mien:3", copie);
+  thread.reset();  // written by the stop
+  const std::filesystem::path corrompu = FDossier / "ConfigClientsHttp.corrompu.xcfg";
+  std::ifstream flux(corrompu, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(flux), {}), illisible);
+  EXPECT_TRUE(std::filesystem::exists(corrompu.string() + ".txt"));
+  EXPECT_NE(LireFichier().find("mien:3"), std::string::npos);
 }
 
 TEST_F(ThreadConfigClientsHttp, ArretApresLesTraitementsEnCours) {
