@@ -212,25 +212,33 @@ TEST_F(ConfigClientsHttp, ProxyChooserRenamesAddsAndValidatesThroughTheConfigura
   EXPECT_EQ(FSessions->GetProxyHttpVesk(), u"");
 }
 
-// The "Nouveau" line of each chooser "..." opens: a click on it opens the editor over the one
-// column, the typed text joins the lines, and once chosen and validated reaches the settings.
+// The "Nouveau" line of each chooser "..." opens, and of the test results: a click on it opens the
+// editor over the one column, the typed text joins the lines, and once chosen and validated
+// reaches the settings.
 TEST_F(ConfigClientsHttp, TheNewLineOfEachChooserTakesATypedEntry) {
   using TConfig = IPtr<IConfigClientsHttp>;
   const struct {
     const char* Nom;
     const char* Saisie;
     std::function<bool(const TConfig&)> Ouvrir;
+    bool Reponse;
     std::function<std::vector<String>(IConfigClientsHttp&)> Reglage;
   } cas[] = {
       {"proxy", "127.0.0.1:8888",
        [this](const TConfig& AConfig) { return ChoisirProxy(AConfig, FAttente, nullptr, false); },
-       [](IConfigClientsHttp& AConfig) { return Tab{AConfig.GetProxyHttpVesk()}; }},
+       true, [](IConfigClientsHttp& AConfig) { return Tab{AConfig.GetProxyHttpVesk()}; }},
       {"exceptions", "intranet.exemple",
-       [](const TConfig& AConfig) { return ChoisirExceptions(AConfig, nullptr); },
+       [](const TConfig& AConfig) { return ChoisirExceptions(AConfig, nullptr); }, true,
        [](IConfigClientsHttp& AConfig) { return AConfig.GetTabExceptionsProxiesVesk(); }},
       {"urls", "http://127.0.0.1:8888/proxy.pac",
        [this](const TConfig& AConfig) { return ChoisirUrlConfig(AConfig, FAttente, nullptr); },
-       [](IConfigClientsHttp& AConfig) { return Tab{AConfig.GetUrlConfigProxies()}; }},
+       true, [](IConfigClientsHttp& AConfig) { return Tab{AConfig.GetUrlConfigProxies()}; }},
+      // Its answer: whether a better configuration was asked for.
+      {"resultats", "http://127.0.0.1:8888/essai",
+       [](const TConfig& AConfig) {
+         return TContenuSelecResultat::AfficherResultats(AConfig, u"Résultats", {}, 0);
+       },
+       false, [](IConfigClientsHttp& AConfig) { return AConfig.GetTabUrlTest(); }},
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.Nom);
@@ -286,12 +294,15 @@ TEST_F(ConfigClientsHttp, TheNewLineOfEachChooserTakesATypedEntry) {
           cliquer({(cellule.Left + cellule.Right) / 2, (cellule.Top + cellule.Bottom) / 2});
           EXPECT_EQ(liste.GetLignesCochees(), std::vector<int32_t>{ligne});
           Capturer(*fiche, std::string("config-http-nouveau-ajoute-") + c.Nom, 96);
-          Cliquer(*fiche->BoutonValider);
+          // The results have no Valider: what was typed is kept at once.
+          Cliquer(fiche->BoutonValider->GetVisible() ? *fiche->BoutonValider
+                                                     : *fiche->BoutonFermer);
+          if (fiche->ModalResult == mrNone) echec("the chooser stays open");
         },
         [] {
           if (auto* fiche = FicheOuverte<TKzSelec>()) fiche->ModalResult = mrCancel;
         });
-    EXPECT_TRUE(c.Ouvrir(ReferenceVers<IConfigClientsHttp>(FSessions.get())));
+    EXPECT_EQ(c.Ouvrir(ReferenceVers<IConfigClientsHttp>(FSessions.get())), c.Reponse);
     EXPECT_TRUE(surLaGrille);
     EXPECT_NE(std::find(lignes.begin(), lignes.end(), saisie), lignes.end());
     EXPECT_EQ(c.Reglage(*FSessions), Tab{saisie});
