@@ -432,6 +432,7 @@ bool TContenuSelecResultat::AfficherResultats(
   else
     liste->DefinirColonnes({0, 1, 2}, {-300, etat, -130});
   liste->SetNombreLignesFixes(1);
+  liste->DefinirColonnesEditables({0}, {0});
   const String ajouter = ChargerChaine(ChoixConfigClientsHttp_RS_AjouterAdresseTest);
   liste->SetLibellesCreation(ajouter, ajouter);
   liste->SetAvecBoutonExportCSV(true);
@@ -581,6 +582,8 @@ bool Choisir(TContenu* AContenu, StringView ATitre, TControl* AControle,
     }
   } liberation{fiche, AContenu};
   fiche->GetListeSelection()->DefinirColonnes({0}, {300});
+  // The one column is typed in, on the "Nouveau" line as on the others.
+  fiche->GetListeSelection()->DefinirColonnesEditables({0}, {0});
   if (APreparer) APreparer(fiche, AContenu);
   return fiche->Executer(AContenu, {cSelecModale, cSelecResizeable, cSelecResterSurPerteFocus},
                          AOptionsListe) == mrOk;

@@ -148,6 +148,12 @@ void TVeskListe::SaisirNouvelleLigne(int32_t ACol) {
       if (!continuer) break;
       const TPoint deplacement = ContinuerEdition(cellule, fin);
       if (garde.Liberee()) return;
+      // A nil move would run the same editor again, without end for one that returns at once:
+      // the entry ends, as the in-place edit loop does.
+      if (deplacement.X == 0) {
+        continuer = false;
+        break;
+      }
       k += deplacement.X;
     }
     if (!uneEditee) break;

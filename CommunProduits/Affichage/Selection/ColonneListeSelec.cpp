@@ -529,6 +529,9 @@ void TInfoColonneListeSelec::DessinerCelluleCreation(int32_t ACol, int32_t, TRec
 void TInfoColonneListeSelec::AppliquerProcedureEdition(int32_t, int32_t ARow,
                                                        TypeToucheDeValidation& AToucheFinale,
                                                        bool& AContinuerEdition) {
+  // The grid's loop hands its own flag in: a refused or cancelled step must end the entry.
+  AToucheFinale = tvAucune;
+  AContinuerEdition = false;
   TListeSelec& cadre = *FListeSelec;
   if (!cadre.GetContenu()) return;
   int32_t ligne = cadre.RangeeVersLigne(ARow);

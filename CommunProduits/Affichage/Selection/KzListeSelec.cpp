@@ -272,6 +272,7 @@ void TListeSelec::AppliquerOptions() {
   ListeChoix->SetShowHintTitre(true);
   if (FOptions.Contient(cSelecSansScrollBars)) ListeChoix->SetScrollBars(ssNone);
   AppliquerColonnesManuelles();
+  AppliquerOrdreCreation();
   if (!ChargerColonnes() && FOptions.Contient(cSansAjusterLargeurAuto)) {
     const int32_t dpi = GetGrille()->GetDPI();
     for (int32_t colonne : FColonnes)

@@ -403,6 +403,8 @@ class TListeSelec : public TImplemente<TKzSkinFrame, IListeSelec> {
   void ViderZonesClic();
   bool ZoneClicTenue(int32_t ACol, int32_t ARow, TTransparentZoneClick* AZone) const;
   void AppliquerLignesTotaux();
+  // The grid's creation sequence: the creation columns in their order, and nothing after them.
+  void AppliquerOrdreCreation();
   void OublierContenu();
   void AppliquerChangement(bool ACochee);
   void AppliquerOptionsGrille();

@@ -73,6 +73,7 @@ void TListeSelec::DefinirColonnes(const std::vector<int32_t>& AColonnes,
   ConstruireColonnes();
   if (FInitialise) {
     if (EnModeCoche()) AjouterColonneCoche();
+    AppliquerOrdreCreation();
     Disposer();
     ChargerColonnes();
     if (FColonneTri1 >= 0 && !criteresChanges.empty()) {
@@ -103,6 +104,16 @@ void TListeSelec::DefinirColonnesEditables(const std::vector<int32_t>& AEditable
         objet->SetEditable(true);
     }
   }
+  if (FInitialise) AppliquerOrdreCreation();
+}
+
+void TListeSelec::AppliquerOrdreCreation() {
+  if (FColonnesCreation.empty()) return;
+  int32_t position = 1;
+  for (int32_t colonne : FColonnesCreation)
+    GetGrille()->SetOrdreCreation(ListeChoix->GetNumeroColonne(GetNomColonne(colonne)), position++);
+  // The entry stops there: the other columns, the check column too, are no step of a creation.
+  GetGrille()->SetOrdreCreation(0, position);
 }
 
 void TListeSelec::ConstruireColonnes() {
@@ -112,9 +123,12 @@ void TListeSelec::ConstruireColonnes() {
   ListeChoix->ViderColonnes();
   for (int32_t colonne : FColonnes) {
     const String nom = GetNomColonne(colonne);
+    // A column filled by a creation stays editable, as DefinirColonnesEditables made it: the
+    // creation line would pass it by otherwise.
+    const bool editable = ContientColonneCadre(FColonnesEditables, colonne) ||
+                          ContientColonneCadre(FColonnesCreation, colonne);
     ListeChoix->AjouterColonne(new TInfoColonneListeSelec(
-        this, nom, colonne, std::abs(FLargeursReference.at(colonne)), u"",
-        ContientColonneCadre(FColonnesEditables, colonne)));
+        this, nom, colonne, std::abs(FLargeursReference.at(colonne)), u"", editable));
     if (!ContientColonneCadre(FColonnesAffichees, colonne) || FColonnesMasquees.contains(colonne))
       ListeChoix->SetColonneVisible(nom, false);
   }

@@ -220,8 +220,11 @@ bool TListeSelec::EditerCellule(int32_t& ALigne, int32_t AColonne, const TRect&,
 // --- Creation
 
 bool TListeSelec::CreerLigne(int32_t AColonne, bool AFinEdition) {
-  if (!FContenu || GetGrille()->EnEdition()) return false;
-  if (EnModeCoche() && !FSelectionParLigne && GetGrille()->GetNombreLignesSelectionnees() > 0)
+  // The grid runs each step of its creation line's entry inside its own edit state: only another
+  // edit holds a creation back.
+  TVeskListe& grille = *GetGrille();
+  if (!FContenu || (grille.EnEdition() && grille.GetModeInteraction() != 4)) return false;
+  if (EnModeCoche() && !FSelectionParLigne && grille.GetNombreLignesSelectionnees() > 0)
     ResynchroniserSelection();
   NotifierEdition(true);
   bool resultat = false;

@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <set>
 
+#include "CommunProduits/Affichage/Controles/GestionSaisies.h"
 #include "CommunProduits/Affichage/Listes/BoutonImageListe.h"
 #include "CommunProduits/Affichage/Listes/GrilleListe.h"
 #include "CommunProduits/Affichage/Listes/HoteSkinListe.h"
@@ -19,6 +21,8 @@
 #include "CommunProduits/Plateforme/DossiersExecution.h"
 #include "console/configuration/ChoixConfigClientsHttp.h"
 #include "console/configuration/ConfigAdminSysteme.h"
+#include "tests/Support/Affichage/ClavierEssai.h"
+#include "tests/Support/Affichage/SourisEssai.h"
 #include "tests/Support/PortsLibres.h"
 #include "tests/Support/ServeurScripteHttp.h"
 #include "tests/console/configuration/ConfigClientsHttpEssai.h"
@@ -206,6 +210,103 @@ TEST_F(ConfigClientsHttp, ProxyChooserRenamesAddsAndValidatesThroughTheConfigura
   // The empty line sets no proxy for its scheme.
   proxies->ValiderLigne(0);
   EXPECT_EQ(FSessions->GetProxyHttpVesk(), u"");
+}
+
+// The "Nouveau" line of each chooser "..." opens, and of the test results: a click on it opens the
+// editor over the one column, the typed text joins the lines, and once chosen and validated
+// reaches the settings.
+TEST_F(ConfigClientsHttp, TheNewLineOfEachChooserTakesATypedEntry) {
+  using TConfig = IPtr<IConfigClientsHttp>;
+  const struct {
+    const char* Nom;
+    const char* Saisie;
+    std::function<bool(const TConfig&)> Ouvrir;
+    bool Reponse;
+    std::function<std::vector<String>(IConfigClientsHttp&)> Reglage;
+  } cas[] = {
+      {"proxy", "127.0.0.1:8888",
+       [this](const TConfig& AConfig) { return ChoisirProxy(AConfig, FAttente, nullptr, false); },
+       true, [](IConfigClientsHttp& AConfig) { return Tab{AConfig.GetProxyHttpVesk()}; }},
+      {"exceptions", "intranet.exemple",
+       [](const TConfig& AConfig) { return ChoisirExceptions(AConfig, nullptr); }, true,
+       [](IConfigClientsHttp& AConfig) { return AConfig.GetTabExceptionsProxiesVesk(); }},
+      {"urls", "http://127.0.0.1:8888/proxy.pac",
+       [this](const TConfig& AConfig) { return ChoisirUrlConfig(AConfig, FAttente, nullptr); },
+       true, [](IConfigClientsHttp& AConfig) { return Tab{AConfig.GetUrlConfigProxies()}; }},
+      // Its answer: whether a better configuration was asked for.
+      {"resultats", "http://127.0.0.1:8888/essai",
+       [](const TConfig& AConfig) {
+         return TContenuSelecResultat::AfficherResultats(AConfig, u"Résultats", {}, 0);
+       },
+       false, [](IConfigClientsHttp& AConfig) { return AConfig.GetTabUrlTest(); }},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    CreerSessions({});
+    FSessions->SetGenreConfigProxy(gcpConfigVesk);
+    const String saisie = DepuisUtf8(c.Saisie);
+    bool surLaGrille = false;
+    Tab lignes;
+    PlusQuand(
+        [] {
+          auto* fiche = FicheOuverte<TKzSelec>();
+          return fiche && fiche->GetVisible();
+        },
+        [&] {
+          auto* fiche = FicheOuverte<TKzSelec>();
+          TListeSelec& liste = *fiche->GetListeSelection();
+          TVeskListe& grille = *liste.GetGrille();
+          QWidget& fenetre = *static_cast<TWinControl&>(grille).Hote();
+          const auto cliquer = [&](TPoint AClient) {
+            const TPoint ecran = grille.ClientToScreen(AClient);
+            EnvoyerSourisBoutonGauche(fenetre, QEvent::MouseButtonPress, ecran);
+            EnvoyerSourisBoutonGauche(fenetre, QEvent::MouseButtonRelease, ecran);
+          };
+          // A failure closes the chooser, so that the test goes on.
+          const auto echec = [&](const char* AMessage) {
+            ADD_FAILURE() << AMessage;
+            fiche->ModalResult = mrCancel;
+          };
+          // Painted, the grid knows where its "Nouveau" line takes a click.
+          Capturer(*fiche, std::string("config-http-nouveau-") + c.Nom, 96);
+          const TRect nouveau = grille.GetRectClicCreation();
+          if (nouveau.Height() <= 0) return echec("no \"Nouveau\" line painted");
+          // The editor runs a loop of its own, in which the next step types.
+          Plus([&] {
+            auto* champ =
+                dynamic_cast<TCustomEdit*>(TSingletonGestionSaisies::ControleTestEnSaisie());
+            ASSERT_NE(champ, nullptr);
+            surLaGrille = champ->GetParent() == &grille;
+            Taper(*champ, c.Saisie);
+            Capturer(*fiche, std::string("config-http-nouveau-saisie-") + c.Nom, 96);
+            EnvoyerTouche(*champ, Qt::Key_Return);
+          });
+          cliquer({nouveau.Left + 3 * nouveau.Height(), (nouveau.Top + nouveau.Bottom) / 2});
+          if (!EtapesFinies()) return echec("no editor opened on the new line");
+          EXPECT_EQ(TSingletonGestionSaisies::ControleTestEnSaisie(), nullptr);
+          lignes = static_cast<TContenuSelecConfigHttp*>(liste.GetContenu())->Lignes();
+          const auto trouvee = std::find(lignes.begin(), lignes.end(), saisie);
+          if (trouvee == lignes.end()) return echec("the typed entry is no line");
+          // The new line chosen as a user does: a click on its line, or on its box, then Valider.
+          const int32_t ligne = static_cast<int32_t>(trouvee - lignes.begin());
+          const TRect cellule = grille.CellRect(liste.EnModeCoche() ? 0 : liste.GetColonneGrille(0),
+                                                liste.LigneVersRangee(ligne));
+          cliquer({(cellule.Left + cellule.Right) / 2, (cellule.Top + cellule.Bottom) / 2});
+          EXPECT_EQ(liste.GetLignesCochees(), std::vector<int32_t>{ligne});
+          Capturer(*fiche, std::string("config-http-nouveau-ajoute-") + c.Nom, 96);
+          // The results have no Valider: what was typed is kept at once.
+          Cliquer(fiche->BoutonValider->GetVisible() ? *fiche->BoutonValider
+                                                     : *fiche->BoutonFermer);
+          if (fiche->ModalResult == mrNone) echec("the chooser stays open");
+        },
+        [] {
+          if (auto* fiche = FicheOuverte<TKzSelec>()) fiche->ModalResult = mrCancel;
+        });
+    EXPECT_EQ(c.Ouvrir(ReferenceVers<IConfigClientsHttp>(FSessions.get())), c.Reponse);
+    EXPECT_TRUE(surLaGrille);
+    EXPECT_NE(std::find(lignes.begin(), lignes.end(), saisie), lignes.end());
+    EXPECT_EQ(c.Reglage(*FSessions), Tab{saisie});
+  }
 }
 
 TEST_F(ConfigClientsHttp, ExceptionChooserSavesExactlyTheCheckedLinesInListOrder) {

@@ -178,6 +178,18 @@ TEST_F(LigneCreation, TheSequenceDecidesWhatIsEditedAndWhenThePassEnds) {
   }
 }
 
+// An edit that goes on without moving, as a column that leaves the grid's flag as it came: the
+// entry ends there instead of running the same editor again and again.
+TEST_F(LigneCreation, AnEditThatStaysOnItsCellEndsTheEntry) {
+  Grille();
+  FScript.Touches = {tvAucune, tvTabulationAvant, tvTabulationAvant};
+  FGrille->SaisirNouvelleLigne(2);
+  EXPECT_EQ(FScript.Visites, (std::vector<TListCoord>{{1, 1}}));
+  EXPECT_EQ(FHote.Appels, (std::vector<std::string>{"requete 2", "continuer 0", "fin edition"}));
+  EXPECT_EQ(FGrille->GetModeInteraction(), 0);
+  EXPECT_FALSE(FGrille->EnEdition());
+}
+
 TEST_F(LigneCreation, ARefusedLineOnlyClicksAndAFreedGridEndsTheEntry) {
   Grille();
   FHote.Accepter = false;

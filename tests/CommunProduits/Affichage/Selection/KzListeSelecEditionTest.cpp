@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "CommunProduits/Affichage/Listes/GrilleListe.h"
 #include "CommunProduits/Affichage/Listes/HoteSkinListe.h"
 #include "CommunProduits/Affichage/Plateforme/Fiches.h"
+#include "CommunProduits/Affichage/Selection/ColonneListeSelec.h"
 #include "CommunProduits/Affichage/Selection/KzListeSelec.h"
 #include "tests/CommunProduits/Affichage/Selection/EditionSelecEssai.h"
 #include "tests/Support/Affichage/BoucleFichesEssai.h"
@@ -356,6 +358,81 @@ TEST_F(KzListeSelecEditionTest, CellulesEditablesEtRequetes) {
   bool creation = true;
   FListe->ListeChoixSurRequeteCreation(nullptr, {0, 0}, creation);
   EXPECT_FALSE(creation);
+}
+
+// A click on the "Nouveau" line enters the creation columns alone, in their order: neither the
+// check column nor an editable column left out of them, also once the columns are defined anew;
+// a refused step ends the entry at once.
+TEST_F(KzListeSelecEditionTest, LaLigneNouveauSaisitLesColonnesDeCreationSeules) {
+  FListe->DefinirColonnes({0, 1, 2}, {-60, -60, -60});
+  FListe->DefinirColonnesEditables({0, 1}, {2, 0});
+  FContenu->FEtats.assign(4, cEtatDecoche);
+  ASSERT_TRUE(FListe->SetContenu(FContenu.get(), {cSelecAvecCheck, cSelecAvecLigneNouveau}));
+  const TJournalEssai entiere{"SurEtatCreation 0", "EditerCellule 2 c2 l-1", "SurEtatCreation 1",
+                              "SurEtatCreation 1", "EditerCellule 2 c0 l-1", "SurEtatCreation 3"};
+  const struct {
+    const char* Cas;
+    bool Redefinir;
+    std::deque<TReponseEditionEssai> Editions;
+    TJournalEssai Attendu;
+  } cas[] = {
+      {"à l'ouverture", false, {}, entiere},
+      {"colonnes redéfinies", true, {}, entiere},
+      {"refusée",
+       false,
+       {{.Fait = false}},
+       {"SurEtatCreation 0", "EditerCellule 2 c2 l-1", "SurEtatCreation 2"}},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.Cas);
+    if (c.Redefinir) FListe->DefinirColonnes({0, 1, 2}, {-60, -80, -60});
+    FContenu->FEditions = c.Editions;
+    Application()->ProcessMessages();
+    TVeskListe& grille = *FListe->GetGrille();
+    grille.StockerAgencement();
+    grille.PeindreListe();
+    const TRect nouveau = grille.GetRectClicCreation();
+    ASSERT_GT(nouveau.Height(), 0);
+    FJournal.clear();
+    const int32_t x = nouveau.Left + 3 * nouveau.Height();
+    const int32_t y = (nouveau.Top + nouveau.Bottom) / 2;
+    grille.MouseDown(mbLeft, ssLeft, x, y);
+    grille.MouseUp(mbLeft, 0, x, y);
+    TJournalEssai editions;
+    for (const std::string& ligne : FJournal)
+      if (ligne.starts_with("EditerCellule") || ligne.starts_with("SurEtatCreation"))
+        editions.push_back(ligne);
+    EXPECT_EQ(editions, c.Attendu);
+    EXPECT_EQ(grille.GetModeInteraction(), 0);
+  }
+}
+
+// The grid hands its own "continue" to the column: a creation step gives it back true, with
+// Return, only when done and followed by another creation column.
+TEST_F(KzListeSelecEditionTest, UneEtapeDeCreationNeContinueQueFaiteEtSuivie) {
+  Lier({cSelecAvecLigneNouveau});
+  const struct {
+    const char* Cas;
+    int32_t Colonne;
+    std::deque<TReponseEditionEssai> Editions;
+    bool Continuer;
+  } cas[] = {
+      {"faite, une colonne suit", 0, {}, true},
+      {"refusée", 1, {{.Fait = false}}, false},
+      {"faite, la dernière", 2, {}, false},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.Cas);
+    FContenu->FEditions = c.Editions;
+    auto& colonne = *static_cast<TInfoColonneListeSelec*>(
+        FListe->ListeChoix->GetInfoColonneParNom(FListe->GetNomColonne(c.Colonne)));
+    TypeToucheDeValidation fin = tvAucune;
+    bool continuer = true;
+    colonne.AppliquerProcedureEdition(FListe->GetColonneGrille(c.Colonne),
+                                      FListe->LigneVersRangee(-1), fin, continuer);
+    EXPECT_EQ(continuer, c.Continuer);
+    EXPECT_EQ(fin, c.Continuer ? tvRetour : tvAucune);
+  }
 }
 
 }  // namespace
