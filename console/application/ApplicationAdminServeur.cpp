@@ -268,6 +268,7 @@ void TApplicationAdminServeur::Demarrer() {
   gestionnaire->AjouterConstructeur(CreerReference<TConstructeurMethodeSmtpAsync>(attente).get());
   stockage->SetGestionnaireMethodeEnvoiEMail(gestionnaire);
   SuivreFicheActiveEssai();
+  SuivrePressionsRefuseesEssai();
   FFormePrincipale->Show();
   LigneEssai("pret");
 }

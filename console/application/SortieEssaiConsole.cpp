@@ -8,6 +8,7 @@
 
 #include "CommunProduits/Affichage/Plateforme/Controles.h"
 #include "CommunProduits/Affichage/Plateforme/Curseurs.h"
+#include "CommunProduits/Affichage/Plateforme/Entrees.h"
 #include "CommunProduits/Affichage/Plateforme/Fiches.h"
 #include "CommunProduits/Execution/LigneDeCommande.h"
 
@@ -83,6 +84,10 @@ void SuivreFicheActiveEssai() {
   static TSuiviFicheActive suivi;
   if (SortieEssaiActive())
     Screen()->OnActiveFormChange = TNotifyEvent(&suivi, &TSuiviFicheActive::Changee);
+}
+
+void SuivrePressionsRefuseesEssai() {
+  if (SortieEssaiActive()) DefinirSuiviPressionsRefusees([] { LigneEssai("clic refuse"); });
 }
 
 void CaptureEssai(TWinControl& AFenetre, std::string_view ANom) {

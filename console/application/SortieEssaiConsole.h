@@ -21,6 +21,8 @@ class TWinControl;
 //   recherche <n> serveurs               the servers listed by the network search changed
 //   capture <file>                       the main window grabbed into the folder given by
 //                                        "-CapturesEssai <folder>", after a page or the lock
+//   clic refuse                          a mouse press refused by a disabled window: a wait
+//                                        for a server's answer takes input from every form
 //
 // Thread: main thread.
 
@@ -32,6 +34,8 @@ void LigneEssai(std::string_view ADebut, StringView AFin);
 bool EtatEssai(std::string_view ACle, std::string_view ALigne);
 // From then on, "fiche" lines as the active form changes (Screen's OnActiveFormChange).
 void SuivreFicheActiveEssai();
+// From then on, "clic refuse" for each mouse press that a disabled window refused.
+void SuivrePressionsRefuseesEssai();
 // The window grabbed into the captures folder as ANom (letters, digits, ".", "-" and "_"; any other
 // character becomes "_"), then "capture <file>"; nothing without the folder.
 void CaptureEssai(TWinControl& AFenetre, std::string_view ANom);

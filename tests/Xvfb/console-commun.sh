@@ -116,13 +116,15 @@ arreter_console() {
 
 # Reads file $1 beyond its first $5 lines as they come (tail follows it by inotify, and ends
 # with process $2) until a line matches $3 (extended regular expression), $4 s at most; the
-# line in $ligne, status 1 without one.
+# line in $ligne and the lines read up to it, those skipped included, in $lues; status 1
+# without one.
 guetter() {
   local motif=$3 flux suivi lue
   exec {flux}< <(exec timeout "$4" tail --pid="$2" -n +$(($5 + 1)) -F "$1" 2>/dev/null)
   suivi=$!
-  ligne=""
+  ligne="" lues=$5
   while IFS= read -r -u "$flux" lue; do
+    lues=$((lues + 1))
     [[ $lue =~ $motif ]] && { ligne=$lue; break; }
   done
   kill "$suivi" 2>/dev/null || true
@@ -150,17 +152,24 @@ lignes() { wc -l <"$dossier/console-sortie.txt"; }
 cliquer() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
 
 # Clicks at each point given (x y ...) of the main window until the console writes a line
-# matching $1, beyond the lines it had, 5 s at most after each of four rounds: a click that lands
-# while the window lays its tabs out again is lost.
+# matching $1, beyond the lines it had, 5 s at most after each of four rounds. While the console
+# waits for a server's answer its windows are disabled: a click then is refused ("clic
+# refuse") and the points are clicked again at once, 50 times at most.
 cliquer_jusqua() {
-  local motif=$1 n essai i
+  local motif=$1 n essai=0 refus=0 i
   shift
   n=$(lignes)
-  for essai in 1 2 3 4; do
+  while [ "$essai" -lt 4 ] && [ "$refus" -lt 50 ]; do
     for ((i = 1; i < $#; i += 2)); do cliquer "$fenetre" "${!i}" "${@:i+1:1}"; done
-    guetter_ligne "$motif" 5 "$n" && return 0
+    if ! guetter_ligne "$motif|^clic refuse$" 5 "$n"; then
+      essai=$((essai + 1))
+    elif [ "$ligne" = "clic refuse" ]; then
+      refus=$((refus + 1)) n=$lues
+    else
+      return 0
+    fi
   done
-  echec "pas de ligne « $motif » après quatre clics en ($*)"
+  echec "pas de ligne « $motif » après quatre clics en ($*) et $refus refusés"
 }
 
 # The first visible window whose name matches $1, within 20 s: its id in $fiche.

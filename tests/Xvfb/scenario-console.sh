@@ -110,12 +110,14 @@ if [ "${1:-}" = "--dans-xvfb" ]; then
   # The relay's link, then a click on the sixth tab of the bar, "Journal des opérations" (a
   # click on the current one, "Choix du serveur", changes nothing): a login through the local
   # socket without a dialog, and the page goes to "Choix du serveur" while the relay is not linked
-  # to its main server.
+  # to its main server; the tab clicked then has its page built, whose change the next step's
+  # clicks must not overtake.
   attendre_ligne "^serveur connecte " 30
   attendre_ligne "^bandeau Vevezo déconnecté : " 10
   n=$(lignes)
   cliquer_jusqua "^verrouillage non$" 100 453
   attendre_ligne "^page CHOIXSERVEUR$" 20 "$n"
+  attendre_ligne "^page JOURNALADMIN$" 20 "$n"
   xdotool search --onlyvisible --name "^Connexion" >/dev/null 2>&1 && echec "dialogue de connexion ouvert"
   import -window root "$dossier/xvfb-relais-a.png"
   etape "(a) fin"

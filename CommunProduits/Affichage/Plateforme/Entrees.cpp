@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdlib>
 #include <map>
+#include <utility>
 
 #include "CommunProduits/Affichage/Plateforme/Application.h"
 #include "CommunProduits/Affichage/Plateforme/BandeMenu.h"
@@ -38,6 +39,7 @@ TDernierePression GDernierePression;
 
 std::map<int32_t, TFiltreEntrees> GFiltres;
 int32_t GDernierFiltre = 0;
+std::function<void()> GSuiviPressionsRefusees;
 
 void DefinirTouche(int ATouche, bool AEnfoncee) {
   uint8_t& etat = GTouches[ATouche & 0xFF];
@@ -271,6 +273,15 @@ void Touche(THoteFenetre& AHote, QKeyEvent& AEvenement, bool AEnfoncee) {
 
 // --- The host's events
 
+bool THoteFenetre::event(QEvent* AEvenement) {
+  // A disabled child refuses the press, which then goes up to its window, disabled as well.
+  const QEvent::Type type = AEvenement->type();
+  if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) && isWindow() &&
+      !isEnabled() && GSuiviPressionsRefusees)
+    GSuiviPressionsRefusees();
+  return QWidget::event(AEvenement);
+}
+
 void THoteFenetre::mousePressEvent(QMouseEvent* AEvenement) {
   DefinirTouche(ToucheBouton(AEvenement->button()), true);
   Souris(*this, *AEvenement, MessageBouton(AEvenement->button()));
@@ -386,6 +397,10 @@ int32_t TApplication::AjouterFiltreEntrees(TFiltreEntrees AFiltre) {
 }
 
 void TApplication::RetirerFiltreEntrees(int32_t ANumero) { GFiltres.erase(ANumero); }
+
+void DefinirSuiviPressionsRefusees(std::function<void()> ASuivi) {
+  GSuiviPressionsRefusees = std::move(ASuivi);
+}
 
 // --- The controls' side
 

@@ -96,5 +96,9 @@ void DefinirEtatTouche(int AToucheVirtuelle, bool AEnfoncee);
 bool GetCursorPos(TPoint* APoint);
 bool SetCursorPos(int32_t AX, int32_t AY);
 
+// Told of each mouse press that a disabled window refused: while a wait or a modal form runs, the
+// other forms are disabled and take no input. The hook of a program's test output; empty: none.
+void DefinirSuiviPressionsRefusees(std::function<void()> ASuivi);
+
 // Sees each mouse and key message with its target before it is dispatched; true swallows it.
 using TFiltreEntrees = std::function<bool(TMsg& AMessage)>;

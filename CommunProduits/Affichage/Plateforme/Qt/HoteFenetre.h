@@ -40,6 +40,8 @@ class THoteFenetre final : public QWidget {
   bool Redessin = true;  // WM_SETREDRAW
 
  protected:
+  // Sees the presses that Qt drops when the window is disabled (Entrees.cpp).
+  bool event(QEvent* AEvenement) override;
   void paintEvent(QPaintEvent* AEvenement) override;
   void closeEvent(QCloseEvent* AEvenement) override;
   void mousePressEvent(QMouseEvent* AEvenement) override;

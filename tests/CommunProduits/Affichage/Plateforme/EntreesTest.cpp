@@ -14,6 +14,7 @@
 
 #include "CommunProduits/Affichage/Plateforme/Application.h"
 #include "CommunProduits/Affichage/Plateforme/Controles.h"
+#include "CommunProduits/Affichage/Plateforme/Fiches.h"
 #include "CommunProduits/Affichage/Plateforme/Qt/Curseurs.h"
 #include "CommunProduits/Affichage/Plateforme/Qt/HoteFenetre.h"
 #include "CommunProduits/Plateforme/Horloge.h"
@@ -344,6 +345,24 @@ TEST_F(EntreesTest, AnInputFilterSeesTheMessageWithItsTargetBeforeDispatchAndMay
   EXPECT_EQ(FTraces, (Journal{"C WM_LBUTTONDOWN 5,5", "C WM_LBUTTONUP 5,5", "C WM_CAPTURECHANGED",
                               "C Click"}))
       << "nothing reaches the control while the filter swallows";
+}
+
+TEST_F(EntreesTest, APressOnAFormAWaitDisabledIsRefusedAndToldOnce) {
+  int refusees = 0;
+  DefinirSuiviPressionsRefusees([&refusees] { ++refusees; });
+  EnableWindow(FFiche->GetHandle(), false);
+  Souris(*FControle, QEvent::MouseMove, {5, 5});
+  Clic(*FControle, {5, 5});
+  Clic(*FFiche, {200, 150});
+  EXPECT_EQ(refusees, 2) << "one per press, whether on the form or on a control of it";
+  EXPECT_EQ(FTraces, Journal{}) << "a disabled form takes no input";
+  EnableWindow(FFiche->GetHandle(), true);
+  FHorloge.Avancer(1000);
+  Clic(*FControle, {5, 5});
+  DefinirSuiviPressionsRefusees(nullptr);
+  EXPECT_EQ(refusees, 2);
+  EXPECT_EQ(FTraces, (Journal{"C WM_LBUTTONDOWN 5,5", "C WM_LBUTTONUP 5,5", "C WM_CAPTURECHANGED",
+                              "C Click"}));
 }
 
 TEST_F(EntreesTest, TheCursorUnderThePointerIsTheControlsUnlessTheScreensOverridesIt) {
