@@ -315,7 +315,7 @@ TypeInfosInterlocuteursConnectes TRoutageInterlocuteur::InterlocuteursConnectes(
     // The routes without isolation identifier, with the owner's, and with those of the hop.
     std::vector<TGUID> cles;
     const auto prendre = [&](const TGUID& AIdIsolation) {
-      if (const std::set<TGUID>* ids = FRoutes.ClesDeIsolation(AIdIsolation))
+      if (const TEnsembleTrie<TGUID>* ids = FRoutes.ClesDeIsolation(AIdIsolation))
         cles.insert(cles.end(), ids->begin(), ids->end());
     };
     prendre(TGUID());
@@ -477,7 +477,7 @@ void TRoutageInterlocuteur::RetirerOrphelines(
     // The keys of the objects to drop, in key order: gathered, then sorted once.
     std::vector<TGUID> cles;
     const auto prendre = [&](const IInterlocuteur* ACible) {
-      if (const std::set<TGUID>* ids = FRoutes.ClesVers(ACible))
+      if (const TEnsembleTrie<TGUID>* ids = FRoutes.ClesVers(ACible))
         cles.insert(cles.end(), ids->begin(), ids->end());
     };
     for (const IInterlocuteur* cible : FRoutes.CiblesSansOrigine()) prendre(cible);
@@ -955,7 +955,7 @@ TypeChangementsRoutage TRoutageInterlocuteur::ChangementsPartage(const TypeParta
       }
   }
   if (APartage.ClesLiaison) {
-    if (const std::set<TGUID>* cles = FRoutes.ClesVers(AImage))
+    if (const TEnsembleTrie<TGUID>* cles = FRoutes.ClesVers(AImage))
       for (const TGUID& id : *cles)
         if (id != AIdImage && APartage.Filtre.Voit(Groupe(FRoutes.Trouver(id)->IdIsolation)))
           changements.ImagesVenues.insert(id);
@@ -1155,7 +1155,7 @@ void TRoutageInterlocuteur::Journaliser(const TGUID& AId, const IPtr<IInterlocut
   // The owner stays reachable from its images while it is active.
   if (ACible.get() != FHote.InterlocuteurRoute().get()) {
     if (!FIdentite.Isolation) {
-      const std::set<TGUID>* cles = FRoutes.ClesVers(ACible.get());
+      const TEnsembleTrie<TGUID>* cles = FRoutes.ClesVers(ACible.get());
       evenement.CibleChangee = ARetrait ? !cles : cles->size() == 1;
     } else {
       // The routes of the group to ACible, and its other groups.

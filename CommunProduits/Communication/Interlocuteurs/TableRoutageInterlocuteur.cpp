@@ -295,13 +295,14 @@ const std::set<const IIntermediaire*>* TTableRoutageInterlocuteur::EtapesDeIsola
   return it == FEtapesParIsolation.end() ? nullptr : &it->second;
 }
 
-const std::set<TGUID>* TTableRoutageInterlocuteur::ClesDeIsolation(
+const TEnsembleTrie<TGUID>* TTableRoutageInterlocuteur::ClesDeIsolation(
     const TGUID& AIdIsolation) const {
   const auto it = FClesParIsolation.find(AIdIsolation);
   return it == FClesParIsolation.end() ? nullptr : &it->second;
 }
 
-const std::set<TGUID>* TTableRoutageInterlocuteur::ClesVers(const IInterlocuteur* ACible) const {
+const TEnsembleTrie<TGUID>* TTableRoutageInterlocuteur::ClesVers(
+    const IInterlocuteur* ACible) const {
   const auto it = FCibles.find(ACible);
   return it == FCibles.end() ? nullptr : &it->second.Cles;
 }

@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "CommunProduits/Communication/Interlocuteurs/EnsembleTrie.h"
 #include "CommunProduits/Communication/Interlocuteurs/InterfacesInterlocuteur.h"
 #include "CommunProduits/Communication/Interlocuteurs/ItineraireInterlocuteur.h"
 
@@ -63,7 +64,7 @@ class TTableRoutageInterlocuteur {
   struct TypeEtape {
     IIntermediaire* Etape = nullptr;
     size_t Nombre = 0;
-    std::set<TGUID> Cles;
+    TEnsembleTrie<TGUID> Cles;
     size_t SansIsolation = 0;
     // Per non-null isolation identifier, its number of routes.
     std::map<TGUID, size_t> Isolations;
@@ -159,9 +160,9 @@ class TTableRoutageInterlocuteur {
   // The hops with a route of AIdIsolation (not null); null when none.
   const std::set<const IIntermediaire*>* EtapesDeIsolation(const TGUID& AIdIsolation) const;
   // The keys of the routes of AIdIsolation (null: those without); null when none.
-  const std::set<TGUID>* ClesDeIsolation(const TGUID& AIdIsolation) const;
+  const TEnsembleTrie<TGUID>* ClesDeIsolation(const TGUID& AIdIsolation) const;
   // The keys routed to ACible; null when none.
-  const std::set<TGUID>* ClesVers(const IInterlocuteur* ACible) const;
+  const TEnsembleTrie<TGUID>* ClesVers(const IInterlocuteur* ACible) const;
   // In isolation, the isolation identifiers (null included) of the routes to ACible, with their
   // numbers of routes; null when none.
   const std::map<TGUID, size_t>* IsolationsVers(const IInterlocuteur* ACible) const;
@@ -201,7 +202,7 @@ class TTableRoutageInterlocuteur {
     // Whether it is the owner, as it was when it came: it leaves as it came.
     bool Proprietaire = false;
     TGUID Origine;
-    std::set<TGUID> Cles;
+    TEnsembleTrie<TGUID> Cles;
     std::map<TGUID, size_t> Isolations;
   };
 
@@ -236,7 +237,7 @@ class TTableRoutageInterlocuteur {
   std::set<const IIntermediaire*> FEtapesSansIsolation;
   // Hashed as well: in isolation, each client brings its own identifier.
   std::unordered_map<TGUID, std::set<const IIntermediaire*>, THachageGuid> FEtapesParIsolation;
-  std::unordered_map<TGUID, std::set<TGUID>, THachageGuid> FClesParIsolation;
+  std::unordered_map<TGUID, TEnsembleTrie<TGUID>, THachageGuid> FClesParIsolation;
   // Looked up on every route added or removed: hashed.
   std::unordered_map<const IInterlocuteur*, TypeCible> FCibles;
   // Per origin identifier, the destination objects other than the owner that stand for it.
