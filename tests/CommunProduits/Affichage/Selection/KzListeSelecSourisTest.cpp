@@ -89,6 +89,8 @@ class KzListeSelecSouris : public TBoucleFichesEssai, public THorlogeBoucleEssai
     FCadre->SetAlign(alClient);
     FCadre->DefinirColonnes({0, 1, 2}, {100, 100, 100});
     FFiche->Show();
+    // The post-resize of a list sized before its window, due once the window exists.
+    Attendre(20);
   }
   void TearDown() override {
     FCadre->DetacherContenu();
