@@ -39,6 +39,11 @@ class TFenetreEssai final : public TKzSkinForm {
   using TKzSkinForm::TKzSkinForm;
 };
 
+struct TCompteurPostResize {
+  int& Appels;
+  void Compter(TObject*) { ++Appels; }
+};
+
 class Cadre : public TBoucleFichesEssai, public THorlogeBoucleEssai {
  protected:
   Cadre() {
@@ -100,11 +105,8 @@ TEST_F(Cadre, LeTitreEtLePostResize) {
   EXPECT_FALSE(IsRectEmpty(cadre->GetRectLegende()));
 
   int appels = 0;
-  struct TCompteur {
-    int& Appels;
-    void Compter(TObject*) { ++Appels; }
-  } compteur{appels};
-  cadre->OnPostResize = TNotifyEvent(&compteur, &TCompteur::Compter);
+  TCompteurPostResize compteur{appels};
+  cadre->OnPostResize = TNotifyEvent(&compteur, &TCompteurPostResize::Compter);
   Attendre(20);
   appels = 0;
   for (int i = 0; i < 10; ++i) cadre->SetBounds(10, 10, 200 + i, 100);
@@ -127,11 +129,8 @@ TEST_F(Cadre, TailleDonneeAvantSaFenetreSonPostResizeVientAvecElle) {
     fiche->SetBounds(100, 100, 400, 300);
     auto* cadre = CreerComposant<TCadreEssai>(fiche);
     int appels = 0;
-    struct TCompteur {
-      int& Appels;
-      void Compter(TObject*) { ++Appels; }
-    } compteur{appels};
-    cadre->OnPostResize = TNotifyEvent(&compteur, &TCompteur::Compter);
+    TCompteurPostResize compteur{appels};
+    cadre->OnPostResize = TNotifyEvent(&compteur, &TCompteurPostResize::Compter);
     cadre->SetParent(fiche);
     cadre->SetBounds(10, 10, redimensionne ? 250 : cadre->GetWidth(), cadre->GetHeight());
     ASSERT_FALSE(cadre->HandleAllocated());
