@@ -8,6 +8,7 @@
 #include "CommunProduits/Affichage/Controles/Libelle.h"
 #include "CommunProduits/Affichage/Controles/ZoneClicTransparente.h"
 #include "CommunProduits/Affichage/Dessin/EchelleDPI.h"
+#include "CommunProduits/Affichage/Dessin/JeuxCouleurs.h"
 #include "CommunProduits/Affichage/Listes/ControlesCellule.h"
 #include "CommunProduits/Affichage/Listes/GrilleListe.h"
 #include "CommunProduits/Affichage/Listes/HoteSkinListe.h"
@@ -134,7 +135,7 @@ void TListeSelec::ListeChoixSurAfficherInfos(TObject*) {
   if (FTexteSelection) selection->GetLabel().SetCaption(FTexteSelection());
   if (FContenu && EnModeCoche()) {
     const bool aucune = GetLignesDEtatsCoches(kEtatsCochesApparents).empty();
-    selection->SetCustomColor(aucune ? clGray : clNone);
+    selection->SetCustomColor(aucune ? clGray : GetCouleurSelection());
   }
 }
 
@@ -465,7 +466,15 @@ void TListeSelec::SetEtatCoche(int32_t ALigne, TypeEtatCoche AEtat, int32_t AMod
 }
 
 void TListeSelec::AppliquerChangement(bool ACochee) {
-  if (AppliquerModificationCoches(ACochee, true)) Actualiser(true);
+  if (AppliquerModificationCoches(ACochee, true))
+    Actualiser(true);
+  else
+    GetGrille()->Invalidate();
+  AfficherCompteurCoches();
+}
+
+void TListeSelec::AfficherCompteurCoches() {
+  if (EnModeCoche()) ListeChoix->AfficherInfos();
 }
 
 void TListeSelec::DecocherIncompatibles(int32_t ALigne) {
@@ -552,6 +561,8 @@ void TListeSelec::SetLignesCochees(const std::vector<int32_t>& ALignes) {
     traitees.insert(liees.begin(), liees.end());
   }
   AppliquerModificationCoches(true, true);
+  AfficherCompteurCoches();
+  GetGrille()->Invalidate();
 }
 
 void TListeSelec::CliquerCocheTitre() {

@@ -407,6 +407,8 @@ class TListeSelec : public TImplemente<TKzSkinFrame, IListeSelec> {
   void AppliquerOrdreCreation();
   void OublierContenu();
   void AppliquerChangement(bool ACochee);
+  // The list's counters follow the checks, which change no selection of the grid.
+  void AfficherCompteurCoches();
   void AppliquerOptionsGrille();
   void PlacerComboTri();
   void ComboBoxTriChange(TObject* ASender);

@@ -293,6 +293,7 @@ TEST_F(ConfigClientsHttp, TheNewLineOfEachChooserTakesATypedEntry) {
                                                 liste.LigneVersRangee(ligne));
           cliquer({(cellule.Left + cellule.Right) / 2, (cellule.Top + cellule.Bottom) / 2});
           EXPECT_EQ(liste.GetLignesCochees(), std::vector<int32_t>{ligne});
+          EXPECT_EQ(liste.ListeChoix->GetLibelleSelection()->GetLabel().GetCaption(), u"1");
           Capturer(*fiche, std::string("config-http-nouveau-ajoute-") + c.Nom, 96);
           // The results have no Valider: what was typed is kept at once.
           Cliquer(fiche->BoutonValider->GetVisible() ? *fiche->BoutonValider

@@ -9,6 +9,7 @@
 
 #include "CommunProduits/Affichage/Controles/BoiteCombinee.h"
 #include "CommunProduits/Affichage/Controles/Libelle.h"
+#include "CommunProduits/Affichage/Dessin/JeuxCouleurs.h"
 #include "CommunProduits/Affichage/Listes/HoteSkinListe.h"
 #include "CommunProduits/Affichage/Widgets/PanneauSkin.h"
 #include "tests/CommunProduits/Affichage/Selection/ContenuSelecEssai.h"
@@ -267,7 +268,7 @@ TEST_F(KzListeSelecTest, LesCompteursPrennentLesFournisseursDuContenuSinonLeNomb
   Liste->BasculerCoche(1, 0);
   Liste->ListeChoix->AfficherInfos();
   EXPECT_EQ(selection->GetLabel().GetCaption(), u"1");
-  EXPECT_EQ(selection->GetCustomColor(), clNone);
+  EXPECT_EQ(selection->GetCustomColor(), GetCouleurSelection());
 
   TPossedeEssai<TContenuCochesEssai> autre = PossederEssai<TContenuCochesEssai>();
   autre->FEtats = {cEtatCoche};
@@ -277,6 +278,24 @@ TEST_F(KzListeSelecTest, LesCompteursPrennentLesFournisseursDuContenuSinonLeNomb
   Liste->ListeChoix->AfficherInfos();
   EXPECT_EQ(selection->GetLabel().GetCaption(), u"choix");
   EXPECT_EQ(Liste->ListeChoix->GetLibelleExtraction()->GetLabel().GetCaption(), u"tout");
+  Liste->DetacherContenu();
+}
+
+// A check changes no selection of the grid: the frame itself brings the counter up to date.
+TEST_F(KzListeSelecTest, LeCompteurDeSelectionSuitChaqueCoche) {
+  Lier({cEtatCoche, cEtatDecoche, cEtatDecoche});
+  TInfosLibelle* selection = Liste->ListeChoix->GetLibelleSelection();
+  Liste->ListeChoix->AfficherInfos();
+  ASSERT_EQ(selection->GetLabel().GetCaption(), u"1");
+  // The initially checked line counts beside the one checked by hand.
+  Liste->BasculerCoche(1, 0);
+  EXPECT_EQ(selection->GetLabel().GetCaption(), u"2");
+  Liste->SetLignesCochees({});
+  EXPECT_EQ(selection->GetLabel().GetCaption(), u"0");
+  EXPECT_EQ(selection->GetCustomColor(), clGray);
+  Liste->SetEtatCoche(2, cEtatCoche, 0, false);
+  EXPECT_EQ(selection->GetLabel().GetCaption(), u"1");
+  EXPECT_EQ(selection->GetLabel().GetColor(), GetCouleurSelection());
   Liste->DetacherContenu();
 }
 
