@@ -3,6 +3,7 @@
 // Free loopback TCP ports for the servers of the tests and the test programs.
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -10,7 +11,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
+#include <string>
 #include <vector>
 
 // The loopback address of the family (AF_INET or AF_INET6) with APort; its length in ALongueur.
@@ -59,9 +62,30 @@ inline TPlagePortsEssai PlagePortsEssai() {
   return {static_cast<uint16_t>(debut), static_cast<uint16_t>(bas - debut)};
 }
 
+// Whether this process may hand out APort: a test program running beside this one may have drawn
+// it and not yet bound it, so each drawn port is claimed for the process's life by a lock on its
+// byte of one file shared by every test process (released by the system when the process ends).
+inline bool ReserverPortEssai(uint16_t APort) {
+  static const int fichier = [] {
+    const char* dossier = std::getenv("TMPDIR");
+    const std::string chemin =
+        std::string(dossier && *dossier ? dossier : "/tmp") + "/kz-ports-essai";
+    return open(chemin.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  }();
+  // Without the file, the bind alone decides, as before.
+  if (fichier < 0) return true;
+  struct flock verrou {};
+  verrou.l_type = F_WRLCK;
+  verrou.l_whence = SEEK_SET;
+  verrou.l_start = APort;
+  verrou.l_len = 1;
+  return fcntl(fichier, F_SETLK, &verrou) == 0;
+}
+
 // ANombre distinct free loopback ports of the family: every socket stays bound until all are
-// chosen, so that the system cannot hand the same port twice. Each process starts at its own
-// place in the range, so that test programs running side by side seldom meet.
+// chosen, so that the system cannot hand the same port twice, and each port is reserved against
+// the other test processes. Each process starts at its own place in the range, so that test
+// programs running side by side seldom meet.
 inline std::vector<uint16_t> PortsLibresEssai(size_t ANombre, int AFamille = AF_INET) {
   static const TPlagePortsEssai plage = PlagePortsEssai();
   static std::atomic<uint32_t> suivant{static_cast<uint32_t>(getpid()) * 1009u};
@@ -75,8 +99,10 @@ inline std::vector<uint16_t> PortsLibresEssai(size_t ANombre, int AFamille = AF_
   for (size_t i = 0; i < ANombre; ++i) {
     const int s = socket(AFamille, SOCK_STREAM | SOCK_CLOEXEC, 0);
     bool lie = false;
-    for (unsigned essai = 0; !lie && essai < plage.Taille; ++essai)
-      lie = lier(s, static_cast<uint16_t>(plage.Debut + suivant++ % plage.Taille));
+    for (unsigned essai = 0; !lie && essai < plage.Taille; ++essai) {
+      const auto port = static_cast<uint16_t>(plage.Debut + suivant++ % plage.Taille);
+      lie = ReserverPortEssai(port) && lier(s, port);
+    }
     if (!lie) lier(s, 0);  // the system's own choice
     sockets.push_back(s);
     ports.push_back(PortLocalEssai(s));
