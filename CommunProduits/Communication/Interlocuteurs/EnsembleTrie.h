@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <iterator>
+#include <optional>
 #include <vector>
 
 template <class T>
@@ -30,9 +31,19 @@ class TEnsembleTrie {
     Ranger();
     return std::binary_search(FElements.begin(), FElements.end(), AElement);
   }
+  // The smallest key of a set not empty. Kept as keys come and go, so that reading it after each
+  // change of a large set does not pass the change into the array; sought only once it left.
+  const T& PlusPetit() const {
+    if (!FPlusPetit) {
+      Ranger();
+      FPlusPetit = FElements.front();
+    }
+    return *FPlusPetit;
+  }
 
   // AElement is absent.
   void insert(const T& AElement) {
+    if (empty() || (FPlusPetit && AElement < *FPlusPetit)) FPlusPetit = AElement;
     FAjouts.push_back(AElement);
     RangerSiNombreux();
   }
@@ -42,6 +53,7 @@ class TEnsembleTrie {
       clear();
       return;
     }
+    if (FPlusPetit && !(*FPlusPetit < AElement)) FPlusPetit.reset();
     FRetraits.push_back(AElement);
     RangerSiNombreux();
   }
@@ -49,6 +61,7 @@ class TEnsembleTrie {
     FElements.clear();
     FAjouts.clear();
     FRetraits.clear();
+    FPlusPetit.reset();
   }
 
  private:
@@ -113,4 +126,6 @@ class TEnsembleTrie {
   mutable std::vector<T> FElements;
   mutable std::vector<T> FAjouts;
   mutable std::vector<T> FRetraits;
+  // The smallest key, when known.
+  mutable std::optional<T> FPlusPetit;
 };

@@ -238,7 +238,7 @@ std::vector<TRoutageInterlocuteur::TypeDestinataire> TRoutageInterlocuteur::Dest
     }
     if (filtre.Routes) {
       const TGUID& cle =
-          FIdentite.Isolation ? *filtre.Routes->Cles.begin() : plusPetitesCles[etape];
+          FIdentite.Isolation ? filtre.Routes->Cles.PlusPetit() : plusPetitesCles[etape];
       if (!filtre.Enleves || cle < filtre.PlusPetiteCle) filtre.PlusPetiteCle = cle;
       filtre.Etape = IPtr<IIntermediaire>(filtre.Routes->Etape);
     }
@@ -680,6 +680,8 @@ void TRoutageInterlocuteur::LierImage(const IPtr<IInterlocuteur>& AImage) {
                       Groupe(route->IdIsolation)};
     partage.PositionCibles = partage.PositionCles = FinJournal();
     FImagesPartagees.emplace(image->FIdentite.Identifiant, image);
+    image->FPlaceParFiltre =
+        FImagesParFiltre.insert(CleFiltre(partage.Filtre, image->FIdentite.Identifiant)).first;
     FRoutes.DefinirEtapePartagee(etapeImage.get(), true);
     image->DiffererPublication();
     return;
@@ -746,6 +748,7 @@ void TRoutageInterlocuteur::FinirPartage(size_t AFin, F ACopier) {
   const TypeChangementsRoutage journal =
       source.ChangementsPartage(partage, moi.get(), FIdentite.Identifiant, AFin);
   source.FImagesPartagees.erase(FIdentite.Identifiant);
+  source.FImagesParFiltre.erase(FPlaceParFiltre);
   source.FRoutes.DefinirEtapePartagee(CommeEtape(moi).get(), false);
   // What ConnecterInterlocuteurs and every route the maker gained since would have given.
   ACopier(partage);
@@ -773,7 +776,7 @@ void TRoutageInterlocuteur::Materialiser(const TypeRoutesEnlevees& AEnleves, siz
       if (APartage.Filtre.Voit(source.Groupe(ARoute.IdIsolation)))
         CopierRoute(FRoutes, APartage.Garde, AId, ARoute);
     };
-    if (ATableEntiere) source.FRoutes.PourChaqueRoute(copier);
+    if (ATableEntiere) source.PourChaqueRouteVue(APartage.Filtre, copier);
     for (const auto& [id, route] : AEnleves) copier(id, route);
   });
 }
@@ -809,9 +812,10 @@ void TRoutageInterlocuteur::MaterialiserImagesSansOrigine(const TypeRoutesEnleve
   const std::set<const IInterlocuteur*>& melangees = FRoutes.CiblesMelangees();
   if (melangees.empty()) return;
   std::vector<TRoutageInterlocuteur*> sansOrigine;
-  for (const auto& [id, image] : FImagesPartagees) {
+  for (TRoutageInterlocuteur* image = ImageVoyant(AGroupes, nullptr); image;
+       image = ImageVoyant(AGroupes, &image->FIdentite.Identifiant)) {
     const TypeFiltrePartage& filtre = image->FPartage->Filtre;
-    if (filtre.Ouvert || !VoitUn(filtre, AGroupes)) continue;
+    if (filtre.Ouvert) continue;
     const IInterlocuteur* moi = image->FHote.InterlocuteurRoute().get();
     for (const IInterlocuteur* cible : melangees) {
       const TypeInfoRoutageInterlocuteur* origine = FRoutes.Trouver(FRoutes.OrigineDe(cible));
@@ -834,8 +838,23 @@ TypeImagesArretees TRoutageInterlocuteur::DetacherImagesFinissantes(
   std::ranges::sort(cles);
   const auto enleve = [&](const TGUID& AId) { return std::ranges::binary_search(cles, AId); };
   std::vector<TRoutageInterlocuteur*> finissantes;
-  for (const auto& [id, image] : FImagesPartagees)
-    if (enleve(id) || enleve(image->FIdentite.IdOrig)) finissantes.push_back(image);
+  // Many removed routes: one walk of the images costs less than a search for each.
+  if (4 * AEnleves.size() >= FImagesPartagees.size()) {
+    for (const auto& [id, image] : FImagesPartagees)
+      if (enleve(id) || enleve(image->FIdentite.IdOrig)) finissantes.push_back(image);
+  } else {
+    // A few routes: each leads to the image it ends, by its own key or its origin's.
+    for (const auto& [id, route] : AEnleves) {
+      auto it = FImagesPartagees.find(id);
+      if (it == FImagesPartagees.end()) it = FImagesPartagees.find(route.Cible->GetIdentifiant());
+      if (it != FImagesPartagees.end() && (it->first == id || it->second->FIdentite.IdOrig == id))
+        finissantes.push_back(it->second);
+    }
+    std::ranges::sort(finissantes, {}, [](const TRoutageInterlocuteur* AImage) {
+      return AImage->FIdentite.Identifiant;
+    });
+    finissantes.erase(std::unique(finissantes.begin(), finissantes.end()), finissantes.end());
+  }
   TypeImagesArretees arretees;
   arretees.reserve(finissantes.size());
   // What a stopping image's notices may name: the destination objects with subscribers, of this
@@ -854,7 +873,18 @@ TypeImagesArretees TRoutageInterlocuteur::DetacherImagesFinissantes(
     return std::span<const TypePositionEnlevee>(debut, fin);
   };
   std::vector<const IInterlocuteur*> enlevesAbonnes;
-  std::vector<const IInterlocuteur*> routesAbonnees;
+  // The destination objects with subscribers still routed, by filter: the images of one group
+  // share theirs.
+  std::map<std::pair<bool, TGUID>, std::vector<const IInterlocuteur*>> routesAbonnees;
+  const auto routesAbonneesVues =
+      [&](const TypeFiltrePartage& AFiltre) -> const std::vector<const IInterlocuteur*>& {
+    const auto [it, nouvelle] =
+        routesAbonnees.try_emplace({AFiltre.Ouvert, AFiltre.Ouvert ? TGUID() : AFiltre.Groupe});
+    if (nouvelle)
+      for (const IInterlocuteur* cible : CiblesAbonnees(AFiltre))
+        if (FRoutes.ClesVers(cible)) it->second.push_back(cible);
+    return it->second;
+  };
   bool pret = false;
   TypeRoutesEnlevees copie;
   for (TRoutageInterlocuteur* image : finissantes) {
@@ -877,8 +907,6 @@ TypeImagesArretees TRoutageInterlocuteur::DetacherImagesFinissantes(
             (i == 0 || enlevesParCible[i - 1].first != cible) &&
             AAbonnes(AEnleves[position].second.Cible))
           enlevesAbonnes.push_back(cible);
-      for (const IInterlocuteur* cible : CiblesAbonnees())
-        if (FRoutes.ClesVers(cible)) routesAbonnees.push_back(cible);
     }
     const IPtr<IInterlocuteur> moi = image->FHote.InterlocuteurRoute();
     const TypeFiltrePartage filtre = image->FPartage->Filtre;
@@ -897,7 +925,7 @@ TypeImagesArretees TRoutageInterlocuteur::DetacherImagesFinissantes(
           break;
         }
     }
-    for (const IInterlocuteur* cible : routesAbonnees) {
+    for (const IInterlocuteur* cible : routesAbonneesVues(filtre)) {
       if (cible == moi.get()) continue;
       for (const TGUID& id : *FRoutes.ClesVers(cible))
         if (const TypeInfoRoutageInterlocuteur& route = *FRoutes.Trouver(id); voit(route)) {
@@ -928,11 +956,11 @@ void TRoutageInterlocuteur::CompleterCopie(const TRoutageInterlocuteur& ASource,
   attente.ImagesParties = images.ImagesParties;
   attente.ImagesVenues = images.ImagesVenues;
   const IPtr<IInterlocuteur> source = ASource.FHote.InterlocuteurRoute();
-  ASource.FRoutes.PourChaqueRoute(
-      [&](const TGUID& AId, const TypeInfoRoutageInterlocuteur& ARoute) {
-        if (AFiltre.Voit(ASource.Groupe(ARoute.IdIsolation)))
-          CopierRoute(FRoutes, source, AId, ARoute);
-      });
+  ASource.PourChaqueRouteVue(AFiltre,
+                             [&](const TGUID& AId, const TypeInfoRoutageInterlocuteur& ARoute) {
+                               if (AFiltre.Voit(ASource.Groupe(ARoute.IdIsolation)))
+                                 CopierRoute(FRoutes, source, AId, ARoute);
+                             });
   FRoutes.PrendreChangementsAccessibles();
   FRoutes.PrendreChangementsImages();
   FRoutes.AjouterChangements(attente);
@@ -944,8 +972,10 @@ TypeChangementsRoutage TRoutageInterlocuteur::ChangementsPartage(const TypeParta
                                                                  size_t AFin) {
   const size_t fin = std::min(AFin, FinJournal());
   TypeChangementsRoutage changements;
+  const TypeFiltrePartage& filtre = APartage.Filtre;
   if (!APartage.CiblesLiaison) {
-    for (size_t i = APartage.PositionCibles; i < fin; ++i)
+    for (size_t i = PositionVisible(filtre, APartage.PositionCibles, fin); i < fin;
+         i = PositionVisible(filtre, i + 1, fin))
       if (const TypeEvenementPartageRoutage& e = FJournal[i - FDebutJournal];
           e.CibleChangeePour(APartage.Filtre) && e.Cible.get() != AImage) {
         if (e.Retrait)
@@ -960,9 +990,10 @@ TypeChangementsRoutage TRoutageInterlocuteur::ChangementsPartage(const TypeParta
         if (id != AIdImage && APartage.Filtre.Voit(Groupe(FRoutes.Trouver(id)->IdIsolation)))
           changements.ImagesVenues.insert(id);
   } else {
-    for (size_t i = APartage.PositionCles; i < fin; ++i)
+    for (size_t i = PositionVisible(filtre, APartage.PositionCles, fin); i < fin;
+         i = PositionVisible(filtre, i + 1, fin))
       if (const TypeEvenementPartageRoutage& e = FJournal[i - FDebutJournal];
-          e.Cible.get() == AImage && APartage.Filtre.Voit(e.Groupe)) {
+          e.Cible.get() == AImage && filtre.Voit(e.Groupe)) {
         if (e.Retrait)
           changements.PartirImage(e.Cle);
         else
@@ -983,6 +1014,27 @@ const std::vector<const IInterlocuteur*>& TRoutageInterlocuteur::CiblesAbonnees(
     if (AAbonnes(x)) abonnees.push_back(x.get());
   FCiblesAbonnees = {GNotices, FRoutes.Nombre(), std::move(abonnees)};
   return FCiblesAbonnees.Cibles;
+}
+
+const std::vector<const IInterlocuteur*>& TRoutageInterlocuteur::CiblesAbonnees(
+    const TypeFiltrePartage& AFiltre) {
+  if (AFiltre.Ouvert) return CiblesAbonnees();
+  if (FGroupeCiblesAbonnees == AFiltre.Groupe && FCiblesAbonneesFiltrees.Notices == GNotices &&
+      FCiblesAbonneesFiltrees.Routes == FRoutes.Nombre())
+    return FCiblesAbonneesFiltrees.Cibles;
+  FGroupeCiblesAbonnees = AFiltre.Groupe;
+  FCiblesAbonneesFiltrees.Notices = GNotices;
+  FCiblesAbonneesFiltrees.Routes = FRoutes.Nombre();
+  std::vector<const IInterlocuteur*>& cibles = FCiblesAbonneesFiltrees.Cibles;
+  cibles.clear();
+  if (const IPtr<IInterlocuteur> moi = FHote.InterlocuteurRoute(); AAbonnes(moi))
+    cibles.push_back(moi.get());
+  PourChaqueRouteVue(AFiltre, [&](const TGUID&, const TypeInfoRoutageInterlocuteur& ARoute) {
+    if (AAbonnes(ARoute.Cible)) cibles.push_back(ARoute.Cible.get());
+  });
+  std::ranges::sort(cibles, std::less<const IInterlocuteur*>());
+  cibles.erase(std::unique(cibles.begin(), cibles.end()), cibles.end());
+  return cibles;
 }
 
 void TRoutageInterlocuteur::NotifierPartage() {
@@ -1013,7 +1065,7 @@ void TRoutageInterlocuteur::NotifierPartage() {
     };
     const IInterlocuteur* apres = nullptr;
     for (;;) {
-      const std::vector<const IInterlocuteur*>& abonnees = source.CiblesAbonnees();
+      const std::vector<const IInterlocuteur*>& abonnees = source.CiblesAbonnees(filtre);
       auto it = apres ? std::upper_bound(abonnees.begin(), abonnees.end(), apres,
                                          std::less<const IInterlocuteur*>())
                       : abonnees.begin();
@@ -1063,14 +1115,15 @@ void TRoutageInterlocuteur::InscrireImagesPartagees(const TGUID* AAvant,
     FGroupesInscrits.clear();
   }
   // Every image sees a route of the null group.
-  const bool toutes = AGroupes.empty() || AGroupes.front().EstVide();
+  const bool toutes = !AGroupes.empty() && AGroupes.front().EstVide();
   if (!toutes && std::ranges::all_of(AGroupes, [&](const TGUID& AGroupe) {
         return FGroupesInscrits.contains(AGroupe);
       }))
     return;
-  for (auto it = FImagesPartagees.begin();
-       it != FImagesPartagees.end() && (!AAvant || it->first < *AAvant); ++it)
-    if (toutes || VoitUn(it->second->FPartage->Filtre, AGroupes)) it->second->DiffererPublication();
+  for (TRoutageInterlocuteur* image = ImageVoyant(AGroupes, nullptr);
+       image && (!AAvant || image->FIdentite.Identifiant < *AAvant);
+       image = ImageVoyant(AGroupes, &image->FIdentite.Identifiant))
+    image->DiffererPublication();
   if (AAvant) return;
   if (toutes)
     FMessageInscrit = message;
@@ -1078,9 +1131,38 @@ void TRoutageInterlocuteur::InscrireImagesPartagees(const TGUID* AAvant,
     FGroupesInscrits.insert(AGroupes.begin(), AGroupes.end());
 }
 
-bool TRoutageInterlocuteur::VoitUn(const TypeFiltrePartage& AFiltre,
-                                   const std::vector<TGUID>& AGroupes) {
-  return std::ranges::any_of(AGroupes, [&](const TGUID& AGroupe) { return AFiltre.Voit(AGroupe); });
+TRoutageInterlocuteur::TypeCleFiltre TRoutageInterlocuteur::CleFiltre(
+    const TypeFiltrePartage& AFiltre, const TGUID& AId) {
+  return {!AFiltre.Ouvert, AFiltre.Ouvert ? TGUID() : AFiltre.Groupe, AId};
+}
+
+TRoutageInterlocuteur* TRoutageInterlocuteur::ImageVoyant(const std::vector<TGUID>& AGroupes,
+                                                          const TGUID* AApres) const {
+  // Every image sees a route of the null group.
+  if (!AGroupes.empty() && AGroupes.front().EstVide()) {
+    const auto it = AApres ? FImagesPartagees.upper_bound(*AApres) : FImagesPartagees.begin();
+    return it == FImagesPartagees.end() ? nullptr : it->second;
+  }
+  // Otherwise the open filters and the closed ones of AGroupes: the first of those runs.
+  std::optional<TGUID> premiere;
+  const auto suivante = [&](bool AFerme, const TGUID& AGroupe) {
+    const TypeCleFiltre cle{AFerme, AGroupe, AApres ? *AApres : TGUID()};
+    const auto it = AApres ? FImagesParFiltre.upper_bound(cle) : FImagesParFiltre.lower_bound(cle);
+    if (it != FImagesParFiltre.end() && std::get<0>(*it) == AFerme && std::get<1>(*it) == AGroupe &&
+        (!premiere || std::get<2>(*it) < *premiere))
+      premiere = std::get<2>(*it);
+  };
+  suivante(false, TGUID());
+  for (const TGUID& groupe : AGroupes) suivante(true, groupe);
+  return premiere ? FImagesPartagees.at(*premiere) : nullptr;
+}
+
+std::vector<TGUID> TRoutageInterlocuteur::IsolationsVues(const TypeFiltrePartage& AFiltre) const {
+  // The null group's routes have no isolation identifier or the table's own.
+  std::vector<TGUID> isolations{TGUID(), FIdentite.IdIsolation, AFiltre.Groupe};
+  std::ranges::sort(isolations);
+  isolations.erase(std::unique(isolations.begin(), isolations.end()), isolations.end());
+  return isolations;
 }
 
 std::vector<TGUID> TRoutageInterlocuteur::Groupes(
@@ -1109,18 +1191,28 @@ void TRoutageInterlocuteur::AvancerPositions(TRoutageInterlocuteur& AImage) {
   TypePartageRoutage& partage = *AImage.FPartage;
   const IInterlocuteur* image = AImage.FHote.InterlocuteurRoute().get();
   const size_t fin = FinJournal();
+  const TypeFiltrePartage& filtre = partage.Filtre;
   if (!partage.CiblesLiaison)
-    while (partage.PositionCibles < fin) {
-      const TypeEvenementPartageRoutage& e = FJournal[partage.PositionCibles - FDebutJournal];
-      if (e.CibleChangeePour(partage.Filtre) && e.Cible.get() != image) break;
-      ++partage.PositionCibles;
-    }
+    for (size_t& i = partage.PositionCibles; (i = PositionVisible(filtre, i, fin)) < fin; ++i)
+      if (const TypeEvenementPartageRoutage& e = FJournal[i - FDebutJournal];
+          e.CibleChangeePour(filtre) && e.Cible.get() != image)
+        break;
   if (!partage.ClesLiaison)
-    while (partage.PositionCles < fin) {
-      const TypeEvenementPartageRoutage& e = FJournal[partage.PositionCles - FDebutJournal];
-      if (e.Cible.get() == image && partage.Filtre.Voit(e.Groupe)) break;
-      ++partage.PositionCles;
-    }
+    for (size_t& i = partage.PositionCles; (i = PositionVisible(filtre, i, fin)) < fin; ++i)
+      if (const TypeEvenementPartageRoutage& e = FJournal[i - FDebutJournal];
+          e.Cible.get() == image && filtre.Voit(e.Groupe))
+        break;
+}
+
+size_t TRoutageInterlocuteur::PositionVisible(const TypeFiltrePartage& AFiltre, size_t APosition,
+                                              size_t AFin) const {
+  if (AFiltre.Ouvert || APosition >= AFin) return APosition;
+  size_t position = AFin;
+  for (const TGUID& groupe : {TGUID(), AFiltre.Groupe})
+    if (const auto it = FPositionsParGroupe.find(groupe); it != FPositionsParGroupe.end())
+      if (const auto p = std::ranges::lower_bound(it->second, APosition); p != it->second.end())
+        position = std::min(position, *p);
+  return position;
 }
 
 void TRoutageInterlocuteur::ElaguerJournal() {
@@ -1128,8 +1220,9 @@ void TRoutageInterlocuteur::ElaguerJournal() {
   if (FImagesPartagees.empty()) {
     FDebutJournal = FinJournal();
     FJournal.clear();
+    FPositionsParGroupe.clear();
     FTailleJournalElague = 0;
-    FCiblesAbonnees = {};
+    FCiblesAbonnees = FCiblesAbonneesFiltrees = {};
     return;
   }
   // A walk of the images once the journal grew by more than their number since the last: a
@@ -1145,6 +1238,11 @@ void TRoutageInterlocuteur::ElaguerJournal() {
   FJournal.erase(FJournal.begin(),
                  FJournal.begin() + static_cast<ptrdiff_t>(debut - FDebutJournal));
   FDebutJournal = debut;
+  for (auto it = FPositionsParGroupe.begin(); it != FPositionsParGroupe.end();) {
+    std::vector<size_t>& positions = it->second;
+    positions.erase(positions.begin(), std::ranges::lower_bound(positions, debut));
+    it = positions.empty() ? FPositionsParGroupe.erase(it) : std::next(it);
+  }
   FTailleJournalElague = FJournal.size();
 }
 
@@ -1173,22 +1271,22 @@ void TRoutageInterlocuteur::Journaliser(const TGUID& AId, const IPtr<IInterlocut
       if (evenement.CibleChangee) evenement.AutresGroupes = std::move(autres);
     }
   }
+  if (FIdentite.Isolation) FPositionsParGroupe[evenement.Groupe].push_back(FinJournal());
   FJournal.push_back(std::move(evenement));
   // A destination object that left may be released: the list of those with subscribers goes.
-  if (ARetrait) FCiblesAbonnees = {};
+  if (ARetrait) FCiblesAbonnees = FCiblesAbonneesFiltrees = {};
 }
 
 void TRoutageInterlocuteur::RetirerImagesPartagees(const TGUID* AAvant,
                                                    const std::vector<TGUID>& AGroupes,
                                                    TGUID& ADerniere, bool& ACommence) {
   for (;;) {
-    const auto it = ACommence ? FImagesPartagees.upper_bound(ADerniere) : FImagesPartagees.begin();
-    if (it == FImagesPartagees.end() || (AAvant && !(it->first < *AAvant))) return;
-    ADerniere = it->first;
+    TRoutageInterlocuteur* suivante = ImageVoyant(AGroupes, ACommence ? &ADerniere : nullptr);
+    if (!suivante || (AAvant && !(suivante->FIdentite.Identifiant < *AAvant))) return;
+    ADerniere = suivante->FIdentite.Identifiant;
     ACommence = true;
     // What RetirerInterlocuteursConnectes does on an image that loses routes but not its origin.
-    TRoutageInterlocuteur& image = *it->second;
-    if (!VoitUn(image.FPartage->Filtre, AGroupes)) continue;
+    TRoutageInterlocuteur& image = *suivante;
     const IPtr<IInterlocuteur> garde = image.FHote.InterlocuteurRoute();
     image.DiffererPublication();
     image.FHote.SurRoutesRetirees();

@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -259,13 +260,32 @@ class TRoutageInterlocuteur {
   TGUID Groupe(const TGUID& AIdIsolation) const {
     return !FIdentite.Isolation || AIdIsolation == FIdentite.IdIsolation ? TGUID() : AIdIsolation;
   }
+  // Every route of this table that AFiltre lets through, in no order; a closed filter's are read
+  // through the index of the isolation identifiers it sees, not found by a walk of the table.
+  template <class F>
+  void PourChaqueRouteVue(const TypeFiltrePartage& AFiltre, F AVisiter) const {
+    if (AFiltre.Ouvert) {
+      FRoutes.PourChaqueRoute(AVisiter);
+      return;
+    }
+    for (const TGUID& isolation : IsolationsVues(AFiltre))
+      if (const TEnsembleTrie<TGUID>* cles = FRoutes.ClesDeIsolation(isolation))
+        for (const TGUID& id : *cles) AVisiter(id, *FRoutes.Trouver(id));
+  }
+  // The isolation identifiers of the routes a closed filter lets through.
+  std::vector<TGUID> IsolationsVues(const TypeFiltrePartage& AFiltre) const;
   // Whether a route to ACible of this table passes AFiltre.
   bool CibleVisible(const IInterlocuteur* ACible, const TypeFiltrePartage& AFiltre) const;
   // The groups of AInfos, null first when there.
   std::vector<TGUID> Groupes(const TypeInfosInterlocuteursConnectes& AInfos) const;
-  static bool VoitUn(const TypeFiltrePartage& AFiltre, const std::vector<TGUID>& AGroupes);
+  // The first image sharing this table after AApres (from the first when null), in the hops'
+  // order, whose filter lets one of AGroupes through; null when none.
+  TRoutageInterlocuteur* ImageVoyant(const std::vector<TGUID>& AGroupes, const TGUID* AApres) const;
   // Moves the image's journal positions up to what its filter lets through first.
   void AvancerPositions(TRoutageInterlocuteur& AImage);
+  // The first position of the journal from APosition, before AFin, whose route's group AFiltre
+  // lets through; AFin when none.
+  size_t PositionVisible(const TypeFiltrePartage& AFiltre, size_t APosition, size_t AFin) const;
   // What the image AImage, sharing this table, has not been told yet, from the journal up to AFin;
   // the reachable interlocutors of a linking not told yet are the caller's.
   TypeChangementsRoutage ChangementsPartage(const TypePartageRoutage& APartage,
@@ -281,6 +301,9 @@ class TRoutageInterlocuteur {
   // The destination objects of this table, and the owner, that have subscribers, in address
   // order; computed again once the table grew or a notice was given.
   const std::vector<const IInterlocuteur*>& CiblesAbonnees();
+  // Those of them that AFiltre lets through: a closed filter's are found through the index of the
+  // three isolation identifiers it sees, not by sorting the whole table.
+  const std::vector<const IInterlocuteur*>& CiblesAbonnees(const TypeFiltrePartage& AFiltre);
   size_t FinJournal() const { return FDebutJournal + FJournal.size(); }
   // The images sharing this table whose filter lets one of AGroupes through join the open
   // declarations message, in the hops' order, those before AAvant.
@@ -302,7 +325,19 @@ class TRoutageInterlocuteur {
   // The maker side: the images by their identifier (their hop's key), the journal from position
   // FDebutJournal, and the declarations message whose publication they all joined.
   std::map<TGUID, TRoutageInterlocuteur*> FImagesPartagees;
+  // The same images by what their filter lets through (closed or not, its group), then by
+  // identifier: a change reaches the images that see its groups without a walk of them all.
+  using TypeCleFiltre = std::tuple<bool, TGUID, TGUID>;
+  static TypeCleFiltre CleFiltre(const TypeFiltrePartage& AFiltre, const TGUID& AId);
+  std::set<TypeCleFiltre> FImagesParFiltre;
+  // The image side: its place in its maker's FImagesParFiltre while it shares, for a departure's
+  // thousands of images to leave without a search each.
+  std::set<TypeCleFiltre>::const_iterator FPlaceParFiltre;
   std::vector<TypeEvenementPartageRoutage> FJournal;
+  // In isolation, the journal's positions by their route's group: an image whose filter is closed
+  // reads its own group's and the null group's, not every change of every group.
+  std::unordered_map<TGUID, std::vector<size_t>, TTableRoutageInterlocuteur::THachageGuid>
+      FPositionsParGroupe;
   size_t FDebutJournal = 0;
   // The journal's size after its last pruning walk.
   size_t FTailleJournalElague = 0;
@@ -319,4 +354,8 @@ class TRoutageInterlocuteur {
     std::vector<const IInterlocuteur*> Cibles;
   };
   TypeCiblesAbonnees FCiblesAbonnees;
+  // Those of the last closed filter asked, of group FGroupeCiblesAbonnees: the images of one
+  // declarations message share theirs.
+  TGUID FGroupeCiblesAbonnees;
+  TypeCiblesAbonnees FCiblesAbonneesFiltrees;
 };

@@ -285,7 +285,7 @@ std::unordered_map<const IIntermediaire*, TGUID> TTableRoutageInterlocuteur::Plu
     const {
   std::unordered_map<const IIntermediaire*, TGUID> cles;
   cles.reserve(FEtapes.size());
-  for (const auto& [etape, routes] : FEtapes) cles.emplace(etape, *routes.Cles.begin());
+  for (const auto& [etape, routes] : FEtapes) cles.emplace(etape, routes.Cles.PlusPetit());
   return cles;
 }
 

@@ -196,6 +196,11 @@ class TTableRoutageInterlocuteur {
   // reachable interlocutors are forgotten.
   void Vider();
 
+  // Route keys are hashed, not ordered: a tree's walk to each new key misses the cache.
+  struct THachageGuid {
+    size_t operator()(const TGUID& AId) const;
+  };
+
  private:
   struct TypeCible {
     IPtr<IInterlocuteur> Cible;
@@ -206,9 +211,6 @@ class TTableRoutageInterlocuteur {
     std::map<TGUID, size_t> Isolations;
   };
 
-  struct THachageGuid {
-    size_t operator()(const TGUID& AId) const;
-  };
   using TypeRoutes = std::unordered_map<TGUID, TypeInfoRoutageInterlocuteur, THachageGuid>;
 
   // The routes in key order, sorted again after a change.

@@ -22,11 +22,15 @@ TEST(EnsembleTrie, SuitUnEnsembleANoeudsAtraversAjoutsRetraitsEtLectures) {
     int Cles;
     // One read every so many changes; 0: only at the end.
     int LectureToutesLes;
+    // The smallest key read at each change, as a hop's is.
+    bool PlusPetitLu = false;
   };
   const TypeCas cas[] = {
       {"few keys, read at each change", 8, 1},
       {"many keys, read now and then", 3000, 97},
       {"many keys, read at the end only", 3000, 0},
+      {"few keys, smallest read at each change", 8, 0, true},
+      {"many keys, smallest read at each change", 3000, 0, true},
   };
   for (const TypeCas& c : cas) {
     std::mt19937 aleatoire(42);
@@ -41,6 +45,8 @@ TEST(EnsembleTrie, SuitUnEnsembleANoeudsAtraversAjoutsRetraitsEtLectures) {
         ensemble.insert(cle);
       }
       ASSERT_EQ(ensemble.size(), reference.size()) << c.Nom << " at " << i;
+      if (c.PlusPetitLu && !reference.empty())
+        ASSERT_EQ(ensemble.PlusPetit(), *reference.begin()) << c.Nom << " at " << i;
       if (c.LectureToutesLes > 0 && i % c.LectureToutesLes == 0) {
         ASSERT_EQ(Contenu(ensemble), std::vector<int>(reference.begin(), reference.end()))
             << c.Nom << " at " << i;
