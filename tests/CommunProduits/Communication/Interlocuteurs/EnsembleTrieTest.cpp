@@ -45,8 +45,9 @@ TEST(EnsembleTrie, SuitUnEnsembleANoeudsAtraversAjoutsRetraitsEtLectures) {
         ensemble.insert(cle);
       }
       ASSERT_EQ(ensemble.size(), reference.size()) << c.Nom << " at " << i;
-      if (c.PlusPetitLu && !reference.empty())
+      if (c.PlusPetitLu && !reference.empty()) {
         ASSERT_EQ(ensemble.PlusPetit(), *reference.begin()) << c.Nom << " at " << i;
+      }
       if (c.LectureToutesLes > 0 && i % c.LectureToutesLes == 0) {
         ASSERT_EQ(Contenu(ensemble), std::vector<int>(reference.begin(), reference.end()))
             << c.Nom << " at " << i;
