@@ -958,8 +958,7 @@ void TRoutageInterlocuteur::CompleterCopie(const TRoutageInterlocuteur& ASource,
   const IPtr<IInterlocuteur> source = ASource.FHote.InterlocuteurRoute();
   ASource.PourChaqueRouteVue(AFiltre,
                              [&](const TGUID& AId, const TypeInfoRoutageInterlocuteur& ARoute) {
-                               if (AFiltre.Voit(ASource.Groupe(ARoute.IdIsolation)))
-                                 CopierRoute(FRoutes, source, AId, ARoute);
+                               CopierRoute(FRoutes, source, AId, ARoute);
                              });
   FRoutes.PrendreChangementsAccessibles();
   FRoutes.PrendreChangementsImages();
@@ -977,7 +976,7 @@ TypeChangementsRoutage TRoutageInterlocuteur::ChangementsPartage(const TypeParta
     for (size_t i = PositionVisible(filtre, APartage.PositionCibles, fin); i < fin;
          i = PositionVisible(filtre, i + 1, fin))
       if (const TypeEvenementPartageRoutage& e = FJournal[i - FDebutJournal];
-          e.CibleChangeePour(APartage.Filtre) && e.Cible.get() != AImage) {
+          e.CibleChangeePour(filtre) && e.Cible.get() != AImage) {
         if (e.Retrait)
           changements.Partir(e.Cible);
         else
@@ -987,7 +986,7 @@ TypeChangementsRoutage TRoutageInterlocuteur::ChangementsPartage(const TypeParta
   if (APartage.ClesLiaison) {
     if (const TEnsembleTrie<TGUID>* cles = FRoutes.ClesVers(AImage))
       for (const TGUID& id : *cles)
-        if (id != AIdImage && APartage.Filtre.Voit(Groupe(FRoutes.Trouver(id)->IdIsolation)))
+        if (id != AIdImage && filtre.Voit(Groupe(FRoutes.Trouver(id)->IdIsolation)))
           changements.ImagesVenues.insert(id);
   } else {
     for (size_t i = PositionVisible(filtre, APartage.PositionCles, fin); i < fin;
