@@ -330,14 +330,8 @@ void TGestionServeurAdministreSignale::TerminerEntite() {
   invocateurs.GetInvocateur<IFabriqueProgressionAsync>()->Retirer(FAbonneProgression);
   invocateurs.GetInvocateur<INotifieurCSAdministrationApplicatifServeur>()->Retirer(
       FAbonneLibelles);
-  if (FInterlocuteurServeur) {
-    // Without its notices, which would reach a half-destroyed entity.
-    try {
-      FInterlocuteurServeur->DechargerProxies(&invocateurs);
-    } catch (const std::exception&) {
-    }
-    FInterlocuteurServeur = nullptr;
-  }
+  // Without its notices, which would reach a half-destroyed entity.
+  if (FInterlocuteurServeur) DechargerProxiesRelais(std::exchange(FInterlocuteurServeur, nullptr));
   FInterlocuteur->GetAbonnes()->Retirer(FAbonneInterlocuteur);
   try {
     FInterlocuteur->ActiverConnecteur(false);
@@ -500,6 +494,11 @@ void TGestionServeurAdministreSignale::SurConnexionInterlocuteur(
   if (RolesDe(AInterlocuteur, kRoleAdministrationRelais)) {
     AInterlocuteur->SetContexteSerialisationParent(contexte);
     AInterlocuteur->ChargerProxies(&invocateurs);
+    // The load waits for the relay, and waiting dispatches: the link may have closed meanwhile.
+    if (!AInterlocuteur->EstActif()) {
+      DechargerProxiesRelais(AInterlocuteur);
+      return;
+    }
     FInterlocuteurServeur = AInterlocuteur;
     DireConnexionVerrouillage(true);
     SetActualisationActive(true);
@@ -524,11 +523,7 @@ void TGestionServeurAdministreSignale::SurConnexionInterlocuteur(
 void TGestionServeurAdministreSignale::SurDeconnexionInterlocuteur(
     const IPtr<IInterlocuteur>& AInterlocuteur) {
   if (RolesDe(AInterlocuteur, kRoleAdministrationRelais)) {
-    try {
-      AInterlocuteur->DechargerProxies(&FInterlocuteur->GetGestionnaireInvocateursMultiples());
-    } catch (const std::exception&) {
-      // The peer is gone: its proxies are dropped whatever they raise.
-    }
+    DechargerProxiesRelais(AInterlocuteur);
     MasquerProgressions();
     SetActualisationActive(false);
     FInterlocuteurServeur = nullptr;
@@ -541,6 +536,15 @@ void TGestionServeurAdministreSignale::SurDeconnexionInterlocuteur(
   if (RolesDe(AInterlocuteur, kRoleServeurBaseUtilisateurs) && GetActualisationActive())
     if (const IPtr<IVerrouillageAdministrationAuthentification>& verrouillage = GetVerrouillage())
       verrouillage->SetVerrouille(true);
+}
+
+void TGestionServeurAdministreSignale::DechargerProxiesRelais(
+    const IPtr<IInterlocuteur>& AInterlocuteur) {
+  try {
+    AInterlocuteur->DechargerProxies(&FInterlocuteur->GetGestionnaireInvocateursMultiples());
+  } catch (const std::exception&) {
+    // The peer is gone or going: its proxies are dropped whatever they raise.
+  }
 }
 
 void TGestionServeurAdministreSignale::DireConnexionVerrouillage(bool AConnecte) {

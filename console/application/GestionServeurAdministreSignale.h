@@ -158,6 +158,8 @@ class TGestionServeurAdministreSignale
   // The interlocutor's events, from TAbonneInterlocuteurClient.
   void SurConnexionInterlocuteur(const IPtr<IInterlocuteur>& AInterlocuteur);
   void SurDeconnexionInterlocuteur(const IPtr<IInterlocuteur>& AInterlocuteur);
+  // The relay's proxies off the console's notices and dropped.
+  void DechargerProxiesRelais(const IPtr<IInterlocuteur>& AInterlocuteur);
   // The relay's messages attach to the entity here.
   void AttacherMessagesServeur();
   // The session's current user holds the right to stop the server.

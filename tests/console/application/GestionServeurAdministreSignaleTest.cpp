@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "CommunProduits/Communication/Connecteurs/ClesCanaux.h"
 #include "CommunProduits/Communication/Intermediaires/CleReponseAuthentification.h"
@@ -14,6 +17,7 @@
 #include "CommunProduits/Serialisation/Descriptions/RegistreServicesInvocables.h"
 #include "CommunProduits/ServicesServeur/Administration/InterfaceServiceAdministrationApplicatifServeur.h"
 #include "console/application/ServiceReconnexionServeurAdministre.h"
+#include "tests/CommunProduits/Communication/Interlocuteurs/AbonneInterlocuteurEssai.h"
 #include "tests/console/application/RelaisAdministreEssai.h"
 #include "tests/console/application/ServeurAdministreSignaleEssai.h"
 
@@ -25,18 +29,96 @@ std::string NomTransport(const testing::TestParamInfo<TransportEssai>& AInfo) {
   return AInfo.param == TransportEssai::Tcp ? "Tcp" : "SocketLocale";
 }
 
+// Told of the relay's administration interlocutor before the entity is, when subscribed at the
+// head: SurRelais, when set, runs once.
+class TAbonneAvantEntite final : public InterlocuteursEssai::TAbonneInterlocuteurEssai {
+ public:
+  void SurConnexion(const IPtr<IInterlocuteur>& AInterlocuteur) override {
+    if (SurRelais && (AInterlocuteur->GetRoles() & kRoleAdministrationRelais))
+      std::exchange(SurRelais, nullptr)(AInterlocuteur);
+  }
+
+  std::function<void(const IPtr<IInterlocuteur>&)> SurRelais;
+};
+
+// The condition of a wait held by TAttenteRetenue: once the waited one holds, the action runs,
+// then the wait goes on until the end holds too, 60 s at most.
+class TConditionRetenue final : public TImplemente<TObjetInterfacable, IConditionFinDAttente> {
+ public:
+  TConditionRetenue(IPtr<IConditionFinDAttente> ACondition, std::function<void()> AAction,
+                    std::function<bool()> AFin)
+      : TImplemente(true),
+        FCondition(std::move(ACondition)),
+        FAction(std::move(AAction)),
+        FFin(std::move(AFin)) {}
+
+  bool EstAtteinte(bool AArretDemande, bool AApresTraitements) override {
+    if (FAction && FCondition->EstAtteinte(AArretDemande, AApresTraitements))
+      std::exchange(FAction, nullptr)();
+    return (!FAction && FFin()) || std::chrono::steady_clock::now() > FLimite;
+  }
+
+ private:
+  IPtr<IConditionFinDAttente> FCondition;
+  std::function<void()> FAction;
+  std::function<bool()> FFin;
+  const std::chrono::steady_clock::time_point FLimite =
+      std::chrono::steady_clock::now() + std::chrono::seconds(60);
+};
+
+// The loop's wait; once Retenir asks it, the first wait begun while its condition holds is held
+// (TConditionRetenue).
+class TAttenteRetenue final : public TImplemente<TObjetInterfacable, IAttente> {
+ public:
+  explicit TAttenteRetenue(IPtr<IAttente> AAttente)
+      : TImplemente(true), FAttente(std::move(AAttente)) {}
+
+  void Retenir(std::function<bool()> ACondition, std::function<void()> AAction,
+               std::function<bool()> AFin) {
+    FCondition = std::move(ACondition);
+    FAction = std::move(AAction);
+    FFin = std::move(AFin);
+  }
+
+  void Attendre(const IPtr<IConditionFinDAttente>& ACondition,
+                int64_t ADelaiMaxAvantVerif) override {
+    if (!FCondition || !FCondition()) return FAttente->Attendre(ACondition, ADelaiMaxAvantVerif);
+    FCondition = nullptr;
+    FAttente->Attendre(
+        CreerReference<IConditionFinDAttente, TConditionRetenue>(
+            ACondition, std::exchange(FAction, nullptr), std::exchange(FFin, nullptr)),
+        ADelaiMaxAvantVerif);
+  }
+  void Reveiller(TObject* ASender) override { FAttente->Reveiller(ASender); }
+  void ActiverReveilSurInactiviteLongue() override { FAttente->ActiverReveilSurInactiviteLongue(); }
+  void DesactiverReveilSurInactiviteLongue() override {
+    FAttente->DesactiverReveilSurInactiviteLongue();
+  }
+  bool GetAttenteEnCours() override { return FAttente->GetAttenteEnCours(); }
+  void* DesactiverFenetres() override { return FAttente->DesactiverFenetres(); }
+  void ReactiverFenetres(void* AFenetres) override { FAttente->ReactiverFenetres(AFenetres); }
+
+ private:
+  IPtr<IAttente> FAttente;
+  std::function<bool()> FCondition;
+  std::function<void()> FAction;
+  std::function<bool()> FFin;
+};
+
 class GestionServeurAdministreSignale : public ServeurAdministreSignaleEssai,
                                         public testing::WithParamInterface<TransportEssai> {
  protected:
   void SetUp() override {
     ASSERT_TRUE(FRelais.Erreur().empty()) << FRelais.Erreur();
     Creer(Tcp() ? FabriqueTcp(FRelais.AdresseAdministration())
-                : FabriqueLocale(FRelais.SocketAdministration()));
+                : FabriqueLocale(FRelais.SocketAdministration()),
+          InformationRelaisDeclaree(), FAttenteRetenue);
   }
 
   static bool Tcp() { return GetParam() == TransportEssai::Tcp; }
   bool Connecte() { return FServeur->GetInterlocuteurServeur() != nullptr; }
 
+  const IPtr<TAttenteRetenue> FAttenteRetenue{CreerReference<TAttenteRetenue>(FAttente)};
   TRelaisAdministreEssai FRelais{std::string("serveur-signale-") + (Tcp() ? "tcp" : "local"),
                                  {.AdministrationTcp = Tcp()}};
 };
@@ -108,6 +190,62 @@ TEST_P(GestionServeurAdministreSignale, AKilledRelayIsReconnectedEveryFourSecond
   ASSERT_TRUE(AttendreQue([&] { return Connecte(); })) << EnUtf8(FServeur->GetDerniereErreur());
   EXPECT_EQ(Compter("connexion 1"), 1u);
   EXPECT_TRUE(FServeur->GetActualisationActive());
+}
+
+// The relay killed while the entity loads its proxies: as its administration interlocutor comes,
+// before the entity asks them (the load fails on the close), then once the relay has answered
+// and the load's wait reads the close (the load ends without them). Either way the entity stays
+// disconnected, holds none of the relay's proxies, and connects once the relay is back.
+TEST_P(GestionServeurAdministreSignale, ARelayGoneDuringTheProxiesLoadLeavesTheEntityDisconnected) {
+  const auto abonne = CreerReference<TAbonneAvantEntite>();
+  const IPtr<IInvocateurMultipleInterface> abonnes =
+      FServeur->GetInterlocuteurConsole()->GetAbonnes();
+  ASSERT_TRUE(abonnes->Ajouter(IPtr<IInterface>(abonne->CommeInterface()), true));
+  IPtr<IInterlocuteur> relais;
+  bool tue = false;
+  const auto tuer = [&] { tue = FRelais.Tuer(); };
+  const auto verifierDeconnecte = [&](const char* ACas) {
+    SCOPED_TRACE(ACas);
+    ASSERT_TRUE(AttendreQue([&] { return relais && !relais->EstActif(); }));
+    ASSERT_TRUE(tue);
+    EXPECT_EQ(FServeur->GetInterlocuteurServeur(), nullptr);
+    EXPECT_FALSE(FServeur->GetEtat().Connecte);
+    EXPECT_EQ(EnUtf8(FServeur->GetStatut().Texte), Tcp() ? "Inaccessible" : "Eteint");
+    EXPECT_FALSE(FServeur->GetActualisationActive());
+    EXPECT_TRUE(FServeur->EstVerrouille());
+    EXPECT_EQ(Compter("connexion 1"), 0u);
+    EXPECT_FALSE(relais->ProxiesCharges());
+    EXPECT_FALSE(relais->GetListeProxies().ProxyRecense(IServiceASAuthentification::IID));
+    EXPECT_FALSE(FServeur->ServiceRecense(IServiceASAuthentification::IID));
+    relais = nullptr;
+    tue = false;
+    FJournal.clear();
+  };
+  const auto relancer = [&] {
+    ASSERT_TRUE(FRelais.Relancer()) << FRelais.Erreur();
+    Avancer(TServiceReconnexionServeurAdministre::kIntervalle);
+  };
+
+  abonne->SurRelais = [&](const IPtr<IInterlocuteur>& AInterlocuteur) {
+    relais = AInterlocuteur;
+    tuer();
+  };
+  verifierDeconnecte("killed before the load's request");
+  relancer();
+  abonne->SurRelais = [&](const IPtr<IInterlocuteur>& AInterlocuteur) {
+    relais = AInterlocuteur;
+    // The load's last call: the relay's proxies are listed.
+    FAttenteRetenue->Retenir(
+        [&] { return relais->GetListeProxies().ProxyRecense(IServiceASAuthentification::IID); },
+        tuer, [&] { return !relais->EstActif(); });
+  };
+  verifierDeconnecte("killed once the relay answered the load");
+  relancer();
+  ASSERT_TRUE(AttendreQue([&] { return Connecte(); })) << EnUtf8(FServeur->GetDerniereErreur());
+  EXPECT_EQ(Compter("connexion 1"), 1u);
+  EXPECT_TRUE(FServeur->GetActualisationActive());
+  EXPECT_TRUE(FServeur->ServiceRecense(IServiceASAuthentification::IID));
+  abonnes->Retirer(IPtr<IInterface>(abonne->CommeInterface()));
 }
 
 // While connected, the reconnection's turns leave the link alone: no second connection.

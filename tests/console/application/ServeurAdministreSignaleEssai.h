@@ -220,14 +220,16 @@ class ServeurAdministreSignaleEssai : public TEtapesModalesEssai, public THorlog
     TServicesApplication::Reinitialiser();
   }
 
-  // The entity on AFabrique, declared with AInformationDeclaree (by default the relay's build);
-  // the console's identity is the relay's build's console.
+  // The entity on AFabrique, declared with AInformationDeclaree (by default the relay's build),
+  // waiting through AAttente (by default the loop's); the console's identity is the relay's
+  // build's console.
   void Creer(IPtr<IFabriqueConnecteursServicesCommunication> AFabrique,
-             IPtr<IInformationApplication> AInformationDeclaree = InformationRelaisDeclaree()) {
+             IPtr<IInformationApplication> AInformationDeclaree = InformationRelaisDeclaree(),
+             IPtr<IAttente> AAttente = nullptr) {
     const TypeVersion version = InformationRelaisDeclaree()->GetVersionApplication();
     FServeur = CreerEntiteAdministrable<TServeurAdministreSignaleEssai>(
         std::move(AFabrique), FVerrouillage, FGestion, std::move(AInformationDeclaree),
-        FClientMiseAJour, FAttente,
+        FClientMiseAJour, AAttente ? std::move(AAttente) : FAttente,
         TUtilitaireInfoProtection::ConstruireInfoStd(*InformationConsoleEssai(version)));
     FServeur->GetInvocateurAbonnes()->Ajouter(FAbonne);
     FServeur->GetInvocateurEvenementsLogin()->Ajouter(FAbonne);
