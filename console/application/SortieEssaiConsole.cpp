@@ -8,6 +8,7 @@
 
 #include "CommunProduits/Affichage/Plateforme/Controles.h"
 #include "CommunProduits/Affichage/Plateforme/Curseurs.h"
+#include "CommunProduits/Affichage/Plateforme/Editions.h"
 #include "CommunProduits/Affichage/Plateforme/Entrees.h"
 #include "CommunProduits/Affichage/Plateforme/Fiches.h"
 #include "CommunProduits/Execution/LigneDeCommande.h"
@@ -44,11 +45,27 @@ TSortieEssai& Sortie() {
   return *etat;
 }
 
-// Screen's handler: the screen is no object, the method needs one.
+// What kind of field the focused control is: never its text.
+const char* GenreSaisie(const TWinControl& AControle) {
+  if (const auto* edition = dynamic_cast<const TCustomEdit*>(&AControle))
+    if (edition->GetPasswordChar() != 0) return "mot de passe";
+  return dynamic_cast<const TCustomEditionTexte*>(&AControle) ? "texte" : "autre";
+}
+
+// Screen's handlers: the screen is no object, the methods need one.
 struct TSuiviFicheActive {
   void Changee(TObject*) {
-    if (const TCustomForm* fiche = Screen()->GetActiveForm())
-      EtatEssai("fiche", "fiche " + EnUtf8(fiche->GetCaption()));
+    const TCustomForm* fiche = Screen()->GetActiveForm();
+    if (!fiche) return;
+    EtatEssai("fiche", "fiche " + EnUtf8(fiche->GetCaption()));
+    DireSaisie();
+  }
+  // Keys go to the focused control once its form is the active one: told when both hold.
+  void DireSaisie(TObject* = nullptr) {
+    const TCustomForm* fiche = Screen()->GetActiveForm();
+    const TWinControl* controle = Screen()->GetActiveControl();
+    if (fiche && controle)
+      LigneEssai("saisie " + EnUtf8(fiche->GetCaption()) + " " + GenreSaisie(*controle));
   }
 };
 
@@ -82,8 +99,9 @@ void LigneEssai(std::string_view ADebut, StringView AFin) {
 
 void SuivreFicheActiveEssai() {
   static TSuiviFicheActive suivi;
-  if (SortieEssaiActive())
-    Screen()->OnActiveFormChange = TNotifyEvent(&suivi, &TSuiviFicheActive::Changee);
+  if (!SortieEssaiActive()) return;
+  Screen()->OnActiveFormChange = TNotifyEvent(&suivi, &TSuiviFicheActive::Changee);
+  Screen()->OnActiveControlChange = TNotifyEvent(&suivi, &TSuiviFicheActive::DireSaisie);
 }
 
 void SuivrePressionsRefuseesEssai() {

@@ -18,6 +18,9 @@ class TWinControl;
 //   message <name>                       the HTML message of a server shown in the page area
 //   verrouillage <oui|non>               the lock picture shown or taken away
 //   fiche <caption>                      another form of the program became the active one
+//   saisie <caption> <kind>              the active form's focused control, once that form is
+//                                        active and at each change of the focus in it: kind
+//                                        "mot de passe", "texte" (another text field) or "autre"
 //   recherche <n> serveurs               the servers listed by the network search changed
 //   capture <file>                       the main window grabbed into the folder given by
 //                                        "-CapturesEssai <folder>", after a page or the lock
@@ -32,7 +35,8 @@ void LigneEssai(std::string_view ADebut, StringView AFin);
 // ALigne written only when it differs from the last one written under ACle: states are told
 // once per change, however often they are applied. True when written.
 bool EtatEssai(std::string_view ACle, std::string_view ALigne);
-// From then on, "fiche" lines as the active form changes (Screen's OnActiveFormChange).
+// From then on, "fiche" lines as the active form changes (Screen's OnActiveFormChange), and
+// "saisie" lines as the focus moves in it (OnActiveControlChange).
 void SuivreFicheActiveEssai();
 // From then on, "clic refuse" for each mouse press that a disabled window refused.
 void SuivrePressionsRefuseesEssai();

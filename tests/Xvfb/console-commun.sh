@@ -17,6 +17,7 @@
 #   cliquer <window> <x> <y>; cliquer_jusqua <pattern> <x> <y> [<x> <y>...] on $fenetre
 #   attendre_fenetre <name>: its id in $fiche; focaliser <name>; ouvrir_menu <window> <x> <y>
 #   taper <text>: typed into the window with the keyboard; saisir_compte <login> <password>
+#     <lines skipped>
 #   ports_libres; lancer_serveur_principal; preparer_relais; lancer_relais; arreter_relais;
 #   arreter_serveur_principal
 
@@ -205,10 +206,17 @@ ouvrir_menu() {
 
 taper() { xdotool type --delay 20 "$1"; }
 
-# The active dialog's login and password typed, then validated.
+# The login dialog come beyond the first $3 lines of the console's test output: the login $1 typed
+# once its field takes the keys, the password $2 once Tab has moved them to its own, then
+# validated. The dialog tells itself active before it moves the keys to its first field: keys
+# typed in between went to another field or were lost.
 saisir_compte() {
+  local n
+  attendre_ligne "^saisie .* texte$" 10 "$3"
   taper "$1"
+  n=$(lignes)
   xdotool key Tab
+  attendre_ligne "^saisie .* mot de passe$" 10 "$n"
   taper "$2"
   xdotool key Return
 }

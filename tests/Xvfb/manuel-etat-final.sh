@@ -153,7 +153,7 @@ print(*(x.getsockname()[1] for x in s))')
   n=$(lignes)
   cliquer_jusqua "^fiche Authentification$" 100 453
   focaliser "^Authentification$"
-  saisir_compte admin Secret1
+  saisir_compte admin Secret1 "$n"
   attendre_ligne "^verrouillage non$" 20 "$n"
   # The tab clicked shows once logged in: the operations journal, its first line.
   attendre_ligne "^page JOURNALADMIN$" 20 "$n"

@@ -154,7 +154,7 @@ if [ "${1:-}" = "--dans-xvfb" ]; then
   n=$(lignes)
   cliquer_jusqua "^fiche Serveur principal$" 944 155
   etape "(b) compte demandé"
-  saisir_compte admin Secret1
+  saisir_compte admin Secret1 "$n"
   attendre_ligne "^bandeau Vevezo en service : " 30 "$n"
   etape "(b) fin"
 
@@ -204,9 +204,8 @@ if [ "${1:-}" = "--dans-xvfb" ]; then
   etape "(d) connexion demandée"
   import -window root "$dossier/xvfb-relais-d-login.png"
   # A wrong password first: the relay's refusal in an information box, then the dialog again.
-  n=$(lignes)
   focaliser "^Authentification$"
-  saisir_compte admin Mauvais1
+  saisir_compte admin Mauvais1 "$n"
   timeout 20 xdotool search --sync --onlyvisible --name "^Information - " >/dev/null ||
     echec "pas de message après un mot de passe faux en 20 s"
   attendre_ligne "^fiche Information - " 5 "$n"
@@ -214,8 +213,9 @@ if [ "${1:-}" = "--dans-xvfb" ]; then
   n=$(lignes)
   xdotool key Return
   attendre_ligne "^fiche Authentification$" 10 "$n"
-  # The dialog comes back with the login typed and the password's field focused.
+  # The dialog comes back with the login typed: the password typed once its field takes the keys.
   focaliser "^Authentification$"
+  attendre_ligne "^saisie Authentification mot de passe$" 10 "$n"
   taper Secret1
   xdotool key Return
   attendre_ligne "^verrouillage non$" 20 "$n"
@@ -236,7 +236,7 @@ if [ "${1:-}" = "--dans-xvfb" ]; then
   n=$(lignes)
   cliquer_jusqua "^fiche Authentification$" 100 453
   focaliser "^Authentification$"
-  saisir_compte admin Secret1
+  saisir_compte admin Secret1 "$n"
   attendre_ligne "^verrouillage non$" 20 "$n"
   etape "(e) connectée"
   n=$(lignes)

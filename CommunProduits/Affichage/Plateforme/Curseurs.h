@@ -89,6 +89,8 @@ class TScreen {
   TWinControl* GetActiveControl() const;
   // Told each time another form, or none, becomes the active one.
   TNotifyEvent OnActiveFormChange;
+  // Told each time the focus goes to another window, or to none.
+  TNotifyEvent OnActiveControlChange;
 
   // The theme's fonts for menus and hints: "Arial" at the theme's size (8 points unless it says
   // otherwise) in its menu and hint text colours; set again when the theme changes.

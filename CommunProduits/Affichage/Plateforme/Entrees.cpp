@@ -13,6 +13,7 @@
 #include "CommunProduits/Affichage/Plateforme/Application.h"
 #include "CommunProduits/Affichage/Plateforme/BandeMenu.h"
 #include "CommunProduits/Affichage/Plateforme/Controles.h"
+#include "CommunProduits/Affichage/Plateforme/Curseurs.h"
 #include "CommunProduits/Affichage/Plateforme/Fiches.h"
 #include "CommunProduits/Affichage/Plateforme/Indications.h"
 #include "CommunProduits/Affichage/Plateforme/Qt/Curseurs.h"
@@ -362,6 +363,9 @@ HWND SetFocus(HWND AFenetre) {
     hote->setFocus(Qt::OtherFocusReason);
   }
   if (AFenetre) SendMessage(AFenetre, WM_SETFOCUS, ancienne, 0);
+  // The screen is no object: no sender.
+  if (GFocus == AFenetre && Screen()->OnActiveControlChange)
+    Screen()->OnActiveControlChange(nullptr);
   return ancienne;
 }
 

@@ -119,6 +119,28 @@ TEST_F(Activation, ScreenTellsEachChangeOnceAndTheFormThatGoesCancelsItsCapture)
   EXPECT_EQ(Screen()->GetActiveControl(), champ);
 }
 
+// Scripts wait on it before they type: told once the focus is there, once per move.
+TEST_F(Activation, ScreenTellsEachMoveOfTheFocus) {
+  Activer(FA);
+  std::vector<TWinControl*> champs;
+  for (int i = 0; i < 2; ++i) {
+    champs.push_back(CreerComposant<TWinControl>(FA));
+    champs.back()->SetParent(FA);
+  }
+  std::vector<TWinControl*> focalises;
+  struct TSuivi {
+    std::vector<TWinControl*>& Focalises;
+    void Note(TObject*) { Focalises.push_back(Screen()->GetActiveControl()); }
+  } suivi{focalises};
+  Screen()->OnActiveControlChange = TNotifyEvent(&suivi, &TSuivi::Note);
+
+  champs[0]->SetFocus();
+  champs[0]->SetFocus();
+  champs[1]->SetFocus();
+  Screen()->OnActiveControlChange = {};
+  EXPECT_EQ(focalises, champs);
+}
+
 TEST_F(Activation, TheProgramLosingAndTakingTheActivationTellsEveryFormThenTheApplication) {
   Activer(FA);
   EXPECT_TRUE(Application()->GetActive());
