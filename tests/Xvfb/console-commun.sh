@@ -208,8 +208,8 @@ taper() { xdotool type --delay 20 "$1"; }
 
 # The login dialog come beyond the first $3 lines of the console's test output: the login $1 typed
 # once its field takes the keys, the password $2 once Tab has moved them to its own, then
-# validated. The dialog tells itself active before it moves the keys to its first field: keys
-# typed in between went to another field or were lost.
+# validated. The dialog moves the keys to its initial field by a posted message, which may come
+# after it is told active: keys typed in between would go to another field.
 saisir_compte() {
   local n
   attendre_ligne "^saisie .* texte$" 10 "$3"
