@@ -80,8 +80,8 @@ class ConnexionServeurSecondaireRelais : private TServicesApplicationRepris,
       return AConnexion.EtatConnexion() == AEtat;
     });
   }
-  // True once the relay is linked to the stand-in: state 3 until it has logged in, then 2, its
-  // automatic reconnection armed.
+  // True once the relay is linked to the stand-in: connected once logged in, its automatic
+  // reconnection armed by then (state 2).
   bool AttendreLie(TGestionASConnexionServeurSecondaire& AConnexion) {
     return AttendreQue([&] {
       AConnexion.Actualiser();
