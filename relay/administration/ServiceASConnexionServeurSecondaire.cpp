@@ -36,7 +36,8 @@ TypeInfosEtatConnexionServeur TServiceASConnexionServeurSecondaire::GetInfosEtat
   TypeInfosEtatConnexionServeur etat;
   etat.Actif = FCollaborateurs.ModuleClient->EstActif();
   etat.Connecte =
-      GetInterlocuteurParRole(FCollaborateurs.Role, FCollaborateurs.RoleRepli) != nullptr;
+      GetInterlocuteurParRole(FCollaborateurs.Role, FCollaborateurs.RoleRepli) != nullptr &&
+      FCollaborateurs.LienEtabli();
   etat.ReconnexionAutomatique = FCollaborateurs.Informations->ReconnexionActive();
   if (const IPtr<IInfosPublicationEnCours>& publication = FCollaborateurs.Publication) {
     etat.NomBaseOuverte = publication->GetNomBase(false);

@@ -7,6 +7,8 @@
 // to administer the relay, which the local administrator of a relay without users holds too.
 // Main thread.
 
+#include <functional>
+
 #include "CommunProduits/Securite/Crypto/LoginOffusque.h"
 #include "CommunProduits/Securite/Crypto/MotDePasseOffusque.h"
 #include "CommunProduits/ServicesServeur/Administration/InterfaceServiceASConnexionServeurSecondaire.h"
@@ -22,6 +24,8 @@ struct TypeCollaborateursConnexionServeurSecondaire {
   IPtr<IInfosPublicationEnCours> Publication;  // may be null: no base reported
   IPtr<IParametresConnexionServiceNTClient> Parametres;
   IPtr<IInformationsMachineAEtats> Informations;
+  // Whether the relay has logged in to its main server with its own service login in place.
+  std::function<bool()> LienEtabli;
   int32_t Role = 8;       // the main server's interlocutor
   int32_t RoleRepli = 4;  // the relay's, through which it is reached
 };
@@ -35,6 +39,10 @@ class TServiceASConnexionServeurSecondaire final
       TypeCollaborateursConnexionServeurSecondaire ACollaborateurs);
 
   TypeParametresConnexion GetParametresConnexion() override;
+  // Connected once the main server's interlocutor is there and the relay's link is established:
+  // the main server reaches the relay before its login, and a relay stopped before it stored its
+  // service login comes back without an account, the one typed at a console being kept in memory
+  // only.
   TypeInfosEtatConnexionServeur GetInfosEtatConnexionServeur() override;
   // Does nothing.
   void InitialiserParametres() override;

@@ -353,7 +353,12 @@ void TApplicationVevezo::DemarrerAdministrationEtMachine(TypeDemarrageVevezo& AD
       .ModuleClient = ADemarrage.ModuleClient,
       .Publication = ADemarrage.Publication,
       .Parametres = ServiceEnregistre<IParametresConnexionServiceNTClient>(),
-      .Informations = FInformationsMachine};
+      .Informations = FInformationsMachine,
+      // Made below; past ActiverVevezo its service login is stored.
+      .LienEtabli = [] {
+        const IPtr<IMachineAEtatsVevezo> machine = ServiceEnregistre<IMachineAEtatsVevezo>(true);
+        return machine && machine->GetEtat() >= ActiverVevezo;
+      }};
   administration.SignalerArretPourMaj = [] {
     TSingletonServiceNTVesk::SignalerRaisonArret(TypeRaisonArretServiceNT::RA_MiseAJour);
   };

@@ -80,8 +80,8 @@ class ConnexionServeurSecondaireRelais : private TServicesApplicationRepris,
       return AConnexion.EtatConnexion() == AEtat;
     });
   }
-  // True once the relay is linked to the stand-in: state 3 until it has logged in, then 2, its
-  // automatic reconnection armed.
+  // True once the relay is linked to the stand-in: connected once logged in, its automatic
+  // reconnection armed by then (state 2).
   bool AttendreLie(TGestionASConnexionServeurSecondaire& AConnexion) {
     return AttendreQue([&] {
       AConnexion.Actualiser();
@@ -273,6 +273,36 @@ TEST_F(ConnexionServeurSecondaireRelais, RestartedAndLinkedAgainTheRelayAsksTheL
   EXPECT_TRUE(FServeur->Authentifier());
   EXPECT_EQ(Chronologie(), (std::vector<std::string>{"dialogue", "login"}));
   EXPECT_FALSE(FServeur->EstVerrouille());
+}
+
+// Seen linked from the console and stopped at once, the relay keeps its link across the restart:
+// it is reported linked only once it has logged in and stored its own service login, the account
+// typed at the console staying in its memory alone.
+TEST_F(ConnexionServeurSecondaireRelais, ARelayStoppedOnceSeenLinkedLinksAgainAtItsRestart) {
+  TRelaisAdministreEssai relais("serveur-secondaire-arret-lie", {.AdresseServeurSansCompte = true});
+  ASSERT_EQ(relais.Erreur(), "");
+  TGestionASConnexionServeurSecondaire& connexion = Connecter(relais);
+  connexion.Actualiser();
+  Repondre({});
+  ASSERT_TRUE(FServeur->Authentifier());
+  Repondre({TReponse::Admin});
+  connexion.ConnecterOuDeconnecter();
+  // What the banner shows as "Vevezo en service".
+  ASSERT_TRUE(AttendreQue([&] {
+    connexion.Actualiser();
+    return connexion.GetInfosEtat().Actif && connexion.GetInfosEtat().Connecte;
+  }));
+  ASSERT_EQ(relais.Processus().ArreterRelais(), std::optional<int>(0));
+
+  TypeVersion version;
+  const auto parametres =
+      ParametresLienRelaisEssai(FichierParametresRelais("serveur-secondaire-arret-lie", version),
+                                version, "serveur-secondaire-arret-lie", u"relais.essai");
+  EXPECT_EQ(parametres->GetMethodeLogin(), ML_ServiceAuto);
+  const size_t logins = relais.Processus().AppelsServeur("SeLoguer");
+  ASSERT_TRUE(relais.Processus().RelancerRelais());
+  EXPECT_TRUE(TTroisProcessusEssai::Attendre(
+      [&] { return relais.Processus().AppelsServeur("SeLoguer") > logins; }));
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 #include <filesystem>
 
 #include "CommunProduits/Application/PersistanceParametresApplicatif.h"
+#include "CommunProduits/Communication/Interlocuteurs/GestionnaireInterlocuteurs.h"
+#include "CommunProduits/Communication/Interlocuteurs/Interlocuteur.h"
+#include "CommunProduits/Objets/Modele/SingletonDictionnaireExtensions.h"
 #include "relay/lien/InfosLogin.h"
 #include "tests/Support/RacineTests.h"
 #include "tests/relay/administration/ModuleClientEssai.h"
@@ -35,6 +38,7 @@ class ServiceASConnexionServeurSecondaire : public TSessionAdministrationEssai {
     collaborateurs.ModuleClient = IPtr<IGestionClient>(FModule.get());
     collaborateurs.Parametres = FParametres;
     collaborateurs.Informations = FInformations;
+    collaborateurs.LienEtabli = [this] { return FLienEtabli; };
     FService = CreerServiceInvocable<TServiceASConnexionServeurSecondaire>(FListe, collaborateurs);
     FServiceAsync = CreerServiceInvocable<TServiceASConnexionServeurSecondaireAsync>(
         FListe, FAccesseur, IPtr<IGestionClient>(FModule.get()), FInformations);
@@ -47,6 +51,7 @@ class ServiceASConnexionServeurSecondaire : public TSessionAdministrationEssai {
   IPtr<IParametresConnexionServiceNTClient> FParametres;
   IPtr<TServiceASConnexionServeurSecondaire> FService;
   IPtr<TServiceASConnexionServeurSecondaireAsync> FServiceAsync;
+  bool FLienEtabli = false;
 };
 
 }  // namespace
@@ -97,4 +102,29 @@ TEST_F(ServiceASConnexionServeurSecondaire, ConnectingUsesTheStoredAddressUnless
   const TypeInfosEtatConnexionServeur etat = FService->GetInfosEtatConnexionServeur();
   EXPECT_FALSE(etat.ReconnexionAutomatique);
   EXPECT_FALSE(etat.Connecte) << "no main-server interlocutor";
+}
+
+// The main server reaches the relay before its login: the relay is connected for its consoles only
+// once its link is established too, and no longer once the interlocutor is gone.
+TEST_F(ServiceASConnexionServeurSecondaire, ConnectedNeedsTheInterlocutorAndTheEstablishedLink) {
+  const auto gestionnaire =
+      CreerReference<IGestionnaireInterlocuteurs, TGestionnaireInterlocuteurs>();
+  const auto serveur =
+      CreerReference<TInterlocuteur>(TypeOptionsInterlocuteur{.Roles = 8, .EstImage = true});
+  TSingletonDictionnaireExtensions::AjouterExtension(IGestionnaireInterlocuteurs::IID,
+                                                     IPtr<IInterface>(gestionnaire.get()));
+  gestionnaire->Publier(IPtr<IInterlocuteur>(serveur.get()));
+  FModule->Actif = true;
+  const struct {
+    bool Interlocuteur, Lien, Connecte;
+  } cas[] = {{true, false, false}, {true, true, true}, {false, true, false}};
+  for (const auto& c : cas) {
+    SCOPED_TRACE(testing::Message() << c.Interlocuteur << c.Lien);
+    if (!c.Interlocuteur) gestionnaire->Vider();
+    FLienEtabli = c.Lien;
+    const TypeInfosEtatConnexionServeur etat = FService->GetInfosEtatConnexionServeur();
+    EXPECT_TRUE(etat.Actif);
+    EXPECT_EQ(etat.Connecte, c.Connecte);
+  }
+  TSingletonDictionnaireExtensions::SupprimerExtension(IGestionnaireInterlocuteurs::IID);
 }
