@@ -71,11 +71,17 @@ void TControleFluxCanaux::Suspendre(uint64_t ACanal) {
 }
 
 void TControleFluxCanaux::Reprendre(uint64_t ACanal) {
-  std::lock_guard verrou(FVerrou);
-  const auto it = FCanaux.try_emplace(ACanal).first;
-  const bool derniere = it->second.Suspensions-- == 1;
-  EffacerSiInutile(it);
-  if (derniere && FReveil) FReveil();
+  {
+    std::lock_guard verrou(FVerrou);
+    const auto it = FCanaux.try_emplace(ACanal).first;
+    const bool derniere = it->second.Suspensions-- == 1;
+    EffacerSiInutile(it);
+    if (!derniere) return;
+  }
+  // Outside the counts' lock: waking takes the thread's command lock, under which its writes
+  // are counted here.
+  std::lock_guard verrou(FVerrouReveil);
+  if (FReveil) FReveil();
 }
 
 bool TControleFluxCanaux::LectureSuspendue(uint64_t ACanal) const {
@@ -111,7 +117,7 @@ bool TControleFluxCanaux::AucunSature() const {
 }
 
 void TControleFluxCanaux::SetReveil(std::function<void()> AReveil) {
-  std::lock_guard verrou(FVerrou);
+  std::lock_guard verrou(FVerrouReveil);
   FReveil = std::move(AReveil);
 }
 

@@ -13,7 +13,7 @@
 // half its cap or closes. The thread closes a channel that stays over its cap too long: its peer
 // stopped reading.
 //
-// Thread: any; one lock guards everything. Pauses are counted, and a resume may arrive before
+// Thread: any; one lock guards the counts, another the wake-up. Pauses are counted, and a resume may arrive before
 // its pause: the two come from different threads.
 class TControleFluxCanaux {
  public:
@@ -46,8 +46,9 @@ class TControleFluxCanaux {
   std::vector<uint64_t> SaturesDepuis(int64_t ATick) const;
   bool AucunSature() const;
 
-  // Asks the thread to read again the channels no longer paused; called under the lock, so it
-  // must not come back here. Null: the thread is gone.
+  // Asks the thread to read again the channels no longer paused. Called outside the counts' lock
+  // but under a lock of its own, which a change of it waits for: the thread it wakes may be going.
+  // Null: the thread is gone.
   void SetReveil(std::function<void()> AReveil);
 
  private:
@@ -68,6 +69,7 @@ class TControleFluxCanaux {
   const size_t FCapacite;
   mutable std::mutex FVerrou;
   std::unordered_map<uint64_t, TEtatCanal> FCanaux;
+  std::mutex FVerrouReveil;
   std::function<void()> FReveil;
 };
 

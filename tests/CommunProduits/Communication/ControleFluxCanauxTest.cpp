@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <future>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -93,6 +94,30 @@ TEST(ControleFluxCanaux, PausesAreCountedAndTheLastResumeWakesTheThread) {
   // Writes of the closed channel that end afterwards are ignored.
   autre->Retirer(2, kCapacite + 1);
   EXPECT_EQ(autre->OctetsEnAttente(2), 0u);
+}
+
+// The thread's wake-up takes its command lock, under which the thread's writes are counted: a
+// resume that woke it while holding the counts' lock deadlocked with a write being queued.
+TEST(ControleFluxCanaux, AWriteIsCountedWhileAResumeWaitsToWakeTheThread) {
+  const auto controle = std::make_shared<TControleFluxCanaux>(kCapacite);
+  std::mutex commandes;
+  std::promise<void> reveilCommence;
+  controle->SetReveil([&] {
+    reveilCommence.set_value();
+    std::lock_guard verrou(commandes);
+  });
+  controle->Suspendre(4);
+  std::unique_lock verrouCommandes(commandes);
+  std::thread reprise([&] { controle->Reprendre(4); });
+  reveilCommence.get_future().wait();
+  // A write queued under the command lock, as the thread does it.
+  std::future<bool> ecriture =
+      std::async(std::launch::async, [&] { return controle->Ajouter(1, kCapacite); });
+  EXPECT_EQ(ecriture.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+  verrouCommandes.unlock();
+  reprise.join();
+  EXPECT_FALSE(ecriture.get());
+  EXPECT_EQ(controle->OctetsEnAttente(1), kCapacite);
 }
 
 TEST(ControleFluxCanaux, AChannelOverItsCapPausingItselfResumesWhenItDrains) {
