@@ -73,6 +73,18 @@ class ConnexionServeurSecondaireRelais : private TServicesApplicationRepris,
     EXPECT_TRUE(AttendreQue([&] { return FServeur->GetInterlocuteurServeur() != nullptr; }));
     return connexion;
   }
+  // Never linked, the relay has no users to come: the local console comes in without a dialog,
+  // then asks the relay to link with the main server's administrator.
+  TGestionASConnexionServeurSecondaire& ConnecterPuisLier(TRelaisAdministreEssai& ARelais) {
+    TGestionASConnexionServeurSecondaire& connexion = Connecter(ARelais);
+    connexion.Actualiser();
+    Repondre({});
+    EXPECT_TRUE(FServeur->Authentifier());
+    EXPECT_EQ(Chronologie(), std::vector<std::string>{"login"});
+    Repondre({TReponse::Admin});
+    connexion.ConnecterOuDeconnecter();
+    return connexion;
+  }
   // True once the relay's link, read again and again, is in AEtat.
   bool AttendreEtat(TGestionASConnexionServeurSecondaire& AConnexion, uint8_t AEtat) {
     return AttendreQue([&] {
@@ -240,14 +252,7 @@ TEST_F(ConnexionServeurSecondaireRelais, RestartedAndLinkedAgainTheRelayAsksTheL
     TRegistreServicesInvocables::Retirer(guid);
   TRelaisAdministreEssai relais("serveur-secondaire-relance", {.AdresseServeurSansCompte = true});
   ASSERT_EQ(relais.Erreur(), "");
-  TGestionASConnexionServeurSecondaire& connexion = Connecter(relais);
-  connexion.Actualiser();
-  // Never linked, the relay has no users to come: the local console comes in without a dialog.
-  Repondre({});
-  ASSERT_TRUE(FServeur->Authentifier());
-  EXPECT_EQ(Chronologie(), std::vector<std::string>{"login"});
-  Repondre({TReponse::Admin});
-  connexion.ConnecterOuDeconnecter();
+  TGestionASConnexionServeurSecondaire& connexion = ConnecterPuisLier(relais);
   ASSERT_TRUE(AttendreLie(connexion)) << int(connexion.EtatConnexion());
   ASSERT_TRUE(AttendreUtilisateurs());
   // The service login the relay stores once linked, with which it logs in again at its start.
@@ -281,12 +286,7 @@ TEST_F(ConnexionServeurSecondaireRelais, RestartedAndLinkedAgainTheRelayAsksTheL
 TEST_F(ConnexionServeurSecondaireRelais, ARelayStoppedOnceSeenLinkedLinksAgainAtItsRestart) {
   TRelaisAdministreEssai relais("serveur-secondaire-arret-lie", {.AdresseServeurSansCompte = true});
   ASSERT_EQ(relais.Erreur(), "");
-  TGestionASConnexionServeurSecondaire& connexion = Connecter(relais);
-  connexion.Actualiser();
-  Repondre({});
-  ASSERT_TRUE(FServeur->Authentifier());
-  Repondre({TReponse::Admin});
-  connexion.ConnecterOuDeconnecter();
+  TGestionASConnexionServeurSecondaire& connexion = ConnecterPuisLier(relais);
   // What the banner shows as "Vevezo en service".
   ASSERT_TRUE(AttendreQue([&] {
     connexion.Actualiser();
